@@ -1,0 +1,88 @@
+#include "core/Logger.h"
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+
+namespace qb {
+
+namespace {
+
+struct RootLogger {
+  std::mutex mutex;
+  LogLevel level = LogLevel::Info;
+  LogListener listener = printLogRecord;
+};
+
+RootLogger& root() {
+  static RootLogger instance;
+  return instance;
+}
+
+}  // namespace
+
+QString logLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::All: return QStringLiteral("ALL");
+    case LogLevel::Fine: return QStringLiteral("FINE");
+    case LogLevel::Info: return QStringLiteral("INFO");
+    case LogLevel::Warning: return QStringLiteral("WARNING");
+  }
+  return QStringLiteral("INFO");
+}
+
+QString formatLogRecord(const LogRecord& record) {
+  QString line = record.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+  if (record.microsecond != 0) line += QStringLiteral("%1").arg(record.microsecond, 3, 10, QLatin1Char('0'));
+  line += QLatin1Char(' ');
+  line += (QLatin1Char('[') + logLevelName(record.level) + QLatin1Char(']')).rightJustified(9, QLatin1Char(' '));
+  line += QStringLiteral(" [") + record.loggerName + QStringLiteral("] ") + record.message;
+  if (record.error) line += QLatin1Char('\n') + *record.error;
+  if (record.stackTrace) line += QLatin1Char('\n') + *record.stackTrace;
+  return line;
+}
+
+void printLogRecord(const LogRecord& record) {
+  const QByteArray text = formatLogRecord(record).toUtf8() + '\n';
+  std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
+  std::fflush(stdout);
+}
+
+void setRootLogLevel(LogLevel level) {
+  std::lock_guard lock(root().mutex);
+  root().level = level;
+}
+
+LogLevel rootLogLevel() {
+  std::lock_guard lock(root().mutex);
+  return root().level;
+}
+
+void setRootLogListener(LogListener listener) {
+  std::lock_guard lock(root().mutex);
+  root().listener = std::move(listener);
+}
+
+void Logger::log(LogLevel level, const QString& message, std::optional<QString> error,
+                 std::optional<QString> stackTrace) const {
+  LogListener listener;
+  {
+    std::lock_guard lock(root().mutex);
+    if (static_cast<int>(level) < static_cast<int>(root().level)) return;
+    listener = root().listener;
+  }
+  if (!listener) return;
+  const auto now = std::chrono::system_clock::now();
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
+  LogRecord record;
+  record.time = QDateTime::fromMSecsSinceEpoch(micros / 1000, Qt::LocalTime);
+  record.microsecond = static_cast<int>(micros % 1000);
+  record.level = level;
+  record.loggerName = name_;
+  record.message = message;
+  record.error = std::move(error);
+  record.stackTrace = std::move(stackTrace);
+  listener(record);
+}
+
+}  // namespace qb
