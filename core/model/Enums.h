@@ -75,11 +75,16 @@ std::optional<E> enumFromName(QStringView name) {
   return std::nullopt;
 }
 
-// The text form: "DeviceType.windows".
-template <ModelEnum E>
-QString toString(E value) {
-  return QLatin1StringView(EnumInfo<E>::typeName) + u'.' + enumName(value);
-}
+// The text form: qb::toString(DeviceType::windows) is "DeviceType.windows". A function object
+// rather than a function template, so that argument-dependent lookup does not find it where
+// other libraries call an unqualified toString (QTest's QCOMPARE messages).
+struct EnumToString {
+  template <ModelEnum E>
+  QString operator()(E value) const {
+    return QLatin1StringView(EnumInfo<E>::typeName) + u'.' + enumName(value);
+  }
+};
+inline constexpr EnumToString toString{};
 
 // Reads a device type by its exact value name; any other text is `unknown`.
 DeviceType deviceTypeFromName(QStringView name);
