@@ -1,0 +1,144 @@
+#include "network/discovery/MulticastService.h"
+
+#include "network/discovery/Announcement.h"
+#include "network/discovery/IpAddress.h"
+#include "network/discovery/MulticastSocket.h"
+#include "network/discovery/NearbyDevicesNotifier.h"
+
+#include <QNetworkDatagram>
+#include <QPointer>
+
+#include <qcoro/qcorotimer.h>
+
+namespace qb {
+
+using namespace std::chrono_literals;
+
+MulticastIo MulticastIo::system() {
+  MulticastIo io;
+  io.open = [](const QString& group, quint16 port) { return openMulticastSocket(group, port); };
+  io.send = [](QUdpSocket& socket, const QByteArray& payload, const QString& group,
+               quint16 port) -> std::optional<QString> {
+    if (socket.writeDatagram(payload, QHostAddress(group), port) != payload.size()) return socket.errorString();
+    return std::nullopt;
+  };
+  return io;
+}
+
+MulticastService::MulticastService(DiscoveryContext context, std::function<NearbyDevicesNotifier&()> nearby,
+                                   MulticastIo io)
+    : context_(std::move(context)), nearby_(std::move(nearby)), io_(std::move(io)) {}
+
+MulticastService::~MulticastService() = default;
+
+quint16 MulticastService::listenerPort() const { return socket_ ? socket_->localPort() : 0; }
+
+QByteArray MulticastService::announcementPayload(bool exit) const {
+  const auto server = context_.server();
+  const int port = server ? server->port : context_.settings().port;
+  return qb::announcementPayload(context_.ownFingerprint(), port, exit);
+}
+
+QCoro::Task<void> MulticastService::announce(bool exit) {
+  const DiscoverySettings settings = context_.settings();
+  const QString group = settings.multicastGroup;
+  std::unique_ptr<QUdpSocket> socket = io_.open(group, 0);
+  if (!socket) co_return;
+  const QByteArray payload = announcementPayload(exit);
+  context_.addLogLine(exit ? QStringLiteral("[UDP] Sending exit announcement to %1").arg(group)
+                           : QStringLiteral("[UDP] Announcement of this device to %1").arg(group));
+  if (auto error = io_.send(*socket, payload, group, quint16(settings.udpPort())))
+    context_.addLogLine(QStringLiteral("[UDP] ") + *error);
+  socket->close();
+}
+
+QCoro::Task<void> MulticastService::startMulticastListener() {
+  QPointer<MulticastService> alive(this);
+  const bool wasRunning = co_await stopMulticastListener();
+  if (!alive) co_return;
+  busy_ = true;
+  listenerFingerprint_ = context_.ownFingerprint();
+  const DiscoverySettings settings = context_.settings();
+  const int port = settings.udpPort();
+  std::unique_ptr<QUdpSocket> socket = io_.open(settings.multicastGroup, quint16(port));
+  if (socket) {
+    socket_ = std::move(socket);
+    context_.addLogLine(wasRunning ? QStringLiteral("[UDP] Restarting multicast listener on %1").arg(port)
+                                   : QStringLiteral("[UDP] Starting multicast listener on %1").arg(port));
+    connect(socket_.get(), &QUdpSocket::readyRead, this, &MulticastService::onReadyRead);
+    running_ = true;
+  }
+  busy_ = false;
+}
+
+QCoro::Task<bool> MulticastService::stopMulticastListener() {
+  QPointer<MulticastService> alive(this);
+  while (busy_) {
+    co_await QCoro::sleepFor(50ms);
+    if (!alive) co_return false;
+  }
+  if (!running_) co_return false;
+  if (socket_) {
+    socket_->disconnect(this);
+    socket_->close();
+    socket_.reset();
+  }
+  running_ = false;
+  co_return true;
+}
+
+QCoro::Task<bool> MulticastService::applyMulticastSetting() {
+  if (!context_.settings().multicastScan) {
+    co_await stopMulticastListener();
+    co_return false;
+  }
+  startMulticastListener();  // not waited for
+  if (context_.server()) {
+    co_await nearby_().recheckKnownDevices();
+    announce();
+  }
+  co_return true;
+}
+
+void MulticastService::onReadyRead() {
+  // One handler per datagram; each waits for its own hello.
+  while (socket_ && socket_->hasPendingDatagrams()) {
+    const QNetworkDatagram datagram = socket_->receiveDatagram();
+    if (!datagram.isValid()) break;
+    handleDatagram(datagram.data(), datagram.senderAddress());
+  }
+}
+
+QCoro::Task<void> MulticastService::handleDatagram(QByteArray payload, QHostAddress sender) {
+  QPointer<MulticastService> alive(this);
+  const ParsedAnnouncement parsed = parseAnnouncement(payload, listenerFingerprint_);
+  switch (parsed.kind) {
+    case ParsedAnnouncement::Kind::Ignored:
+      co_return;
+    case ParsedAnnouncement::Kind::Malformed:
+      context_.addLogLine(QStringLiteral("[UDP] ") + parsed.error);
+      co_return;
+    default:
+      break;
+  }
+  bool ok = false;
+  const quint32 v4 = sender.toIPv4Address(&ok);
+  if (!ok) {
+    context_.addLogLine(QStringLiteral("[UDP] Datagram from a sender without an IPv4 address: %1").arg(sender.toString()));
+    co_return;
+  }
+  const QString ip = ipToString(v4);
+  if (parsed.kind == ParsedAnnouncement::Kind::Exit) {
+    nearby_().removeDeviceByIp(ip);
+    context_.addLogLine(QStringLiteral("[UDP] Exit announcement from %1").arg(ip));
+    co_return;
+  }
+  context_.addLogLine(QStringLiteral("[UDP] Announcement from %1, port %2").arg(ip).arg(parsed.port));
+  try {
+    co_await nearby_().helloAndRegister(ip, parsed.port, parsed.fingerprint);
+  } catch (const std::exception& e) {
+    if (alive) context_.addLogLine(QStringLiteral("[UDP] ") + QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace qb
