@@ -1,0 +1,585 @@
+#include "network/http/HttpServer.h"
+
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTimer>
+#include <QUrl>
+
+#include <qcoro/qcorosignal.h>
+
+#include <http_parser.h>
+
+namespace qb {
+
+namespace {
+
+bool sameHeaderName(QByteArrayView a, QByteArrayView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+std::optional<QByteArray> findHeader(const HttpHeaders& headers, QByteArrayView name) {
+  for (const auto& [key, value] : headers)
+    if (sameHeaderName(key, name)) return value;
+  return std::nullopt;
+}
+
+constexpr qint64 kParseSlice = 64 * 1024;
+// After an answer that leaves part of the request unread, the rest is read and dropped for
+// this long before the connection closes, so that the client gets the answer and no reset.
+constexpr int kLingerMs = 2000;
+
+}  // namespace
+
+HttpResponse HttpResponse::text(int status, const QByteArray& body) {
+  return HttpResponse{status, {{"content-type", "text/plain; charset=utf-8"}}, body};
+}
+
+std::optional<QByteArray> HttpResponse::header(QByteArrayView name) const { return findHeader(headers, name); }
+
+QByteArray httpReasonPhrase(int status) {
+  switch (status) {
+    case 100: return "Continue";
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 409: return "Conflict";
+    case 412: return "Precondition Failed";
+    case 413: return "Payload Too Large";
+    case 429: return "Too Many Requests";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 503: return "Service Unavailable";
+    default: return "Unknown";
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// HttpRequest
+
+std::optional<QString> HttpRequest::queryValue(const QString& key) const {
+  if (!query_.hasQueryItem(key)) return std::nullopt;
+  return query_.queryItemValue(key, QUrl::FullyDecoded);
+}
+
+std::optional<QByteArray> HttpRequest::header(QByteArrayView name) const { return findHeader(headers_, name); }
+
+QString callerIpOf(const HttpRequest& request) {
+  const QHostAddress address = request.peerAddress();
+  bool isV4 = false;
+  const quint32 v4 = address.toIPv4Address(&isV4);
+  if (isV4) return QHostAddress(v4).toString();
+  return address.toString();
+}
+
+QByteArray HttpRequest::takeBuffered() {
+  QByteArray out = std::move(buffer_);
+  buffer_.clear();
+  return out;
+}
+
+QCoro::Task<QByteArray> HttpRequest::readAll(qint64 limit) {
+  auto tooLarge = [] { return HttpError(HttpResponse::text(413, "Payload Too Large")); };
+  if (contentLength_ && *contentLength_ > limit) throw tooLarge();
+  QByteArray body;
+  for (;;) {
+    if (received_ > limit) throw tooLarge();
+    body += takeBuffered();
+    askForBody();
+    if (complete_) co_return body;
+    if (!connected_) throw HttpClientGone();
+    co_await qCoro(this, &HttpRequest::bodyEvent);
+  }
+}
+
+QCoro::Task<std::optional<QByteArray>> HttpRequest::readChunk() {
+  for (;;) {
+    askForBody();
+    if (!buffer_.isEmpty()) {
+      QByteArray chunk = takeBuffered();
+      askForBody();
+      co_return chunk;
+    }
+    if (complete_) co_return std::nullopt;
+    if (!connected_) throw HttpClientGone();
+    co_await qCoro(this, &HttpRequest::bodyEvent);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// HttpRouter
+
+void HttpRouter::add(const QByteArray& method, const QString& path, HttpHandler handler) {
+  routes_.push_back({method, path, std::move(handler)});
+}
+
+const HttpHandler* HttpRouter::find(const QByteArray& method, const QString& path) const {
+  for (const Route& route : routes_)
+    if (route.method == method && route.path == path) return &route.handler;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// HttpConnection: one TLS connection, parsed one request at a time.
+
+class HttpConnection : public QObject {
+  Q_OBJECT
+ public:
+  HttpConnection(HttpServer* server, QSslSocket* socket);
+  ~HttpConnection() override;
+
+  void abort();
+  void sendContinue(HttpRequest* request);
+
+ public slots:
+  void process();
+
+ private:
+  static int onMessageBegin(http_parser* p);
+  static int onUrl(http_parser* p, const char* at, size_t length);
+  static int onHeaderField(http_parser* p, const char* at, size_t length);
+  static int onHeaderValue(http_parser* p, const char* at, size_t length);
+  static int onHeadersComplete(http_parser* p);
+  static int onBody(http_parser* p, const char* at, size_t length);
+  static int onMessageComplete(http_parser* p);
+  static const http_parser_settings& settings();
+
+  bool countHeaderBytes(size_t length);
+  bool canParse() const;
+  void parsePending();
+  void startHandler();
+  void finish(HttpRequest* request, HttpResponse response);
+  void writeResponse(HttpResponse response, bool close);
+  void failAndClose(const HttpResponse& response);
+  void onDisconnected();
+  void updateIdleTimer(bool bytesArrived);
+  void onIdleTimeout();
+  static QCoro::Task<> runHandler(QPointer<HttpConnection> self, HttpHandler handler,
+                                  std::shared_ptr<HttpRequest> request, Logger logger);
+
+  HttpServer* server_;
+  QSslSocket* socket_;
+  http_parser parser_{};
+  QByteArray pending_;
+  QTimer idle_;
+  QTimer linger_;
+
+  // The request being parsed or handled.
+  std::shared_ptr<HttpRequest> current_;
+  bool handlerStarted_ = false;
+  bool messageComplete_ = false;
+  bool keepAlive_ = true;
+  bool lingering_ = false;
+  bool drainOnly_ = false;
+  bool gone_ = false;
+
+  // Header assembly.
+  QByteArray url_;
+  QByteArray field_;
+  QByteArray value_;
+  bool inValue_ = false;
+  HttpHeaders headers_;
+  qint64 headerBytes_ = 0;
+  bool headerTooLarge_ = false;
+};
+
+HttpConnection::HttpConnection(HttpServer* server, QSslSocket* socket)
+    : QObject(server), server_(server), socket_(socket) {
+  socket_->setParent(this);
+  socket_->setReadBufferSize(256 * 1024);
+  http_parser_init(&parser_, HTTP_REQUEST);
+  parser_.data = this;
+  idle_.setSingleShot(true);
+  connect(&idle_, &QTimer::timeout, this, &HttpConnection::onIdleTimeout);
+  linger_.setSingleShot(true);
+  linger_.setInterval(kLingerMs);
+  connect(&linger_, &QTimer::timeout, this, [this] { socket_->disconnectFromHost(); });
+  connect(socket_, &QSslSocket::readyRead, this, [this] {
+    updateIdleTimer(true);
+    process();
+  });
+  connect(socket_, &QSslSocket::disconnected, this, &HttpConnection::onDisconnected);
+  connect(socket_, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+    if (socket_->state() != QAbstractSocket::ConnectedState) onDisconnected();
+  });
+  updateIdleTimer(false);
+  QMetaObject::invokeMethod(this, "process", Qt::QueuedConnection);
+}
+
+HttpConnection::~HttpConnection() {
+  if (current_) {
+    current_->connected_ = false;
+  }
+}
+
+const http_parser_settings& HttpConnection::settings() {
+  static const http_parser_settings s = [] {
+    http_parser_settings v{};
+    v.on_message_begin = &HttpConnection::onMessageBegin;
+    v.on_url = &HttpConnection::onUrl;
+    v.on_header_field = &HttpConnection::onHeaderField;
+    v.on_header_value = &HttpConnection::onHeaderValue;
+    v.on_headers_complete = &HttpConnection::onHeadersComplete;
+    v.on_body = &HttpConnection::onBody;
+    v.on_message_complete = &HttpConnection::onMessageComplete;
+    return v;
+  }();
+  return s;
+}
+
+bool HttpConnection::countHeaderBytes(size_t length) {
+  headerBytes_ += qint64(length);
+  if (headerBytes_ > server_->limits().maxHeaderBytes) {
+    headerTooLarge_ = true;
+    return false;
+  }
+  return true;
+}
+
+int HttpConnection::onMessageBegin(http_parser* p) {
+  auto* self = static_cast<HttpConnection*>(p->data);
+  self->url_.clear();
+  self->field_.clear();
+  self->value_.clear();
+  self->inValue_ = false;
+  self->headers_.clear();
+  self->headerBytes_ = 0;
+  self->messageComplete_ = false;
+  return 0;
+}
+
+int HttpConnection::onUrl(http_parser* p, const char* at, size_t length) {
+  auto* self = static_cast<HttpConnection*>(p->data);
+  if (!self->countHeaderBytes(length)) return 1;
+  self->url_.append(at, qsizetype(length));
+  return 0;
+}
+
+int HttpConnection::onHeaderField(http_parser* p, const char* at, size_t length) {
+  auto* self = static_cast<HttpConnection*>(p->data);
+  if (!self->countHeaderBytes(length)) return 1;
+  if (self->inValue_) {
+    self->headers_.push_back({self->field_, self->value_.trimmed()});
+    self->field_.clear();
+    self->value_.clear();
+    self->inValue_ = false;
+  }
+  self->field_.append(at, qsizetype(length));
+  return 0;
+}
+
+int HttpConnection::onHeaderValue(http_parser* p, const char* at, size_t length) {
+  auto* self = static_cast<HttpConnection*>(p->data);
+  if (!self->countHeaderBytes(length)) return 1;
+  self->inValue_ = true;
+  self->value_.append(at, qsizetype(length));
+  return 0;
+}
+
+int HttpConnection::onHeadersComplete(http_parser* p) {
+  auto* self = static_cast<HttpConnection*>(p->data);
+  if (self->inValue_ || !self->field_.isEmpty()) self->headers_.push_back({self->field_, self->value_.trimmed()});
+  self->field_.clear();
+  self->value_.clear();
+  self->inValue_ = false;
+
+  auto request = std::shared_ptr<HttpRequest>(new HttpRequest());
+  request->method_ = http_method_str(http_method(p->method));
+  request->target_ = self->url_;
+  const QUrl url = QUrl::fromEncoded(self->url_);
+  request->path_ = url.path(QUrl::FullyDecoded);
+  request->query_ = QUrlQuery(url.query(QUrl::FullyEncoded));
+  request->headers_ = std::move(self->headers_);
+  self->headers_.clear();
+  request->peer_ = self->socket_->peerAddress();
+  if (auto length = request->header("content-length")) request->contentLength_ = qint64(p->content_length);
+  if (auto expect = request->header("expect"); expect && expect->compare("100-continue", Qt::CaseInsensitive) == 0)
+    request->expectContinue_ = true;
+  request->connection_ = self;
+  self->keepAlive_ = http_should_keep_alive(p) != 0;
+  self->current_ = std::move(request);
+  self->handlerStarted_ = false;
+  return 0;
+}
+
+int HttpConnection::onBody(http_parser* p, const char* at, size_t length) {
+  auto* self = static_cast<HttpConnection*>(p->data);
+  if (self->current_) {
+    // An answered request whose body is still arriving only drains it.
+    if (!self->lingering_) self->current_->buffer_.append(at, qsizetype(length));
+    self->current_->received_ += qint64(length);
+  }
+  return 0;
+}
+
+int HttpConnection::onMessageComplete(http_parser* p) {
+  auto* self = static_cast<HttpConnection*>(p->data);
+  self->messageComplete_ = true;
+  if (self->current_) self->current_->complete_ = true;
+  // Answers go out in request order: the next request is parsed only after this one is answered.
+  http_parser_pause(p, 1);
+  return 0;
+}
+
+bool HttpConnection::canParse() const {
+  if (gone_) return false;
+  if (lingering_) return true;
+  if (!current_) return true;
+  if (messageComplete_) return false;
+  return current_->buffer_.size() < server_->limits().bodyBufferBytes;
+}
+
+void HttpConnection::parsePending() {
+  while (canParse()) {
+    if (pending_.isEmpty()) {
+      pending_ = socket_->read(kParseSlice);
+      if (pending_.isEmpty()) break;
+    }
+    if (HTTP_PARSER_ERRNO(&parser_) == HPE_PAUSED) http_parser_pause(&parser_, 0);
+    if (lingering_ && (drainOnly_ || messageComplete_)) {
+      // Everything after an answer that closes the connection is dropped.
+      pending_.clear();
+      socket_->readAll();
+      if (messageComplete_) socket_->disconnectFromHost();
+      break;
+    }
+    const size_t parsed = http_parser_execute(&parser_, &settings(), pending_.constData(), size_t(pending_.size()));
+    const auto error = HTTP_PARSER_ERRNO(&parser_);
+    if (lingering_) {
+      pending_.remove(0, qsizetype(parsed));
+      if (error != HPE_OK && error != HPE_PAUSED) drainOnly_ = true;
+      if (messageComplete_) {
+        socket_->disconnectFromHost();
+        break;
+      }
+      continue;
+    }
+    pending_.remove(0, qsizetype(parsed));
+    if (error == HPE_PAUSED) break;
+    if (error != HPE_OK) {
+      if (headerTooLarge_ || error == HPE_HEADER_OVERFLOW)
+        failAndClose(HttpResponse::text(431, "Request Header Fields Too Large"));
+      else
+        failAndClose(HttpResponse::text(400, "Bad Request"));
+      return;
+    }
+    if (parser_.upgrade) {
+      failAndClose(HttpResponse::text(501, "Not Implemented"));
+      return;
+    }
+  }
+}
+
+void HttpConnection::process() {
+  if (gone_) return;
+  const bool hadBody = current_ && !current_->buffer_.isEmpty();
+  const bool wasComplete = messageComplete_;
+  parsePending();
+  if (gone_) return;
+  if (current_ && !handlerStarted_ && !lingering_) startHandler();
+  if (current_ && ((!hadBody && !current_->buffer_.isEmpty()) || (!wasComplete && messageComplete_))) {
+    auto keep = current_;
+    emit keep->bodyEvent();
+  }
+  updateIdleTimer(false);
+}
+
+void HttpConnection::startHandler() {
+  handlerStarted_ = true;
+  const HttpHandler* handler = server_->router().find(current_->method(), current_->path());
+  if (!handler) {
+    // Unknown routes read nothing; a small body that has arrived with the header is dropped.
+    finish(current_.get(), HttpResponse::text(404, "Route not found"));
+    return;
+  }
+  runHandler(this, *handler, current_, server_->logger());
+}
+
+QCoro::Task<> HttpConnection::runHandler(QPointer<HttpConnection> self, HttpHandler handler,
+                                         std::shared_ptr<HttpRequest> request, Logger logger) {
+  HttpResponse response;
+  try {
+    response = co_await handler(request);
+  } catch (const HttpError& e) {
+    response = e.response();
+  } catch (const HttpClientGone&) {
+    co_return;
+  } catch (const std::exception& e) {
+    logger.warning("Error thrown by handler.", QString::fromUtf8(e.what()));
+    response = HttpResponse::text(500, "Internal Server Error");
+  } catch (...) {
+    logger.warning("Error thrown by handler.", QStringLiteral("unknown error"));
+    response = HttpResponse::text(500, "Internal Server Error");
+  }
+  if (self) self->finish(request.get(), std::move(response));
+}
+
+void HttpConnection::sendContinue(HttpRequest* request) {
+  if (gone_ || request != current_.get() || messageComplete_) return;
+  socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
+}
+
+void HttpRequest::askForBody() {
+  if (expectContinue_ && !continueSent_ && !complete_) {
+    continueSent_ = true;
+    if (connection_) connection_->sendContinue(this);
+  }
+  if (connection_) QMetaObject::invokeMethod(connection_.data(), "process", Qt::QueuedConnection);
+}
+
+void HttpConnection::writeResponse(HttpResponse response, bool close) {
+  const bool noBody = response.status == 204 || response.status == 304 || response.status < 200;
+  QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + httpReasonPhrase(response.status) + "\r\n";
+  for (const auto& [key, value] : response.headers) {
+    if (sameHeaderName(key, "content-length") || sameHeaderName(key, "connection")) continue;
+    out += key + ": " + value + "\r\n";
+  }
+  if (!noBody) out += "content-length: " + QByteArray::number(response.body.size()) + "\r\n";
+  if (close) out += "connection: close\r\n";
+  out += "\r\n";
+  if (!noBody) out += response.body;
+  socket_->write(out);
+}
+
+void HttpConnection::finish(HttpRequest* request, HttpResponse response) {
+  if (gone_ || !current_ || request != current_.get()) return;
+  if (socket_->state() != QAbstractSocket::ConnectedState) return;
+  // A request whose body has not been read to its end cannot be followed by another one on this
+  // connection (unless it is already complete): the connection closes after the answer.
+  const bool close = !keepAlive_ || !messageComplete_;
+  writeResponse(std::move(response), close);
+  if (close) {
+    lingering_ = true;
+    current_->connection_ = nullptr;
+    current_->buffer_.clear();
+    current_.reset();
+    if (messageComplete_) {
+      socket_->disconnectFromHost();
+    } else {
+      // The rest of the body is read and dropped, then the connection closes.
+      linger_.start();
+      QMetaObject::invokeMethod(this, "process", Qt::QueuedConnection);
+    }
+    return;
+  }
+  current_->connection_ = nullptr;
+  current_.reset();
+  handlerStarted_ = false;
+  messageComplete_ = false;
+  headerBytes_ = 0;
+  QMetaObject::invokeMethod(this, "process", Qt::QueuedConnection);
+}
+
+void HttpConnection::failAndClose(const HttpResponse& response) {
+  if (current_ && handlerStarted_) {
+    // A handler is working on this request: it learns that the client is gone.
+    abort();
+    return;
+  }
+  writeResponse(response, true);
+  lingering_ = true;
+  drainOnly_ = true;
+  current_.reset();
+  pending_.clear();
+  socket_->readAll();
+  linger_.start();
+}
+
+void HttpConnection::updateIdleTimer(bool bytesArrived) {
+  if (gone_) return;
+  if (lingering_) {
+    idle_.stop();
+    return;
+  }
+  // The connection waits for the client only when no request is being handled, or when the
+  // current request's header or body is still to come and the handler is keeping up with it.
+  bool waitsForClient = !current_ || (!messageComplete_ && current_->buffer_.size() < server_->limits().bodyBufferBytes);
+  if (!waitsForClient) {
+    idle_.stop();
+    return;
+  }
+  const int interval = current_ || headerBytes_ > 0 || !pending_.isEmpty() ? server_->limits().stalledRequestTimeoutMs
+                                                                            : server_->limits().keepAliveTimeoutMs;
+  if (bytesArrived || !idle_.isActive() || idle_.interval() != interval) idle_.start(interval);
+}
+
+void HttpConnection::onIdleTimeout() {
+  if (gone_) return;
+  if (!current_ && headerBytes_ > 0 && parser_.nread > 0) {
+    failAndClose(HttpResponse::text(408, "Request Timeout"));
+    return;
+  }
+  abort();
+}
+
+void HttpConnection::abort() {
+  if (gone_) return;
+  socket_->abort();
+  onDisconnected();
+}
+
+void HttpConnection::onDisconnected() {
+  if (gone_) return;
+  gone_ = true;
+  idle_.stop();
+  linger_.stop();
+  if (auto request = std::move(current_)) {
+    request->connected_ = false;
+    request->connection_ = nullptr;
+    emit request->clientGone();
+    emit request->bodyEvent();
+  }
+  server_->forget(this);
+  deleteLater();
+}
+
+// ---------------------------------------------------------------------------------------------
+// HttpServer
+
+HttpServer::HttpServer(HttpRouter router, QSslConfiguration tls, HttpServerLimits limits, QObject* parent)
+    : QObject(parent), router_(std::move(router)), limits_(limits), server_(new QSslServer(this)) {
+  tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+  server_->setSslConfiguration(tls);
+  server_->setHandshakeTimeout(limits_.handshakeTimeoutMs);
+  connect(server_, &QTcpServer::pendingConnectionAvailable, this, &HttpServer::acceptPending);
+}
+
+HttpServer::~HttpServer() { close(); }
+
+bool HttpServer::listen(const QHostAddress& address, quint16 port) { return server_->listen(address, port); }
+
+QString HttpServer::errorString() const { return server_->errorString(); }
+
+quint16 HttpServer::serverPort() const { return server_->serverPort(); }
+
+bool HttpServer::isListening() const { return server_->isListening(); }
+
+void HttpServer::close() {
+  server_->close();
+  const auto open = connections_;
+  for (HttpConnection* connection : open) connection->abort();
+  connections_.clear();
+}
+
+void HttpServer::acceptPending() {
+  while (server_->hasPendingConnections()) {
+    auto* socket = qobject_cast<QSslSocket*>(server_->nextPendingConnection());
+    if (!socket) continue;
+    if (!server_->isListening()) {
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
+    connections_.insert(new HttpConnection(this, socket));
+  }
+}
+
+void HttpServer::forget(HttpConnection* connection) { connections_.remove(connection); }
+
+}  // namespace qb
+
+#include "HttpServer.moc"

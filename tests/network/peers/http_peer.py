@@ -1,0 +1,215 @@
+#!/usr/bin/env python3
+"""An outside HTTPS client for the server tests. Prints one JSON object on standard output.
+
+Modes:
+  request  METHOD PATH [--body TEXT] [--body-size N] [--header K:V ...] [--continue]
+           one request with http.client; prints status, headers, body
+  raw      --send TEXT [--send TEXT ...] [--pause S]
+           writes the pieces (\\r\\n escapes allowed) on one TLS connection, pausing between them,
+           then reads until the server closes; prints the bytes received and the seconds it took
+  tcp      a TCP connection without TLS handshake; prints whether and when the server closed it
+  gone     METHOD PATH [--body TEXT]
+           sends a request and closes the connection at once
+  many     PATH --count N
+           N concurrent connections, each one POST with its own body; prints how many echoed right
+  stream   PATH --chunks N --chunk-size B [--pause S]
+           a chunked upload of N pieces, pausing between them; prints status and body
+"""
+import argparse
+import http.client
+import json
+import socket
+import ssl
+import sys
+import threading
+import time
+
+
+def context():
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
+    ctx.check_hostname = False
+    ctx.verify_mode = ssl.CERT_NONE
+    return ctx
+
+
+def connection(port, timeout=20):
+    return http.client.HTTPSConnection("127.0.0.1", port, timeout=timeout, context=context())
+
+
+def unescape(text):
+    return text.encode("utf-8").decode("unicode_escape").encode("latin-1")
+
+
+def answer(resp):
+    body = resp.read()
+    return {
+        "status": resp.status,
+        "headers": {k.lower(): v for k, v in resp.getheaders()},
+        "body": body.decode("utf-8", "replace"),
+    }
+
+
+def mode_request(a):
+    conn = connection(a.port)
+    headers = dict(h.split(":", 1) for h in a.header)
+    body = None
+    if a.body is not None:
+        body = a.body.encode()
+    elif a.body_size is not None:
+        body = b"x" * a.body_size
+    if a.cont:
+        # http.client does not wait for 100 Continue by itself: do it by hand.
+        conn.putrequest(a.method, a.path)
+        for k, v in headers.items():
+            conn.putheader(k, v)
+        conn.putheader("Content-Length", str(len(body or b"")))
+        conn.putheader("Expect", "100-continue")
+        conn.endheaders()
+        sock = conn.sock
+        sock.settimeout(5)
+        first = b""
+        try:
+            while b"\r\n\r\n" not in first:
+                piece = sock.recv(1)
+                if not piece:
+                    break
+                first += piece
+        except socket.timeout:
+            pass
+        got_continue = first.startswith(b"HTTP/1.1 100")
+        if got_continue:
+            sock.sendall(body or b"")
+            rest = b""
+            sock.settimeout(10)
+            try:
+                while True:
+                    piece = sock.recv(65536)
+                    if not piece:
+                        break
+                    rest += piece
+                    if b"\r\n\r\n" in rest:
+                        head, _, tail = rest.partition(b"\r\n\r\n")
+                        length = 0
+                        for line in head.split(b"\r\n")[1:]:
+                            k, _, v = line.partition(b":")
+                            if k.strip().lower() == b"content-length":
+                                length = int(v)
+                        if len(tail) >= length:
+                            break
+            except socket.timeout:
+                pass
+            print(json.dumps({"continue": True, "raw": rest.decode("utf-8", "replace")}))
+        else:
+            print(json.dumps({"continue": False, "raw": first.decode("utf-8", "replace")}))
+        return
+    conn.request(a.method, a.path, body=body, headers=headers)
+    print(json.dumps(answer(conn.getresponse())))
+
+
+def mode_raw(a):
+    raw = socket.create_connection(("127.0.0.1", a.port), timeout=a.timeout)
+    sock = context().wrap_socket(raw)
+    start = time.monotonic()
+    received = b""
+    error = None
+    try:
+        for i, piece in enumerate(a.send):
+            if i:
+                time.sleep(a.pause)
+            sock.sendall(unescape(piece))
+        while True:
+            piece = sock.recv(65536)
+            if not piece:
+                break
+            received += piece
+    except (socket.timeout, ssl.SSLError, OSError) as e:
+        error = type(e).__name__
+    print(json.dumps({"received": received.decode("utf-8", "replace"), "seconds": time.monotonic() - start,
+                      "error": error}))
+
+
+def mode_tcp(a):
+    # A plain TCP connection that never starts its TLS handshake.
+    sock = socket.create_connection(("127.0.0.1", a.port), timeout=a.timeout)
+    start = time.monotonic()
+    closed = False
+    try:
+        closed = sock.recv(1) == b""
+    except OSError:
+        closed = True
+    print(json.dumps({"closed": closed, "seconds": time.monotonic() - start}))
+
+
+def mode_gone(a):
+    raw = socket.create_connection(("127.0.0.1", a.port), timeout=10)
+    sock = context().wrap_socket(raw)
+    body = (a.body or "").encode()
+    sock.sendall(f"{a.method} {a.path} HTTP/1.1\r\nHost: x\r\nContent-Length: {len(body)}\r\n\r\n".encode() + body)
+    time.sleep(0.2)
+    sock.close()
+    print(json.dumps({"closed": True}))
+
+
+def mode_many(a):
+    results = []
+    lock = threading.Lock()
+
+    def one(i):
+        try:
+            conn = connection(a.port)
+            text = f"body-{i}"
+            conn.request("POST", a.path, body=text.encode())
+            got = conn.getresponse().read().decode()
+            ok = got == text
+        except Exception:  # noqa: BLE001 - every failure counts as a wrong answer
+            ok = False
+        with lock:
+            results.append(ok)
+
+    threads = [threading.Thread(target=one, args=(i,)) for i in range(a.count)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    print(json.dumps({"ok": sum(results), "count": a.count}))
+
+
+def mode_stream(a):
+    conn = connection(a.port, timeout=60)
+    conn.putrequest("POST", a.path)
+    conn.putheader("Transfer-Encoding", "chunked")
+    conn.endheaders()
+    for _ in range(a.chunks):
+        piece = b"y" * a.chunk_size
+        conn.send(b"%x\r\n" % len(piece) + piece + b"\r\n")
+        if a.pause:
+            time.sleep(a.pause)
+    conn.send(b"0\r\n\r\n")
+    print(json.dumps(answer(conn.getresponse())))
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("mode")
+    p.add_argument("args", nargs="*")
+    p.add_argument("--port", type=int, required=True)
+    p.add_argument("--body")
+    p.add_argument("--body-size", type=int)
+    p.add_argument("--header", action="append", default=[])
+    p.add_argument("--continue", dest="cont", action="store_true")
+    p.add_argument("--send", action="append", default=[])
+    p.add_argument("--pause", type=float, default=0)
+    p.add_argument("--timeout", type=float, default=20)
+    p.add_argument("--count", type=int, default=1)
+    p.add_argument("--chunks", type=int, default=1)
+    p.add_argument("--chunk-size", type=int, default=1024)
+    a = p.parse_args()
+    if a.mode in ("request", "gone"):
+        a.method, a.path = a.args[0], a.args[1]
+    elif a.mode in ("many", "stream"):
+        a.path = a.args[0]
+    {"request": mode_request, "raw": mode_raw, "tcp": mode_tcp, "gone": mode_gone, "many": mode_many, "stream": mode_stream}[a.mode](a)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
