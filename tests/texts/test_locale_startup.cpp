@@ -1,0 +1,102 @@
+#include "core/Persistence.h"
+#include "texts/locales/LocaleStartup.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qb;
+
+Q_DECLARE_METATYPE(qb::AppLocale)
+
+namespace {
+
+template <class T>
+T await(QCoro::Task<T> task) {
+  return QCoro::waitFor(std::move(task));
+}
+
+DeviceLocaleSource deviceWith(LocaleRequest current) {
+  return {[current] { return current; }, [] { return QStringList{QStringLiteral("de-DE")}; }};
+}
+
+const LocaleRequest kIndonesianOldCode{QStringLiteral("in"), std::nullopt, QStringLiteral("ID")};
+
+// One program start over the store in `folder`: opens it, applies the locale as start-up does.
+struct Start {
+  std::shared_ptr<LocaleSettings> locales;
+  std::shared_ptr<PersistenceService> persistence;
+
+  Start(const QString& folder, LocaleRequest device) : locales(std::make_shared<LocaleSettings>(deviceWith(device))) {
+    // The device name is not what these tests are about; a stored one keeps its seeding out.
+    QFile file(settingsFilePath(folder));
+    if (!file.exists() && file.open(QIODevice::WriteOnly)) file.write(R"({"alias":"Test"})");
+    file.close();
+    PersistenceInitSteps steps;
+    steps.supportFolder = folder;
+    steps.applyLocale = [l = locales](PersistenceService& p) { return applyStoredOrDeviceLocale(*l, p); };
+    steps.seedIdentity = [](PersistenceService&) -> QCoro::Task<void> { co_return; };
+    persistence = await(initPersistence(std::move(steps)));
+  }
+};
+
+}  // namespace
+
+class LocaleStartupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+  void storedLocale_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<AppLocale>("expected");
+    QTest::newRow("zh-Hans") << "zh-Hans" << AppLocale::zhHans;
+    QTest::newRow("zh-Hant") << "zh-Hant" << AppLocale::zhHant;
+    QTest::newRow("no longer a tag: zh") << "zh" << AppLocale::zhHans;
+    QTest::newRow("not matching gives en") << "EN-us" << AppLocale::en;
+    QTest::newRow("empty text") << "" << AppLocale::en;
+  }
+  // A stored text is parsed; the device is not followed.
+  void storedLocale() {
+    QFETCH(QString, stored);
+    QFETCH(AppLocale, expected);
+    QTemporaryDir dir;
+    {
+      Start first(dir.path(), kIndonesianOldCode);
+      await(first.persistence->setString(QString::fromLatin1(keys::locale), stored));
+    }
+    Start next(dir.path(), kIndonesianOldCode);
+    QCOMPARE(next.locales->currentLocale().state(), std::optional<AppLocale>(expected));
+    QVERIFY(!next.locales->followsDeviceLocale());
+  }
+
+  void noStoredLocaleFollowsDevice() {
+    QTemporaryDir dir;
+    Start start(dir.path(), kIndonesianOldCode);
+    QCOMPARE(start.locales->currentLocale().state(), std::optional<AppLocale>(AppLocale::id));
+    QVERIFY(start.locales->followsDeviceLocale());
+  }
+
+  // Choosing a language stores its tag; choosing System removes it and the next start follows the device.
+  void savedChoiceSurvivesRestart() {
+    QTemporaryDir dir;
+    {
+      Start start(dir.path(), kIndonesianOldCode);
+      await(saveLocaleSetting(*start.persistence, AppLocale::zhHans));
+      QCOMPARE(start.persistence->getString(QString::fromLatin1(keys::locale)), QStringLiteral("zh-Hans"));
+    }
+    {
+      Start start(dir.path(), kIndonesianOldCode);
+      QCOMPARE(start.locales->currentLocale().state(), std::optional<AppLocale>(AppLocale::zhHans));
+      await(saveLocaleSetting(*start.persistence, std::nullopt));
+      QVERIFY(!start.persistence->contains(QString::fromLatin1(keys::locale)));
+    }
+    Start start(dir.path(), kIndonesianOldCode);
+    QCOMPARE(start.locales->currentLocale().state(), std::optional<AppLocale>(AppLocale::id));
+    QVERIFY(start.locales->followsDeviceLocale());
+  }
+};
+
+QTEST_GUILESS_MAIN(LocaleStartupTest)
+#include "test_locale_startup.moc"
