@@ -405,14 +405,20 @@ QCoro::Task<std::shared_ptr<PersistenceService>> initPersistence(PersistenceInit
   // 4. History folder; its absence marks the first start.
   if (!p.contains(keys::historyPath)) {
     p.setFirstRun(true);
-    co_await p.setString(keys::historyPath, defaultHistoryFolder(supportFolder));
+    const QString historyFolder = defaultHistoryFolder(supportFolder);
+    co_await p.setString(keys::historyPath, historyFolder);
   }
 
   // 5. Identity.
   if (steps.seedIdentity) co_await steps.seedIdentity(p);
 
   // 6. Device name.
-  if (!p.contains(keys::alias)) co_await p.setString(keys::alias, steps.deviceName ? steps.deviceName() : defaultDeviceName());
+  // (No conditional expression inside the co_await: g++ 12 destroys its temporary twice.)
+  if (!p.contains(keys::alias)) {
+    QString name = defaultDeviceName();
+    if (steps.deviceName) name = steps.deviceName();
+    co_await p.setString(keys::alias, name);
+  }
 
   co_return service;
 }

@@ -1,0 +1,455 @@
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <exception>
+#include <optional>
+
+#include "core/Persistence.h"
+
+using namespace qb;
+
+namespace {
+
+// Runs a task to completion on the event loop and returns its value or rethrows its exception.
+// (QCoro::waitFor never returns when the task throws.)
+template <typename T>
+T await(QCoro::Task<T>&& task) {
+  std::optional<T> value;
+  std::exception_ptr error;
+  bool done = false;
+  auto run = [&]() -> QCoro::Task<> {
+    try {
+      value = co_await std::move(task);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    done = true;
+  };
+  auto running = run();
+  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (error) std::rethrow_exception(error);
+  return std::move(*value);
+}
+
+void await(QCoro::Task<void>&& task) {
+  std::exception_ptr error;
+  bool done = false;
+  auto run = [&]() -> QCoro::Task<> {
+    try {
+      co_await std::move(task);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    done = true;
+  };
+  auto running = run();
+  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (error) std::rethrow_exception(error);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+  f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+QJsonObject storedObject(const QString& supportFolder) {
+  const QJsonDocument doc = QJsonDocument::fromJson(readFile(settingsFilePath(supportFolder)));
+  return doc.object();
+}
+
+PersistenceInitSteps stepsFor(const QString& folder) {
+  PersistenceInitSteps steps;
+  steps.supportFolder = folder;
+  steps.deviceName = [] { return QStringLiteral("Test PC"); };
+  return steps;
+}
+
+// Every settings getter of an empty store gives the default of its key.
+void verifyDefaults(const PersistenceService& p, bool exceptSeeded) {
+  if (!exceptSeeded) {
+    QCOMPARE(p.getDeviceName(), QString("My Device"));
+    QCOMPARE(p.getHistoryPath(), QString());
+  }
+  QCOMPARE(p.getPort(), 49282);
+  QCOMPARE(p.getMulticastScan(), true);
+  QCOMPARE(p.getMulticastGroup(), QString("224.0.0.192"));
+  QCOMPARE(p.getMulticastPort(), std::optional<int>());
+  QCOMPARE(p.getFullNetScan(), true);
+  QCOMPARE(p.getScanIpRange(), std::optional<QString>());
+  QCOMPARE(p.getThemeMode(), ThemeMode::system);
+  QVERIFY(!p.getPrimaryColor().has_value());
+  QVERIFY(!p.getLocale().has_value());
+  QCOMPARE(p.getHistoryDepth(), 100);
+  QCOMPARE(p.getAutostart(), true);
+  QCOMPARE(p.getCloseToTray(), true);
+  QCOMPARE(p.getSaveHistory(), true);
+  QCOMPARE(p.getPreserveFormatting(), false);
+  QCOMPARE(p.getBlockUnpaired(), false);
+  QCOMPARE(p.getHideUnpaired(), false);
+  QCOMPARE(p.getHideDeviceTypes(), 0);
+  QCOMPARE(p.getShortenIp(), false);
+  QCOMPARE(p.getSplitSize(), 236.0);
+  QCOMPARE(p.historyTexts(), QStringList());
+  QCOMPARE(p.favoriteDeviceTexts(), QStringList());
+  QCOMPARE(p.readWindowGeometry(), WindowGeometry());
+}
+
+}  // namespace
+
+class TestPersistence : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+  // First start: the steps run in order and seed exactly version, history folder, identity and name.
+  void firstStartSeedsInOrder() {
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    QStringList order;
+    PersistenceInitSteps steps = stepsFor(tmp.path());
+    steps.applyLocale = [&](PersistenceService& p) -> QCoro::Task<void> {
+      order << QStringLiteral("locale:%1").arg(p.store().keys().join(','));
+      co_return;
+    };
+    steps.seedIdentity = [&](PersistenceService& p) -> QCoro::Task<void> {
+      order << QStringLiteral("identity:%1").arg(p.store().keys().join(','));
+      co_await p.setPrivateKey("K");
+      co_await p.setCertificate("C");
+      co_await p.setFingerprint("F");
+    };
+    auto p = await(initPersistence(steps));
+    QCOMPARE(order, (QStringList{"locale:", "identity:version,history_path"}));
+    QVERIFY(p->isFirstRun());
+    QCOMPARE(p->getInt(keys::version), std::optional<qint64>(1));
+    QCOMPARE(p->getHistoryPath(), QDir::toNativeSeparators(tmp.filePath("History")));
+    QCOMPARE(p->getDeviceName(), QString("Test PC"));
+    QCOMPARE(p->getFingerprint(), std::optional<QString>("F"));
+    verifyDefaults(*p, true);
+
+    // What was seeded is in the file, not only in memory.
+    const QJsonObject stored = storedObject(tmp.path());
+    QCOMPARE(stored.keys(), (QStringList{"alias", "cert", "fingerprint", "history_path", "key", "version"}));
+    QCOMPARE(stored.value("version").toInt(), 1);
+
+    // A second start finds everything and changes nothing.
+    const QByteArray before = readFile(settingsFilePath(tmp.path()));
+    auto again = await(initPersistence(stepsFor(tmp.path())));
+    QVERIFY(!again->isFirstRun());
+    QCOMPARE(readFile(settingsFilePath(tmp.path())), before);
+  }
+
+  void computerNameFallback() {
+    QTemporaryDir tmp;
+    PersistenceInitSteps steps;
+    steps.supportFolder = tmp.path();
+    auto p = await(initPersistence(steps));
+    QVERIFY(!p->getDeviceName().isEmpty());
+    QCOMPARE(p->getDeviceName(), defaultDeviceName());
+  }
+
+  // Present keys are never changed by the seeding, whatever their value.
+  void presentKeysKept() {
+    QTemporaryDir tmp;
+    writeFile(settingsFilePath(tmp.path()), R"({"alias":"","version":7,"history_path":"/data/h"})");
+    auto p = await(initPersistence(stepsFor(tmp.path())));
+    QVERIFY(!p->isFirstRun());
+    QCOMPARE(p->getDeviceName(), QString(""));
+    QCOMPARE(p->getInt(keys::version), std::optional<qint64>(7));
+    QCOMPARE(p->getHistoryPath(), QString("/data/h"));
+  }
+
+  // A store file that cannot be used is replaced by an empty store, which starts as a first start.
+  void brokenFileRecovers_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("blank") << QByteArray(" \n\t ");
+    QTest::newRow("not json") << QByteArray("port=49282");
+    QTest::newRow("truncated") << QByteArray(R"({"alias":"PC","port":49)");
+    QTest::newRow("array") << QByteArray(R"(["alias","PC"])");
+    QTest::newRow("string") << QByteArray(R"("alias")");
+    QTest::newRow("null") << QByteArray("null");
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe{\x01", 5);
+    QTest::newRow("trailing garbage") << QByteArray(R"({"alias":"PC"} x)");
+  }
+  void brokenFileRecovers() {
+    QFETCH(QByteArray, content);
+    QTemporaryDir tmp;
+    writeFile(settingsFilePath(tmp.path()), content);
+    auto p = await(initPersistence(stepsFor(tmp.path())));
+    QVERIFY(p->isFirstRun());
+    QCOMPARE(p->getDeviceName(), QString("Test PC"));
+    QCOMPARE(p->getHistoryPath(), defaultHistoryFolder(tmp.path()));
+    verifyDefaults(*p, true);
+    QCOMPARE(storedObject(tmp.path()).value("alias").toString(), QString("Test PC"));
+  }
+
+  // Values of the wrong type read as the key's default; the file is kept (the keys are present).
+  void wrongValueTypesReadAsDefaults() {
+    QTemporaryDir tmp;
+    writeFile(settingsFilePath(tmp.path()), R"({
+      "alias": 5, "port": "49282", "multicast_scan": 1, "multicast_group": null, "multicast_port": "x",
+      "full_net_scan": "yes", "scan_ip_range": [], "theme_mode": 2, "primary_color": "red", "locale": {},
+      "history_path": "/h", "history_depth": 1.5, "autostart": null, "close_to_tray": 0, "save_history": "true",
+      "preserve_formatting": [true], "block_unpaired": {}, "hide_unpaired": 1, "hide_device_types": 4294967296,
+      "shorten_ip": "false", "split_size": "236", "history": ["{}", 3], "devices": "[]",
+      "window_width": "800", "window_height": 600, "window_pos_x": true, "window_pos_y": 1
+    })");
+    auto p = await(initPersistence(stepsFor(tmp.path())));
+    QVERIFY(!p->isFirstRun());
+    verifyDefaults(*p, true);
+    QCOMPARE(p->getDeviceName(), QString("My Device"));  // present, so not reseeded
+    QCOMPARE(storedObject(tmp.path()).value("port").toString(), QString("49282"));
+  }
+
+  void setterRoundTrip() {
+    QTemporaryDir tmp;
+    {
+      auto p = await(PersistenceService::open(tmp.path()));
+      await(p->setDeviceName("Desk"));
+      await(p->setPort(50000));
+      await(p->setMulticastScan(false));
+      await(p->setMulticastGroup("224.0.0.200"));
+      await(p->setMulticastPort(50001));
+      await(p->setFullNetScan(false));
+      await(p->setScanIpRange("10.77.0.1-10.77.0.9"));
+      await(p->setThemeMode(ThemeMode::dark));
+      await(p->setPrimaryColor(QColor::fromRgba(0xFF2196F3)));
+      await(p->setLocale(AppLocale::zhHant));
+      await(p->setHistoryDepth(250));
+      await(p->setAutostart(false));
+      await(p->setCloseToTray(false));
+      await(p->setSaveHistory(false));
+      await(p->setPreserveFormatting(true));
+      await(p->setBlockUnpaired(true));
+      await(p->setHideUnpaired(true));
+      await(p->setHideDeviceTypes(3));
+      await(p->setShortenIp(true));
+      await(p->setSplitSize(300.0));
+      await(p->setHistoryTexts({R"({"id":"a"})", R"({"id":"b"})"}));
+      await(p->setFavoriteDeviceTexts({R"({"ip":"10.77.0.2"})"}));
+      await(p->setWindowWidth(800));
+      await(p->setWindowHeight(600.5));
+      await(p->setWindowPositionX(-20));
+      await(p->setWindowPositionY(10));
+    }
+    const QJsonObject stored = storedObject(tmp.path());
+    QCOMPARE(stored.value("theme_mode").toString(), QString("dark"));
+    QCOMPARE(stored.value("locale").toString(), QString("zh-Hant"));
+    QCOMPARE(stored.value("primary_color").toInteger(), qint64(0xFF2196F3));
+    QCOMPARE(stored.value("hide_device_types").toInt(), 3);
+
+    auto p = await(PersistenceService::open(tmp.path()));
+    QCOMPARE(p->getDeviceName(), QString("Desk"));
+    QCOMPARE(p->getPort(), 50000);
+    QCOMPARE(p->getMulticastScan(), false);
+    QCOMPARE(p->getMulticastGroup(), QString("224.0.0.200"));
+    QCOMPARE(p->getMulticastPort(), std::optional<int>(50001));
+    QCOMPARE(p->getFullNetScan(), false);
+    QCOMPARE(p->getScanIpRange(), std::optional<QString>("10.77.0.1-10.77.0.9"));
+    QCOMPARE(p->getThemeMode(), ThemeMode::dark);
+    QCOMPARE(p->getPrimaryColor()->rgba(), QRgb(0xFF2196F3));
+    QCOMPARE(p->getLocale(), std::optional<AppLocale>(AppLocale::zhHant));
+    QCOMPARE(p->getHistoryDepth(), 250);
+    QCOMPARE(p->getAutostart(), false);
+    QCOMPARE(p->getCloseToTray(), false);
+    QCOMPARE(p->getSaveHistory(), false);
+    QCOMPARE(p->getPreserveFormatting(), true);
+    QCOMPARE(p->getBlockUnpaired(), true);
+    QCOMPARE(p->getHideUnpaired(), true);
+    QCOMPARE(p->getHideDeviceTypes(), 3);
+    QCOMPARE(p->getShortenIp(), true);
+    QCOMPARE(p->getSplitSize(), 300.0);
+    QCOMPARE(p->historyTexts(), (QStringList{R"({"id":"a"})", R"({"id":"b"})"}));
+    QCOMPARE(p->favoriteDeviceTexts(), QStringList{R"({"ip":"10.77.0.2"})"});
+    QCOMPARE(p->readWindowGeometry(), (WindowGeometry{QSizeF(800, 600.5), QPointF(-20, 10)}));
+
+    // None removes the key: the getter gives none, not 0 or an empty text.
+    await(p->setMulticastPort(std::nullopt));
+    await(p->setScanIpRange(std::nullopt));
+    await(p->setPrimaryColor(std::nullopt));
+    await(p->setLocale(std::nullopt));
+    for (const char* key : {keys::multicastPort, keys::scanIpRange, keys::primaryColor, keys::locale}) {
+      QVERIFY2(!storedObject(tmp.path()).contains(key), key);
+    }
+    auto reopened = await(PersistenceService::open(tmp.path()));
+    QCOMPARE(reopened->getMulticastPort(), std::optional<int>());
+    QCOMPARE(reopened->getScanIpRange(), std::optional<QString>());
+    QVERIFY(!reopened->getPrimaryColor());
+    QVERIFY(!reopened->getLocale());
+  }
+
+  // Doubles stay doubles, integers integers, texts that look like numbers texts.
+  void storedTypesSurviveReopen() {
+    QTemporaryDir tmp;
+    {
+      auto p = await(PersistenceService::open(tmp.path()));
+      await(p->setDouble("d", 236.0));
+      await(p->setInt("i", 5'000'000'000LL));
+      await(p->setString("s", "12"));
+      await(p->setStringList("l", {}));
+      await(p->setString("u", QString::fromUtf8("Büro \xE2\x9C\x93 \"q\"\n")));
+    }
+    auto p = await(PersistenceService::open(tmp.path()));
+    QCOMPARE(p->getDouble("d"), std::optional<double>(236.0));
+    QCOMPARE(p->getInt("d"), std::optional<qint64>());
+    QCOMPARE(p->getInt("i"), std::optional<qint64>(5'000'000'000LL));
+    QCOMPARE(p->getDouble("i"), std::optional<double>(5e9));
+    QCOMPARE(p->getString("s"), std::optional<QString>("12"));
+    QCOMPARE(p->getInt("s"), std::optional<qint64>());
+    QCOMPARE(p->getStringList("l"), std::optional<QStringList>(QStringList()));
+    QCOMPARE(p->getString("u"), std::optional<QString>(QString::fromUtf8("Büro \xE2\x9C\x93 \"q\"\n")));
+    QCOMPARE(p->getPort(), 49282);  // out of int range reads as default, not truncated
+    await(p->setInt(keys::port, 5'000'000'000LL));
+    QCOMPARE(p->getPort(), 49282);
+  }
+
+  void themeAndLocaleByName_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<ThemeMode>("theme");
+    QTest::addColumn<int>("locale");  // -1: none
+    QTest::newRow("light, de") << QByteArray(R"({"theme_mode":"light","locale":"de"})") << ThemeMode::light
+                               << int(AppLocale::de);
+    QTest::newRow("dark, zh-Hans") << QByteArray(R"({"theme_mode":"dark","locale":"zh-Hans"})") << ThemeMode::dark
+                                   << int(AppLocale::zhHans);
+    QTest::newRow("system, en") << QByteArray(R"({"theme_mode":"system","locale":"en"})") << ThemeMode::system
+                                << int(AppLocale::en);
+    QTest::newRow("unknown names") << QByteArray(R"({"theme_mode":"sepia","locale":"xx"})") << ThemeMode::system
+                                   << -1;
+    QTest::newRow("case differs") << QByteArray(R"({"theme_mode":"Dark","locale":"DE"})") << ThemeMode::system << -1;
+    QTest::newRow("zh without script") << QByteArray(R"({"locale":"zh"})") << ThemeMode::system << -1;
+    QTest::newRow("empty texts") << QByteArray(R"({"theme_mode":"","locale":""})") << ThemeMode::system << -1;
+  }
+  void themeAndLocaleByName() {
+    QFETCH(QByteArray, json);
+    QFETCH(ThemeMode, theme);
+    QFETCH(int, locale);
+    QTemporaryDir tmp;
+    writeFile(settingsFilePath(tmp.path()), json);
+    auto p = await(PersistenceService::open(tmp.path()));
+    QCOMPARE(p->getThemeMode(), theme);
+    QCOMPARE(p->getLocale(), locale < 0 ? std::optional<AppLocale>() : std::optional(AppLocale(locale)));
+  }
+
+  void windowGeometryNeedsBothKeys_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<WindowGeometry>("expected");
+    QTest::newRow("nothing") << QByteArray("{}") << WindowGeometry{};
+    QTest::newRow("width only") << QByteArray(R"({"window_width":800})") << WindowGeometry{};
+    QTest::newRow("x only") << QByteArray(R"({"window_pos_x":5.5,"window_width":1,"window_height":2})")
+                            << WindowGeometry{QSizeF(1, 2), std::nullopt};
+    QTest::newRow("position only") << QByteArray(R"({"window_pos_x":5.5,"window_pos_y":0})")
+                                   << WindowGeometry{std::nullopt, QPointF(5.5, 0)};
+  }
+  void windowGeometryNeedsBothKeys() {
+    QFETCH(QByteArray, json);
+    QFETCH(WindowGeometry, expected);
+    QTemporaryDir tmp;
+    writeFile(settingsFilePath(tmp.path()), json);
+    auto p = await(PersistenceService::open(tmp.path()));
+    QCOMPARE(p->readWindowGeometry(), expected);
+  }
+
+  // A write that fails reaches the caller, and memory keeps the stored value.
+  void failedWriteKeepsOldValue() {
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath("support");
+    auto p = await(PersistenceService::open(folder));
+    await(p->setPort(50000));
+    await(p->setMulticastPort(50001));
+    // A file where the folder was: neither the folder nor the file can be written.
+    QVERIFY(QDir(folder).removeRecursively());
+    writeFile(folder, "x");
+    QVERIFY_THROWS_EXCEPTION(SettingsStoreError, await(p->setPort(50001)));
+    QCOMPARE(p->getPort(), 50000);
+    QVERIFY_THROWS_EXCEPTION(SettingsStoreError, await(p->setMulticastPort(std::nullopt)));
+    QVERIFY_THROWS_EXCEPTION(SettingsStoreError, await(p->clearSettingsStore()));
+    QCOMPARE(p->getPort(), 50000);
+    QCOMPARE(p->getMulticastPort(), std::optional<int>(50001));
+  }
+
+  // A store that stays unusable after the file's deletion ends the start.
+  void unrecoverableStoreThrows() {
+    QTemporaryDir tmp;
+    QVERIFY(QDir().mkpath(settingsFilePath(tmp.path()) + "/inner"));  // a folder where the file goes
+    QVERIFY_THROWS_EXCEPTION(SettingsStoreError, await(initPersistence(stepsFor(tmp.path()))));
+  }
+
+  // The file holds the private key: only its owner may read it, also after a rewrite.
+  void fileReadableByOwnerOnly() {
+    QTemporaryDir tmp;
+    auto p = await(initPersistence(stepsFor(tmp.path())));
+    await(p->setPrivateKey("secret"));
+    const auto perms = QFileInfo(settingsFilePath(tmp.path())).permissions();
+    QCOMPARE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                      QFileDevice::WriteOther),
+             QFileDevice::Permissions());
+    QVERIFY(perms & QFileDevice::ReadOwner);
+  }
+
+  void resetDeletesHistoryAndClearsStore_data() {
+    QTest::addColumn<QString>("historyPath");  // "<default>": key absent; "<tmp>/x": below the temp folder
+    QTest::newRow("stored folder") << "<tmp>/MyHistory";
+    QTest::newRow("default folder") << "<default>";
+    QTest::newRow("missing folder") << "<tmp>/does-not-exist";
+    QTest::newRow("empty path") << "";
+    QTest::newRow("relative path") << "History";
+  }
+  void resetDeletesHistoryAndClearsStore() {
+    QFETCH(QString, historyPath);
+    QTemporaryDir tmp;
+    const QString support = tmp.filePath("support");
+    // The working directory holds a History folder that a reset must not reach through an
+    // empty or relative path.
+    const QString cwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(tmp.path()));
+    writeFile(tmp.filePath("History/keep.txt"), "keep");
+    writeFile(tmp.filePath("keep.txt"), "keep");
+
+    auto p = await(initPersistence(stepsFor(support)));
+    await(p->setFavoriteDeviceTexts({"{}"}));
+    QString folder;
+    if (historyPath == "<default>") {
+      await(p->removeSettingsKey(keys::historyPath));
+      folder = defaultHistoryFolder(support);
+    } else {
+      folder = QString(historyPath).replace("<tmp>", tmp.path());
+      await(p->setString(keys::historyPath, folder));
+    }
+    if (QDir::isAbsolutePath(folder) && !folder.contains("does-not-exist")) {
+      writeFile(folder + "/IMG_1.png", "png");
+      writeFile(folder + "/session/a.txt", "a");
+    }
+
+    await(p->resetAllData());
+    QDir::setCurrent(cwd);
+
+    if (QDir::isAbsolutePath(folder)) QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(QFileInfo::exists(tmp.filePath("History/keep.txt")));
+    QVERIFY(QFileInfo::exists(tmp.filePath("keep.txt")));
+    QVERIFY(p->store().keys().isEmpty());
+    QVERIFY(storedObject(support).isEmpty());
+    QCOMPARE(readFile(settingsFilePath(support)).trimmed(), QByteArray("{}"));
+    // The next start is a first start again.
+    auto next = await(initPersistence(stepsFor(support)));
+    QVERIFY(next->isFirstRun());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestPersistence)
+#include "test_persistence.moc"
