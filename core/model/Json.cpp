@@ -138,6 +138,9 @@ QStringList stringListOf(const Json& value, const char* key) {
 
 std::optional<Json> parseJsonText(QByteArrayView text) noexcept {
   try {
+    // The parser takes a NUL byte for the end of the text and would ignore what follows; JSON
+    // allows none outside strings, and inside strings only escaped.
+    if (text.contains('\0')) return std::nullopt;
     DocumentBuilder builder;
     const char* begin = text.data() ? text.data() : "";
     if (!Json::sax_parse(begin, begin + text.size(), &builder, nlohmann::detail::input_format_t::json, true, false)) {
