@@ -1,4 +1,5 @@
 #include "texts/CatalogEntries.h"
+#include "texts/LanguageFiles.h"
 #include "texts/PluralRules.h"
 #include "texts/TextCatalog.h"
 #include "texts/languages/Languages.h"
@@ -255,6 +256,14 @@ class TextCatalogTest : public QObject {
     QCOMPARE(json.at("deviceEdit").at("deviceTypes").size(), std::size_t(7));
     QCOMPARE(QString::fromStdString(json.at("pairing").at("pairingFailedWithError")),
              catalog->pairing.pairingFailedWithError.pattern());
+  }
+
+  void languageFileOfChoice() {
+    QCOMPARE(languageFileAssetPath(std::nullopt), QStringLiteral("assets/i18n/en.json"));
+    QCOMPARE(languageFileAssetPath(AppLocale::en), QStringLiteral("assets/i18n/en.json"));
+    QCOMPARE(languageFileAssetPath(AppLocale::zhHant), QStringLiteral("assets/i18n/zh-Hant.json"));
+    QCOMPARE(builtInLanguageFile(AppLocale::de),
+             QCoreApplication::applicationDirPath() + QStringLiteral("/assets/i18n/de.json"));
   }
 };
 

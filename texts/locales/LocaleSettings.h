@@ -50,6 +50,8 @@ class LocaleSettings : public QObject {
   Store<std::optional<AppLocale>>& currentLocale() { return currentLocale_; }
   const Store<std::optional<AppLocale>>& currentLocale() const { return currentLocale_; }
   bool followsDeviceLocale() const { return followsDevice_; }
+  // The toolkit locale (language and script) of the current catalog, for the interface.
+  QLocale currentToolkitLocale() const { return toolkitLocale(currentTranslations().locale()); }
 
   // Loads the locale, makes it current, tells the interface to rebuild, sets the follow flag.
   QCoro::Task<AppLocale> applyLocale(AppLocale locale, bool followsDevice);
