@@ -1,0 +1,30 @@
+#include "network/discovery/DiscoveryProviders.h"
+
+#include <stdexcept>
+
+namespace qb {
+
+NearbyDevicesNotifier& nearbyDevicesOf(AppContainer& container) { return container.read(nearbyDevicesProvider); }
+MulticastService& multicastServiceOf(AppContainer& container) { return container.read(multicastServiceProvider); }
+
+QCoro::Task<void> onNetworkStateChanged(NearbyDevicesNotifier& nearby) {
+  QPointer<StoreBase> alive(&nearby);
+  const bool multicastOn = co_await nearby.applyMulticastSetting();
+  if (!multicastOn && alive) co_await nearby.recheckKnownDevices();
+}
+
+void listenToNetworkState(AppContainer& container, QObject* context) {
+  NetworkStateNotifier& network = container.read(networkStateProvider);
+  AppContainer* c = &container;
+  network.listen(context, [c](const NetworkState&) { onNetworkStateChanged(c->read(nearbyDevicesProvider)); });
+}
+
+QCoro::Task<void> firstScan(AppContainer& container) {
+  co_await container.read(networkScanServiceProvider).scanNetwork(true);
+}
+
+DiscoveryContext containerDiscoveryContext(AppContainer&) {
+  throw std::logic_error("discovery is not wired to the container yet");
+}
+
+}  // namespace qb

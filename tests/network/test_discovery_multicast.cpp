@@ -1,0 +1,161 @@
+#include <QtTest>
+
+#include "core/Logger.h"
+#include "network/discovery/DiscoveryProviders.h"
+#include "tests/network/DiscoveryFixture.h"
+
+using namespace qb;
+using namespace qb::testing;
+
+// The listener runs on a loopback socket (the fixture's stand-in for the multicast socket) and
+// datagrams are sent to it from another loopback socket.
+class DiscoveryMulticastTest : public QObject {
+  Q_OBJECT
+
+  static void sendTo(const Fixture& f, const QByteArray& payload) {
+    QUdpSocket sender;
+    QCOMPARE(sender.writeDatagram(payload, QHostAddress::LocalHost, f.multicast->listenerPort()), payload.size());
+  }
+
+ private slots:
+  void init() { setRootLogListener([](const LogRecord&) {}); }
+  void cleanup() { setRootLogListener(printLogRecord); }
+
+  void listenerStartAndRestart() {
+    Fixture f;
+    Fixture::run(f.multicast->startMulticastListener());
+    QVERIFY(f.multicast->running());
+    QCOMPARE(f.world.log, QStringList{"[UDP] Starting multicast listener on 49282"});
+    f.world.settings.multicastPort = 40000;
+    Fixture::run(f.multicast->startMulticastListener());
+    QCOMPARE(f.world.log.last(), QString("[UDP] Restarting multicast listener on 40000"));
+    QVERIFY(Fixture::run(f.multicast->stopMulticastListener()));
+    QVERIFY(!f.multicast->running());
+    QVERIFY(!Fixture::run(f.multicast->stopMulticastListener()));
+  }
+
+  void datagrams_data() {
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<int>("helloPort");  // 0: no hello
+    const QByteArray peer = fp(1).toUtf8();
+    QTest::newRow("announcement greets and lists")
+        << "Q10|" + peer + "|50000"
+        << QStringList{"[UDP] Announcement from 127.0.0.1, port 50000", "[TCP] Discovered dev1, 127.0.0.1"}
+        << QStringList{"127.0.0.1"} << 50000;
+    QTest::newRow("port not a number")
+        << "Q10|" + peer + "|soon" << QStringList{"[UDP] Announcement from 127.0.0.1, port -1"} << QStringList{} << -1;
+    QTest::newRow("own fingerprint") << "Q10|" + kOwnFp.toUtf8() + "|49282" << QStringList{} << QStringList{} << 0;
+    QTest::newRow("another program") << QByteArray("NOTIFY * HTTP/1.1|x|y") << QStringList{} << QStringList{} << 0;
+    QTest::newRow("malformed") << QByteArray("Q10|\xc3\x28|1") << QStringList{"[UDP] FormatException: Invalid UTF-8 in datagram"}
+                               << QStringList{} << 0;
+    QTest::newRow("exit from unknown") << "Q10|" + peer + "|exit" << QStringList{"[UDP] Exit announcement from 127.0.0.1"}
+                                       << QStringList{} << 0;
+  }
+  void datagrams() {
+    QFETCH(QByteArray, payload);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, listed);
+    QFETCH(int, helloPort);
+    Fixture f;
+    f.world.peers.insert("127.0.0.1", device("127.0.0.1", 1));
+    Fixture::run(f.multicast->startMulticastListener());
+    f.world.log.clear();
+    sendTo(f, payload);
+    // A marker datagram of another program, handled after the one under test.
+    sendTo(f, "marker");
+    QTest::qWait(100);
+    QCOMPARE(f.world.log, lines);
+    QCOMPARE(f.listed(), listed);
+    QCOMPARE(f.world.hellos.size(), helloPort ? 1 : 0);
+    if (helloPort) {
+      QCOMPARE(f.world.hellos[0].port, helloPort);
+      // The hello pins the fingerprint that the datagram announced.
+      QCOMPARE(f.world.hellos[0].expected, std::optional<QString>(fp(1)));
+    }
+    if (!listed.isEmpty()) QCOMPARE(f.world.favoriteUpdates, QStringList{"ffff dev1 127.0.0.1:50000"});
+  }
+
+  void exitRemovesAtOnce() {
+    Fixture f;
+    Fixture::run(f.multicast->startMulticastListener());
+    f.nearby->addOrUpdateDevice(device("127.0.0.1", 1));
+    f.nearby->addOrUpdateDevice(device("10.77.0.12", 2));
+    sendTo(f, "Q10|" + fp(1).toUtf8() + "|exit");
+    QTRY_COMPARE(f.listed(), QStringList{"10.77.0.12"});
+    QCOMPARE(f.world.log.last(), QString("[UDP] Exit announcement from 127.0.0.1"));
+  }
+
+  // A group that is no address: the listener stays stopped, nothing is announced, one warning.
+  void invalidGroup() {
+    QList<LogRecord> records;
+    setRootLogListener([&](const LogRecord& r) { records << r; });
+    World world;
+    world.settings.multicastGroup = "not-a-group";
+    NearbyDevicesNotifier* nearby = nullptr;
+    MulticastService service(world.context(), [&]() -> NearbyDevicesNotifier& { return *nearby; });
+    Fixture::run(service.startMulticastListener());
+    QVERIFY(!service.running());
+    Fixture::run(service.announce());
+    QVERIFY(world.log.isEmpty());
+    QCOMPARE(records.size(), 2);
+    for (const LogRecord& r : records) {
+      QCOMPARE(r.loggerName, QString("Multicast"));
+      QCOMPARE(r.message, QString("Failed to listeing socket"));
+    }
+  }
+
+  void applySetting() {
+    Fixture f;
+    f.world.settings.multicastScan = true;
+    f.nearby->addOrUpdateDevice(device("10.77.0.12", 2));
+    QVERIFY(Fixture::run(f.multicast->applyMulticastSetting()));
+    QVERIFY(f.multicast->running());
+    QVERIFY(f.listed().isEmpty());  // rechecked: silent
+    QCOMPARE(f.sent.size(), 1);
+
+    f.world.settings.multicastScan = false;
+    QVERIFY(!Fixture::run(f.multicast->applyMulticastSetting()));
+    QVERIFY(!f.multicast->running());
+    QCOMPARE(f.sent.size(), 1);
+
+    // Without a server nothing is rechecked or announced.
+    f.world.server.reset();
+    f.world.settings.multicastScan = true;
+    f.nearby->addOrUpdateDevice(device("10.77.0.12", 2));
+    QVERIFY(Fixture::run(f.multicast->applyMulticastSetting()));
+    QCOMPARE(f.listed(), QStringList{"10.77.0.12"});
+    QCOMPARE(f.sent.size(), 1);
+  }
+
+  // Multicast off: a change of the addresses rechecks the listed devices instead.
+  void networkChangeWithMulticastOff() {
+    Fixture f;
+    f.world.settings.multicastScan = false;
+    f.nearby->addOrUpdateDevice(device("10.77.0.12", 2));
+    Fixture::run(onNetworkStateChanged(*f.nearby));
+    QVERIFY(f.listed().isEmpty());
+    QVERIFY(!f.multicast->running());
+    QCOMPARE(f.world.probes.size(), 1);
+  }
+
+  void failedSendIsLogged() {
+    Fixture f;
+    MulticastIo io;
+    io.open = [](const QString&, quint16) {
+      auto s = std::make_unique<QUdpSocket>();
+      s->bind(QHostAddress::LocalHost, 0);
+      return s;
+    };
+    io.send = [](QUdpSocket&, const QByteArray&, const QString&, quint16) -> std::optional<QString> {
+      return QString("Network is unreachable");
+    };
+    MulticastService service(f.world.context(), [&]() -> NearbyDevicesNotifier& { return *f.nearby; }, io);
+    Fixture::run(service.announce());
+    QCOMPARE(f.world.log, (QStringList{"[UDP] Announcement of this device to 224.0.0.192", "[UDP] Network is unreachable"}));
+  }
+};
+
+QTEST_GUILESS_MAIN(DiscoveryMulticastTest)
+#include "test_discovery_multicast.moc"
