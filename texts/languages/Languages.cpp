@@ -2,7 +2,7 @@
 
 namespace qb {
 
-std::unique_ptr<TextCatalog> buildTextCatalog(AppLocale locale, std::optional<PluralResolver> r) {
+std::unique_ptr<const TextCatalog> buildTextCatalog(AppLocale locale, std::optional<PluralResolver> r) {
   switch (locale) {
     case AppLocale::en: return std::make_unique<TextCatalog>();
     case AppLocale::ar: return makeTextCatalogAr(std::move(r));

@@ -11,7 +11,7 @@ namespace qb {
 
 // Builds the catalog of a locale: the English root for en, else that language's catalog, with
 // the given cardinal resolver in its metadata (none: the language's built-in rule).
-std::unique_ptr<TextCatalog> buildTextCatalog(AppLocale locale, std::optional<PluralResolver> cardinalResolver = {});
+std::unique_ptr<const TextCatalog> buildTextCatalog(AppLocale locale, std::optional<PluralResolver> cardinalResolver = {});
 
 // One per language file.
 #define QB_LANGUAGE_FACTORY(Suffix) \
