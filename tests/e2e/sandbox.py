@@ -1,0 +1,262 @@
+"""A sandbox network of Linux network namespaces and Quillbay instances running inside it.
+
+Every host is a namespace of its own with loopback and one interface (10.77.0.<10+i>/24) on a
+bridge that lives in a further namespace; see scripts/netns. Nothing is attached to this
+machine's own namespace and no host has a default route, so the program's /24 scans and
+multicast announcements never leave the sandbox. Everything is removed on exit, on failure and
+on SIGINT/SIGTERM.
+"""
+
+import atexit
+import glob
+import hashlib
+import json
+import os
+import re
+import secrets
+import shutil
+import signal
+import socket
+import ssl
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+NETNS = os.path.join(ROOT, "scripts", "netns")
+PYTHON = sys.executable or "python3"
+
+
+class SandboxUnavailable(RuntimeError):
+    """The machine cannot make network namespaces (not root, no iproute2, no netns support)."""
+
+
+def check_can_make_namespaces():
+    if os.geteuid() != 0:
+        raise SandboxUnavailable(
+            "the end-to-end tests build a network of network namespaces and need root "
+            "(CAP_NET_ADMIN); run them as root, e.g. sudo ctest -L e2e")
+    if shutil.which("ip") is None:
+        raise SandboxUnavailable("the 'ip' command is missing (Debian package iproute2; scripts/setup installs it)")
+    probe = "qbprobe%d" % os.getpid()
+    made = subprocess.run(["ip", "netns", "add", probe], capture_output=True, text=True)
+    if made.returncode != 0:
+        raise SandboxUnavailable("cannot make a network namespace: " + made.stderr.strip())
+    subprocess.run(["ip", "netns", "del", probe], capture_output=True)
+
+
+_live_sandboxes = []
+
+
+def _cleanup_all():
+    for sandbox in list(_live_sandboxes):
+        sandbox.close()
+
+
+def _on_signal(signum, _frame):
+    _cleanup_all()
+    sys.exit(128 + signum)
+
+
+atexit.register(_cleanup_all)
+for _sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+    signal.signal(_sig, _on_signal)
+
+
+class Sandbox:
+    def __init__(self, hosts, tag="e2e"):
+        check_can_make_namespaces()
+        # Unique per run, so parallel runs never share a namespace.
+        self.name = "qb%s%d%s" % (tag, os.getpid() % 100000, secrets.token_hex(2))
+        self.hosts = hosts
+        self.processes = []
+        self.workdir = tempfile.mkdtemp(prefix=self.name + "-")
+        made = subprocess.run([NETNS, "up", self.name, str(hosts)], capture_output=True, text=True)
+        if made.returncode != 0:
+            raise SandboxUnavailable("scripts/netns up failed: " + made.stderr.strip())
+        _live_sandboxes.append(self)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def namespace(self, i):
+        return "%s-h%d" % (self.name, i)
+
+    @staticmethod
+    def ip(i):
+        return "10.77.0.%d" % (10 + i)
+
+    def command(self, i, argv):
+        return ["ip", "netns", "exec", self.namespace(i)] + list(argv)
+
+    def run(self, i, argv, **kwargs):
+        kwargs.setdefault("capture_output", True)
+        kwargs.setdefault("text", True)
+        return subprocess.run(self.command(i, argv), **kwargs)
+
+    def spawn(self, i, argv, **kwargs):
+        process = subprocess.Popen(self.command(i, argv), start_new_session=True, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def python(self, i, code, *args, timeout=20):
+        """Runs a Python snippet inside host i; returns its standard output."""
+        done = self.run(i, [PYTHON, "-c", code] + [str(a) for a in args], timeout=timeout)
+        if done.returncode != 0:
+            raise RuntimeError("python in %s failed: %s" % (self.namespace(i), done.stderr))
+        return done.stdout
+
+    def send_udp(self, i, payload, address, port, group=False):
+        """Sends one datagram from host i (to a multicast group when group is true)."""
+        code = (
+            "import socket,sys\n"
+            "s=socket.socket(socket.AF_INET,socket.SOCK_DGRAM)\n"
+            "s.setsockopt(socket.IPPROTO_IP,socket.IP_MULTICAST_TTL,1)\n"
+            "s.sendto(bytes.fromhex(sys.argv[1]),(sys.argv[2],int(sys.argv[3])))\n")
+        self.python(i, code, payload.hex(), address, port)
+
+    def close(self):
+        for process in self.processes:
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        deadline = time.time() + 5
+        for process in self.processes:
+            try:
+                process.wait(max(0.1, deadline - time.time()))
+            except subprocess.TimeoutExpired:
+                try:
+                    os.killpg(process.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+                process.wait()
+        self.processes = []
+        if self in _live_sandboxes:
+            subprocess.run([NETNS, "down", self.name], capture_output=True)
+            _live_sandboxes.remove(self)
+            if os.environ.get("QB_E2E_KEEP") is None:
+                shutil.rmtree(self.workdir, ignore_errors=True)
+
+
+def server_fingerprint(sandbox, from_host, ip, port, timeout=5):
+    """SHA-1 of the certificate that the server at ip:port presents, seen from host from_host."""
+    code = (
+        "import hashlib,socket,ssl,sys\n"
+        "c=ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT);c.check_hostname=False;c.verify_mode=ssl.CERT_NONE\n"
+        "s=socket.create_connection((sys.argv[1],int(sys.argv[2])),timeout=float(sys.argv[3]))\n"
+        "t=c.wrap_socket(s)\n"
+        "print(hashlib.sha1(t.getpeercert(binary_form=True)).hexdigest())\n")
+    return sandbox.python(from_host, code, ip, port, timeout).strip()
+
+
+class Instance:
+    """One real program instance in host i of a sandbox, with a home folder of its own."""
+
+    def __init__(self, sandbox, i, program, args=("-v",)):
+        self.sandbox = sandbox
+        self.host = i
+        self.ip = sandbox.ip(i)
+        self.program = program
+        self.args = list(args)
+        self.home = os.path.join(sandbox.workdir, "home%d" % i)
+        os.makedirs(self.home, exist_ok=True)
+        self.log_path = os.path.join(self.home, "quillbay.log")
+        self.process = None
+        self.started_at = None
+        self._log_file = None
+
+    def environment(self):
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
+            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "XDG_RUNTIME_DIR": os.path.join(self.home, ".run"),
+            "QT_QPA_PLATFORM": "offscreen",
+            "LANG": "C.UTF-8",
+            "LC_ALL": "C.UTF-8",
+        }
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        return env
+
+    def start(self):
+        self._log_file = open(self.log_path, "ab")
+        self.started_at = time.time()
+        self._log_offset = os.path.getsize(self.log_path)
+        self.process = self.sandbox.spawn(
+            self.host, ["env", "-i"] + ["%s=%s" % kv for kv in self.environment().items()] + [self.program] + self.args,
+            stdout=self._log_file, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        return self
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGTERM)
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.process.pid, signal.SIGKILL)
+                self.process.wait()
+        if self._log_file:
+            self._log_file.close()
+            self._log_file = None
+
+    def log(self):
+        """The log of the current run."""
+        with open(self.log_path, "rb") as f:
+            f.seek(self._log_offset)
+            return f.read().decode("utf-8", "replace")
+
+    def wait_for(self, pattern, timeout=30, count=1):
+        """Waits until `pattern` (a regular expression) matched `count` lines of the log."""
+        regex = re.compile(pattern)
+        deadline = time.time() + timeout
+        while True:
+            matches = [line for line in self.log().splitlines() if regex.search(line)]
+            if len(matches) >= count:
+                return matches
+            if self.process.poll() is not None:
+                raise AssertionError("%s ended with code %s while waiting for %r; log:\n%s"
+                                     % (self.ip, self.process.returncode, pattern, self.tail()))
+            if time.time() > deadline:
+                raise AssertionError("%s: no line matching %r within %ss; log:\n%s"
+                                     % (self.ip, pattern, timeout, self.tail()))
+            time.sleep(0.1)
+
+    def lines(self, pattern):
+        regex = re.compile(pattern)
+        return [line for line in self.log().splitlines() if regex.search(line)]
+
+    def tail(self, n=40):
+        return "\n".join(self.log().splitlines()[-n:])
+
+    def settings_file(self):
+        found = glob.glob(os.path.join(self.home, "**", "settings.json"), recursive=True)
+        return found[0] if found else None
+
+    def read_settings(self):
+        path = self.settings_file()
+        if not path:
+            return {}
+        with open(path) as f:
+            return json.load(f)
+
+    def write_settings(self, changes):
+        """Changes keys of the settings store while the instance is stopped (None removes a key)."""
+        path = self.settings_file()
+        if path is None:
+            raise AssertionError("%s has no settings store yet" % self.ip)
+        values = self.read_settings()
+        for key, value in changes.items():
+            if value is None:
+                values.pop(key, None)
+            else:
+                values[key] = value
+        with open(path, "w") as f:
+            json.dump(values, f)
