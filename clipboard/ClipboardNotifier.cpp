@@ -1,0 +1,145 @@
+#include "clipboard/ClipboardNotifier.h"
+
+#include <QPointer>
+#include <QUrl>
+
+#include <qcoro/qcorotimer.h>
+
+#include <array>
+#include <chrono>
+
+namespace qb {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct ImageMime {
+  const char* mimeType;
+  ClipboardImageFormat format;
+};
+
+// Tried in this order; only the first one an item offers is read.
+constexpr std::array<ImageMime, 5> kImageFormats{{
+    {"image/png", ClipboardImageFormat::png},
+    {"image/jpeg", ClipboardImageFormat::jpeg},
+    {"image/tiff", ClipboardImageFormat::tiff},
+    {"image/webp", ClipboardImageFormat::webp},
+    {"image/bmp", ClipboardImageFormat::bmp},
+}};
+
+// Plain text proper: Qt's hasText() also counts a URI list as text.
+bool offersPlainText(const QMimeData* item) { return item->hasFormat(QStringLiteral("text/plain")); }
+
+std::optional<QString> nonEmpty(QString text) {
+  if (text.isEmpty()) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
+const Logger& clipboardLogger() {
+  static const Logger logger(QStringLiteral("ClipboardInfo"));
+  return logger;
+}
+
+std::optional<ClipboardState> readClipboardOnce(ClipboardFacility& facility) {
+  try {
+    ClipboardState state;
+    const QList<const QMimeData*> items = facility.items();
+    bool anyText = false, anyHtml = false;
+    for (const QMimeData* item : items) {
+      anyText = anyText || offersPlainText(item);
+      anyHtml = anyHtml || item->hasHtml();
+    }
+    for (const QMimeData* item : items) {
+      // File URIs become paths; other URIs (web links) are skipped.
+      if (item->hasUrls()) {
+        for (const QUrl& url : item->urls()) {
+          if (!url.isLocalFile()) continue;
+          const QString path = url.toLocalFile();
+          if (!path.isEmpty()) state.files.append(path);
+        }
+      }
+      if (state.files.isEmpty() && !state.image) {
+        for (const ImageMime& candidate : kImageFormats) {
+          const QString mimeType = QString::fromLatin1(candidate.mimeType);
+          if (!item->hasFormat(mimeType)) continue;
+          state.imageFormat = candidate.format;
+          const QByteArray bytes = item->data(mimeType);
+          // Data that the owner cannot deliver leaves the image empty; the format stays recorded.
+          if (bytes.isEmpty()) {
+            state.image.reset();
+          } else {
+            state.image = bytes;
+          }
+          break;
+        }
+      }
+      if (!state.text && anyText) {
+        for (const QMimeData* source : items)
+          if (offersPlainText(source)) {
+            state.text = nonEmpty(source->text());
+            break;
+          }
+      }
+      if (!state.html && anyHtml) {
+        for (const QMimeData* source : items)
+          if (source->hasHtml()) {
+            state.html = nonEmpty(source->html());
+            break;
+          }
+      }
+    }
+    return state;
+  } catch (const std::exception& error) {
+    clipboardLogger().warning(QStringLiteral("Failed to read clipboard: ") + QString::fromUtf8(error.what()));
+    return std::nullopt;
+  }
+}
+
+bool sameClipboardContent(const ClipboardState& a, const ClipboardState& b) {
+  return a.text == b.text && a.html == b.html && a.image == b.image && a.files == b.files;
+}
+
+QCoro::Task<ClipboardState> readClipboard(ClipboardNotifier& notifier) {
+  QPointer<StoreBase> alive(&notifier);
+  const auto pause = [&alive](std::chrono::milliseconds duration) -> QCoro::Task<> {
+    co_await QCoro::sleepFor(duration);
+    if (!alive) throw std::logic_error("clipboard container destroyed during a read");
+  };
+  std::optional<ClipboardState> read = readClipboardOnce(notifier.facility());
+  if (!read) {
+    clipboardLogger().info(QStringLiteral("Read clipboard: first attempt failed, trying again"));
+    co_await pause(100ms);
+    read = readClipboardOnce(notifier.facility());
+  }
+  if (!read) {
+    clipboardLogger().info(QStringLiteral("Read clipboard: second attempt failed, trying again"));
+    co_await pause(300ms);
+    read = readClipboardOnce(notifier.facility());
+  }
+  ClipboardState next = read ? std::move(*read) : ClipboardState{};
+  const ClipboardState& current = notifier.state();
+  if (sameClipboardContent(next, current)) co_return current;
+  clipboardLogger().info(QStringLiteral("Clipboard state: ") + next.toString());
+  co_return next;
+}
+
+QCoro::Task<ClipboardState> RefreshClipboardAction::reduce(ClipboardNotifier& notifier) {
+  return readClipboard(notifier);
+}
+
+QCoro::Task<> onClipboardChanged(AppContainer& container) {
+  co_await container.read(clipboardProvider).dispatch(RefreshClipboardAction{});
+}
+
+void startClipboardWatching(AppContainer& container) {
+  ClipboardFacility& facility = container.read(clipboardFacilityProvider);
+  if (facility.isWatching()) return;
+  QObject::connect(&facility, &ClipboardFacility::changed, &facility,
+                   [&container] { onClipboardChanged(container); });
+  facility.startWatching();
+}
+
+}  // namespace qb

@@ -1,0 +1,255 @@
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <qcoro/qcorotimer.h>
+
+#include "clipboard/ClipboardNotifier.h"
+#include "clipboard/ImageFormats.h"
+#include "tests/clipboard/FakeClipboard.h"
+
+using namespace qb;
+using namespace qb::test;
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(qb::test::ClipboardSpec)
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
+Q_DECLARE_METATYPE(std::optional<qb::ClipboardImageFormat>)
+
+namespace {
+
+const QByteArray kPng("\x89PNG fake png bytes", 19);
+const QByteArray kJpeg("\xFF\xD8 fake jpeg", 11);
+
+QPair<QString, QByteArray> d(const char* type, const QByteArray& bytes) { return {QString::fromLatin1(type), bytes}; }
+
+struct Fixture {
+  std::shared_ptr<FakeClipboardFacility> facility = std::make_shared<FakeClipboardFacility>();
+  std::unique_ptr<AppContainer> container = std::make_unique<AppContainer>();
+  Fixture() { container->overrideWith<ClipboardFacility>(clipboardFacilityProvider, facility); }
+  ClipboardNotifier& notifier() { return container->read(clipboardProvider); }
+};
+
+ClipboardState textState(const QString& text) {
+  ClipboardState state;
+  state.text = text;
+  return state;
+}
+
+}  // namespace
+
+class ClipboardStateTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void readOnce_data() {
+    QTest::addColumn<ClipboardSpec>("clipboard");
+    QTest::addColumn<std::optional<QString>>("text");
+    QTest::addColumn<std::optional<QString>>("html");
+    QTest::addColumn<std::optional<QByteArray>>("image");
+    QTest::addColumn<std::optional<ClipboardImageFormat>>("format");
+    QTest::addColumn<QStringList>("files");
+    using F = ClipboardImageFormat;
+    const std::optional<QString> none;
+    const std::optional<QByteArray> noImage;
+    const std::optional<F> noFormat;
+
+    QTest::newRow("nothing") << ClipboardSpec{} << none << none << noImage << noFormat << QStringList{};
+    QTest::newRow("one empty item") << ClipboardSpec{{}} << none << none << noImage << noFormat << QStringList{};
+    QTest::newRow("png only") << ClipboardSpec{{{d("image/png", kPng)}}} << none << none
+                              << std::optional(kPng) << std::optional(F::png) << QStringList{};
+    QTest::newRow("png and text") << ClipboardSpec{{{d("image/png", kPng), d("text/plain", "caption")}}}
+                                  << std::optional<QString>("caption") << none << std::optional(kPng)
+                                  << std::optional(F::png) << QStringList{};
+    QTest::newRow("bmp and jpeg: jpeg first")
+        << ClipboardSpec{{{d("image/bmp", "BMbytes"), d("image/jpeg", kJpeg)}}} << none << none
+        << std::optional(kJpeg) << std::optional(F::jpeg) << QStringList{};
+    QTest::newRow("webp and tiff: tiff first")
+        << ClipboardSpec{{{d("image/webp", "RIFF"), d("image/tiff", "II*")}}} << none << none
+        << std::optional(QByteArray("II*")) << std::optional(F::tiff) << QStringList{};
+    QTest::newRow("bmp") << ClipboardSpec{{{d("image/bmp", "BMbytes")}}} << none << none
+                         << std::optional(QByteArray("BMbytes")) << std::optional(F::bmp) << QStringList{};
+    QTest::newRow("gif is not read") << ClipboardSpec{{{d("image/gif", "GIF89a")}}} << none << none << noImage
+                                     << noFormat << QStringList{};
+    QTest::newRow("files from a file manager, with an icon")
+        << ClipboardSpec{{{d("text/uri-list", "file:///tmp/a%20b.txt\r\nfile:///tmp/c.png\r\n"),
+                           d("image/png", kPng)}}}
+        << none << none << noImage << noFormat << QStringList{"/tmp/a b.txt", "/tmp/c.png"};
+    QTest::newRow("web link") << ClipboardSpec{{{d("text/uri-list", "https://example.org/page\r\n")}}} << none
+                              << none << noImage << noFormat << QStringList{};
+    QTest::newRow("link and file") << ClipboardSpec{{{d("text/uri-list", "https://example.org/\r\nfile:///srv/x\r\n")}}}
+                                   << none << none << noImage << noFormat << QStringList{"/srv/x"};
+    QTest::newRow("empty text and html count as none")
+        << ClipboardSpec{{{d("text/plain", ""), d("text/html", "")}}} << none << none << noImage << noFormat
+        << QStringList{};
+    QTest::newRow("text and html") << ClipboardSpec{{{d("text/plain", "hi"), d("text/html", "<b>hi</b>")}}}
+                                   << std::optional<QString>("hi") << std::optional<QString>("<b>hi</b>")
+                                   << noImage << noFormat << QStringList{};
+    QTest::newRow("utf-8 text") << ClipboardSpec{{{d("text/plain", QString("Grüße ✓").toUtf8())}}}
+                                << std::optional<QString>("Grüße ✓") << none << noImage << noFormat
+                                << QStringList{};
+    QTest::newRow("png not deliverable: format stays")
+        << ClipboardSpec{{{}, {"image/png"}}} << none << none << noImage << std::optional(F::png) << QStringList{};
+    QTest::newRow("png not deliverable, jpeg not tried")
+        << ClipboardSpec{{{d("image/jpeg", kJpeg)}, {"image/png"}}} << none << none << noImage
+        << std::optional(F::png) << QStringList{};
+    QTest::newRow("later item replaces an undeliverable image")
+        << ClipboardSpec{{{}, {"image/png"}}, {{d("image/jpeg", kJpeg)}}} << none << none << std::optional(kJpeg)
+        << std::optional(F::jpeg) << QStringList{};
+    QTest::newRow("first item's image wins") << ClipboardSpec{{{d("image/png", kPng)}}, {{d("image/jpeg", kJpeg)}}}
+                                             << none << none << std::optional(kPng) << std::optional(F::png)
+                                             << QStringList{};
+    QTest::newRow("text of a later item") << ClipboardSpec{{{d("image/png", kPng)}}, {{d("text/plain", "later")}}}
+                                          << std::optional<QString>("later") << none << std::optional(kPng)
+                                          << std::optional(F::png) << QStringList{};
+    QTest::newRow("file in one item, image in the next")
+        << ClipboardSpec{{{d("text/uri-list", "file:///tmp/f\r\n")}}, {{d("image/png", kPng)}}} << none << none
+        << noImage << noFormat << QStringList{"/tmp/f"};
+  }
+  void readOnce() {
+    QFETCH(ClipboardSpec, clipboard);
+    QFETCH(std::optional<QString>, text);
+    QFETCH(std::optional<QString>, html);
+    QFETCH(std::optional<QByteArray>, image);
+    QFETCH(std::optional<ClipboardImageFormat>, format);
+    QFETCH(QStringList, files);
+    FakeClipboardFacility facility;
+    facility.set(clipboard);
+    const std::optional<ClipboardState> state = readClipboardOnce(facility);
+    QVERIFY(state);
+    QCOMPARE(state->text, text);
+    QCOMPARE(state->html, html);
+    QCOMPARE(state->image, image);
+    QCOMPARE(state->imageFormat, format);
+    QCOMPARE(state->files, files);
+  }
+
+  void readOnceFailureIsLoggedAndGivesNone() {
+    LogCapture log;
+    FakeClipboardFacility facility;
+    facility.failuresLeft = 1;
+    QCOMPARE(readClipboardOnce(facility), std::nullopt);
+    QCOMPARE(log.count("Failed to read clipboard: clipboard is locked", LogLevel::Warning), 1);
+  }
+
+  void initialReadWhenFirstUsed() {
+    Fixture f;
+    f.facility->set({{{d("text/plain", "at start")}}});
+    QCOMPARE(f.notifier().state(), textState("at start"));
+    QCOMPARE(f.facility->reads, 1);
+  }
+
+  void sameTextTwiceIsNoNewState() {
+    LogCapture log;
+    Fixture f;
+    f.facility->set({{{d("text/plain", "same")}}});
+    ClipboardNotifier& notifier = f.notifier();
+    QSignalSpy changes(&notifier, &StoreBase::changed);
+    f.facility->set({{{d("text/plain", "same")}}});
+    QCoro::waitFor(notifier.dispatch(RefreshClipboardAction{}));
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(log.count("Clipboard state: "), 1);
+    f.facility->set({{{d("text/plain", "other")}}});
+    QCoro::waitFor(notifier.dispatch(RefreshClipboardAction{}));
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(log.count("Clipboard state: ClipboardState(text: other, "), 1);
+  }
+
+  void imageFormatAloneIsNoChange() {
+    Fixture f;
+    f.facility->set({{{d("image/png", kPng)}}});
+    ClipboardNotifier& notifier = f.notifier();
+    QSignalSpy changes(&notifier, &StoreBase::changed);
+    f.facility->set({{{d("image/bmp", kPng)}}});
+    QCoro::waitFor(notifier.dispatch(RefreshClipboardAction{}));
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(notifier.state().imageFormat, std::optional(ClipboardImageFormat::png));
+    f.facility->set({{{d("image/bmp", kPng + "x")}}});
+    QCoro::waitFor(notifier.dispatch(RefreshClipboardAction{}));
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(notifier.state().imageFormat, std::optional(ClipboardImageFormat::bmp));
+  }
+
+  void retries_data() {
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<int>("retryLines");
+    QTest::addColumn<int>("minimumMs");
+    QTest::addColumn<bool>("readsText");
+    QTest::newRow("first read works") << 0 << 0 << 0 << true;
+    QTest::newRow("second read works") << 1 << 1 << 100 << true;
+    QTest::newRow("third read works") << 2 << 2 << 400 << true;
+    QTest::newRow("every read fails") << 3 << 2 << 400 << false;
+  }
+  void retries() {
+    QFETCH(int, failures);
+    QFETCH(int, retryLines);
+    QFETCH(int, minimumMs);
+    QFETCH(bool, readsText);
+    Fixture f;
+    f.facility->set({{{d("text/plain", "before")}}});
+    ClipboardNotifier& notifier = f.notifier();
+    f.facility->set({{{d("text/plain", "after")}}});
+    f.facility->failuresLeft = failures;
+    LogCapture log;
+    QElapsedTimer timer;
+    timer.start();
+    const ClipboardState result = QCoro::waitFor(notifier.dispatch(RefreshClipboardAction{}));
+    // Coarse timers may fire up to 5% early.
+    QVERIFY2(timer.elapsed() >= minimumMs * 0.9, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(result, readsText ? textState("after") : ClipboardState{});
+    QCOMPARE(notifier.state(), result);
+    QCOMPARE(log.count("Failed to read clipboard: ", LogLevel::Warning), failures);
+    QCOMPARE(log.count("Read clipboard: first attempt failed, trying again", LogLevel::Info), retryLines >= 1);
+    QCOMPARE(log.count("Read clipboard: second attempt failed, trying again", LogLevel::Info), retryLines >= 2);
+    QCOMPARE(f.facility->reads - 1, std::min(failures + 1, 3));
+  }
+
+  // A refresh that waits between attempts compares with the value current when it finishes.
+  void overlappingRefreshes() {
+    Fixture f;
+    ClipboardNotifier& notifier = f.notifier();
+    QSignalSpy changes(&notifier, &StoreBase::changed);
+    f.facility->failuresLeft = 1;
+    f.facility->set({{{d("text/plain", "new")}}});
+    auto slow = notifier.dispatch(RefreshClipboardAction{});  // waits 100 ms
+    QCoro::waitFor(notifier.dispatch(RefreshClipboardAction{}));
+    QCOMPARE(notifier.state(), textState("new"));
+    QCOMPARE(QCoro::waitFor(std::move(slow)), textState("new"));
+    QCOMPARE(changes.count(), 1);
+  }
+
+  void changeReportsRefresh() {
+    Fixture f;
+    ClipboardNotifier& notifier = f.notifier();
+    startClipboardWatching(*f.container);
+    startClipboardWatching(*f.container);  // a second start adds no second listener
+    const int readsBefore = f.facility->reads;
+    auto item = std::make_unique<QMimeData>();
+    item->setText("reported");
+    std::vector<std::unique_ptr<QMimeData>> items;
+    items.push_back(std::move(item));
+    f.facility->write(std::move(items));
+    QCOMPARE(notifier.state(), textState("reported"));
+    QCOMPARE(f.facility->reads - readsBefore, 1);
+  }
+
+  void imageFormatExtensions_data() {
+    QTest::addColumn<ClipboardImageFormat>("format");
+    QTest::addColumn<QString>("extension");
+    using F = ClipboardImageFormat;
+    const QList<QPair<F, QString>> table{{F::png, "png"},   {F::jpeg, "jpg"}, {F::gif, "gif"},   {F::tiff, "tiff"},
+                                         {F::webp, "webp"}, {F::svg, "svg"},  {F::bmp, "bmp"},   {F::ico, "ico"},
+                                         {F::heic, "heic"}, {F::heif, "heif"}};
+    for (const auto& [format, extension] : table)
+      QTest::newRow(qPrintable(extension)) << format << extension;
+  }
+  void imageFormatExtensions() {
+    QFETCH(ClipboardImageFormat, format);
+    QFETCH(QString, extension);
+    QCOMPARE(imageFormatExtension(format), extension);
+  }
+};
+
+QTEST_MAIN(ClipboardStateTest)
+#include "test_clipboard_state.moc"
