@@ -28,10 +28,6 @@ struct Start {
   std::shared_ptr<PersistenceService> persistence;
 
   Start(const QString& folder, LocaleRequest device) : locales(std::make_shared<LocaleSettings>(deviceWith(device))) {
-    // The device name is not what these tests are about; a stored one keeps its seeding out.
-    QFile file(settingsFilePath(folder));
-    if (!file.exists() && file.open(QIODevice::WriteOnly)) file.write(R"({"alias":"Test"})");
-    file.close();
     PersistenceInitSteps steps;
     steps.supportFolder = folder;
     steps.applyLocale = [l = locales](PersistenceService& p) { return applyStoredOrDeviceLocale(*l, p); };
