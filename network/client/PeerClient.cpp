@@ -137,6 +137,8 @@ QCoro::Task<PeerResponse> PeerClient::send(PeerRequest request) {
   });
   connect(reply, &QNetworkReply::uploadProgress, reply,
           [markSent, progress = request.onUploadProgress](qint64 sent, qint64 total) {
+            // The manager ends every upload with a (0, 0) report; it carries nothing.
+            if (sent == 0 && total == 0) return;
             if (progress) progress(sent, total);
             if (total > 0 && sent == total) markSent();
           });

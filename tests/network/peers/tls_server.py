@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""A TLS server on 127.0.0.1 for the client tests. Prints JSON lines on standard output:
+
+  {"event": "listening", "port": N}
+  {"event": "request", "conn": i, "line": "GET /path HTTP/1.1", "bodyBytes": n, "clientFingerprint": "..."}
+  {"event": "closed", "conn": i, "bytes": total bytes received after the handshake}
+
+Options: --cert/--key (server identity), --status, --body, --content-type, --delay (seconds before
+each answer), --silent (accept TCP connections but never start TLS), --client-ca (ask for a client
+certificate signed by this file).
+"""
+import argparse
+import hashlib
+import json
+import socket
+import ssl
+import sys
+import threading
+import time
+
+lock = threading.Lock()
+
+
+def emit(obj):
+    with lock:
+        sys.stdout.write(json.dumps(obj) + "\n")
+        sys.stdout.flush()
+
+
+def serve(conn_id, raw, ctx, a):
+    total = 0
+    try:
+        if a.silent:
+            raw.settimeout(30)
+            while raw.recv(4096):
+                pass
+            return
+        sock = ctx.wrap_socket(raw, server_side=True)
+        der = sock.getpeercert(binary_form=True)
+        client_fp = hashlib.sha1(der).hexdigest() if der else None
+        buf = b""
+        while True:
+            while b"\r\n\r\n" not in buf:
+                piece = sock.recv(65536)
+                if not piece:
+                    return
+                total += len(piece)
+                buf += piece
+            head, _, buf = buf.partition(b"\r\n\r\n")
+            lines = head.split(b"\r\n")
+            length = 0
+            for line in lines[1:]:
+                k, _, v = line.partition(b":")
+                if k.strip().lower() == b"content-length":
+                    length = int(v)
+            while len(buf) < length:
+                piece = sock.recv(65536)
+                if not piece:
+                    return
+                total += len(piece)
+                buf += piece
+            body, buf = buf[:length], buf[length:]
+            emit({"event": "request", "conn": conn_id, "line": lines[0].decode(), "bodyBytes": len(body),
+                  "clientFingerprint": client_fp})
+            if a.delay:
+                time.sleep(a.delay)
+            out = a.body.replace("{bodyBytes}", str(len(body))).encode()
+            sock.sendall(f"HTTP/1.1 {a.status} X\r\ncontent-type: {a.content_type}\r\n"
+                         f"content-length: {len(out)}\r\n\r\n".encode() + out)
+    except (OSError, ssl.SSLError):
+        pass
+    finally:
+        emit({"event": "closed", "conn": conn_id, "bytes": total})
+        try:
+            raw.close()
+        except OSError:
+            pass
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--cert")
+    p.add_argument("--key")
+    p.add_argument("--status", type=int, default=200)
+    p.add_argument("--body", default='{"ok":true}')
+    p.add_argument("--content-type", default="application/json")
+    p.add_argument("--delay", type=float, default=0)
+    p.add_argument("--silent", action="store_true")
+    p.add_argument("--client-ca")
+    a = p.parse_args()
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    if not a.silent:
+        ctx.load_cert_chain(a.cert, a.key)
+        if a.client_ca:
+            # Ask for a client certificate (the client's own self-signed one is the only trusted root).
+            ctx.verify_mode = ssl.CERT_OPTIONAL
+            ctx.load_verify_locations(cafile=a.client_ca)
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(64)
+    emit({"event": "listening", "port": listener.getsockname()[1]})
+    conn_id = 0
+    while True:
+        raw, _ = listener.accept()
+        conn_id += 1
+        threading.Thread(target=serve, args=(conn_id, raw, ctx, a), daemon=True).start()
+
+
+if __name__ == "__main__":
+    main()

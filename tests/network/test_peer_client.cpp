@@ -1,0 +1,293 @@
+// The peer client against an outside TLS server (Python's ssl) on 127.0.0.1.
+
+#include "network/client/PeerClient.h"
+
+#include <QBuffer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <qcoro/qcorotimer.h>
+
+using namespace qb;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Runs a task to its end on the event loop; the outcome is the response or the failure.
+struct Outcome {
+  std::optional<PeerResponse> response;
+  std::optional<PeerRequestError> error;
+  bool done = false;
+};
+
+std::shared_ptr<Outcome> start(QCoro::Task<PeerResponse> task) {
+  auto outcome = std::make_shared<Outcome>();
+  [](QCoro::Task<PeerResponse> t, std::shared_ptr<Outcome> out) -> QCoro::Task<> {
+    try {
+      out->response = co_await std::move(t);
+    } catch (const PeerRequestError& e) {
+      out->error = e;
+    }
+    out->done = true;
+  }(std::move(task), outcome);
+  return outcome;
+}
+
+}  // namespace
+
+class PythonTlsServer {
+ public:
+  ~PythonTlsServer() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.kill();
+      process_.waitForFinished();
+    }
+  }
+
+  bool start(const QStringList& args) {
+    QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
+      while (process_.canReadLine()) events_.push_back(QJsonDocument::fromJson(process_.readLine()).object());
+    });
+    process_.start("python3", QStringList{QB_PEERS_DIR "/tls_server.py"} + args);
+    if (!QTest::qWaitFor([this] { return port_ = listeningPort(); }, 10000)) {
+      qWarning() << process_.readAllStandardError();
+      return false;
+    }
+    return true;
+  }
+  int port() const { return port_; }
+  QList<QJsonObject> events(const QString& kind) const {
+    QList<QJsonObject> out;
+    for (const auto& e : events_)
+      if (e.value("event").toString() == kind) out.push_back(e);
+    return out;
+  }
+
+ private:
+  int listeningPort() const {
+    for (const auto& e : events_)
+      if (e.value("event").toString() == "listening") return e.value("port").toInt();
+    return 0;
+  }
+  QProcess process_;
+  QList<QJsonObject> events_;
+  int port_ = 0;
+};
+
+class PeerClientTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  QSslCertificate serverCert_, clientCert_;
+  QSslKey clientKey_;
+  QString serverFingerprint_;
+
+  bool makeIdentity(const QString& name) {
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=" + name, "-days", "2",
+                              "-keyout", dir_.filePath(name + ".key"), "-out", dir_.filePath(name + ".pem")});
+    return openssl.waitForFinished(60000) && openssl.exitCode() == 0;
+  }
+  QByteArray readFile(const QString& name) {
+    QFile f(dir_.filePath(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QStringList serverArgs() const {
+    return {"--cert", dir_.filePath("server.pem"), "--key", dir_.filePath("server.key")};
+  }
+  QString url(int port, const QString& path = "/velmora/quillbay/info") const {
+    return QString("https://127.0.0.1:%1%2").arg(port).arg(path);
+  }
+  std::unique_ptr<PeerClient> client(std::chrono::milliseconds timeout = 2s) {
+    return std::make_unique<PeerClient>(timeout, clientCert_, clientKey_);
+  }
+  static bool finish(const std::shared_ptr<Outcome>& o, int ms = 20000) {
+    return QTest::qWaitFor([&] { return o->done; }, ms);
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    QVERIFY2(makeIdentity("server") && makeIdentity("client"), "openssl is needed to make test certificates");
+    serverCert_ = QSslCertificate(readFile("server.pem"));
+    clientCert_ = QSslCertificate(readFile("client.pem"));
+    clientKey_ = QSslKey(readFile("client.key"), QSsl::Rsa);
+    QVERIFY(!serverCert_.isNull() && !clientCert_.isNull() && !clientKey_.isNull());
+    serverFingerprint_ = fingerprintOfCertificate(serverCert_);
+    QCOMPARE(serverFingerprint_.size(), 40);
+    QCOMPARE(serverFingerprint_, serverFingerprint_.toLower());
+  }
+
+  void matchingPinGetsTheAnswerAndPresentsTheIdentity() {
+    PythonTlsServer server;
+    QVERIFY(server.start(serverArgs() + QStringList{"--client-ca", dir_.filePath("client.pem")}));
+    auto c = client();
+    auto o = start(c->get(url(server.port()), serverFingerprint_));
+    QVERIFY(finish(o));
+    QVERIFY2(o->response, o->error ? qPrintable(o->error->text()) : "");
+    QCOMPARE(o->response->status, 200);
+    QVERIFY(o->response->json && (*o->response->json)["ok"] == true);
+    QCOMPARE(o->response->serverFingerprint, serverFingerprint_);
+    QTRY_COMPARE(server.events("request").size(), 1);
+    QCOMPARE(server.events("request")[0].value("clientFingerprint").toString(), fingerprintOfCertificate(clientCert_));
+  }
+
+  // The server with the wrong certificate must not see one byte of the request.
+  void wrongCertificateReceivesNoRequestBytes() {
+    PythonTlsServer server;
+    QVERIFY(server.start(serverArgs()));
+    auto c = client();
+    PeerRequest request;
+    request.method = "POST";
+    request.url = url(server.port(), "/velmora/quillbay/paste");
+    request.expectedFingerprint = QString(40, 'a');
+    request.contentType = "application/json";
+    request.body = R"({"secret":"clipboard text"})";
+    auto o = start(c->send(request));
+    QVERIFY(finish(o));
+    QVERIFY(o->error);
+    QCOMPARE(o->error->kind(), PeerFailureKind::certificate);
+    QVERIFY(o->error->text().contains(serverFingerprint_));
+    QTRY_COMPARE(server.events("closed").size(), 1);
+    QCOMPARE(server.events("closed")[0].value("bytes").toInt(), 0);
+    QVERIFY(server.events("request").isEmpty());
+  }
+
+  // A connection checked for one fingerprint must not carry a request that expects another.
+  void reusedConnectionIsNotTakenForAnotherPin() {
+    PythonTlsServer server;
+    QVERIFY(server.start(serverArgs()));
+    auto c = client();
+    auto first = start(c->get(url(server.port()), serverFingerprint_));
+    QVERIFY(finish(first) && first->response);
+
+    auto wrong = start(c->get(url(server.port()), QString(40, 'b')));
+    QVERIFY(finish(wrong));
+    QVERIFY(wrong->error);
+    QCOMPARE(wrong->error->kind(), PeerFailureKind::certificate);
+
+    auto again = start(c->get(url(server.port()), serverFingerprint_));
+    QVERIFY(finish(again) && again->response);
+    QTest::qWait(200);
+    QCOMPARE(server.events("request").size(), 2);  // the first and the last; never the wrong one
+  }
+
+  void noExpectationReportsTheServersFingerprint() {
+    PythonTlsServer server;
+    QVERIFY(server.start(serverArgs()));
+    auto c = client();
+    auto o = start(c->get(url(server.port()), std::nullopt));
+    QVERIFY(finish(o) && o->response);
+    QCOMPARE(o->response->serverFingerprint, serverFingerprint_);
+  }
+
+  void failureKinds_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("status");
+    QTest::newRow("bad status with JSON message")
+        << QStringList{"--status", "409", "--body", R"({"message":"Blocked by another session"})"}
+        << int(PeerFailureKind::badStatus) << 409;
+    QTest::newRow("bad status with text") << QStringList{"--status", "404", "--body", "Route not found",
+                                                         "--content-type", "text/plain"}
+                                          << int(PeerFailureKind::badStatus) << 404;
+    QTest::newRow("handshake never happens") << QStringList{"--silent"} << int(PeerFailureKind::timeout) << 0;
+  }
+
+  void failureKinds() {
+    QFETCH(QStringList, args);
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    PythonTlsServer server;
+    QVERIFY(server.start(serverArgs() + args));
+    auto c = client(400ms);
+    auto o = start(c->get(url(server.port()), serverFingerprint_));
+    QVERIFY(finish(o));
+    QVERIFY(o->error);
+    QCOMPARE(int(o->error->kind()), kind);
+    QCOMPARE(o->error->status(), status);
+    QCOMPARE(o->error->hasAnswer(), status != 0);
+    if (status == 409) {
+      QVERIFY(o->error->json());
+      QCOMPARE((*o->error->json())["message"].get<std::string>(), std::string("Blocked by another session"));
+    }
+    if (status == 404) QCOMPARE(o->error->body(), QByteArray("Route not found"));
+  }
+
+  void refusedConnectionIsAConnectionError() {
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const int port = probe.serverPort();
+    probe.close();
+    auto c = client();
+    auto o = start(c->get(url(port), serverFingerprint_));
+    QVERIFY(finish(o));
+    QVERIFY(o->error);
+    QCOMPARE(o->error->kind(), PeerFailureKind::connection);
+  }
+
+  // The time-out covers connecting and sending; a slow answer is waited for.
+  void slowAnswerOutlivesTheConnectTimeout() {
+    PythonTlsServer server;
+    QVERIFY(server.start(serverArgs() + QStringList{"--delay", "1.2"}));
+    auto c = client(300ms);
+    auto o = start(c->get(url(server.port()), serverFingerprint_));
+    QVERIFY(finish(o));
+    QVERIFY2(o->response, o->error ? qPrintable(o->error->text()) : "");
+  }
+
+  void uploadStreamsFromADeviceWithProgress() {
+    PythonTlsServer server;
+    QVERIFY(server.start(serverArgs() + QStringList{"--body", R"({"received":{bodyBytes}})", "--delay", "2.5"}));
+    auto c = client(2s);  // the answer comes later than the time-out, the upload itself well within
+    QBuffer data;
+    data.setData(QByteArray(512 * 1024, 'q'));
+    QVERIFY(data.open(QIODevice::ReadOnly));
+    qint64 lastSent = 0, lastTotal = 0;
+    PeerRequest request;
+    request.method = "POST";
+    request.url = url(server.port(), "/velmora/quillbay/upload");
+    request.expectedFingerprint = serverFingerprint_;
+    request.bodyDevice = &data;
+    request.onUploadProgress = [&](qint64 sent, qint64 total) {
+      lastSent = sent;
+      lastTotal = total;
+    };
+    auto o = start(c->send(request));
+    QVERIFY(finish(o));
+    QVERIFY2(o->response, o->error ? qPrintable(o->error->text()) : "");
+    QCOMPARE((*o->response->json)["received"].get<qint64>(), data.size());
+    QCOMPARE(lastSent, data.size());
+    QCOMPARE(lastTotal, data.size());
+  }
+
+  void cancelEndsTheRequest() {
+    PythonTlsServer server;
+    QVERIFY(server.start(serverArgs() + QStringList{"--delay", "5"}));
+    auto c = client();
+    auto token = std::make_shared<CancelToken>();
+    PeerRequest request;
+    request.url = url(server.port());
+    request.expectedFingerprint = serverFingerprint_;
+    request.cancelToken = token;
+    auto o = start(c->send(request));
+    QTRY_COMPARE(server.events("request").size(), 1);
+    token->cancel();
+    QVERIFY(finish(o, 3000));
+    QVERIFY(o->error && o->error->cancelled());
+    QCOMPARE(o->error->kind(), PeerFailureKind::other);
+
+    auto early = start(c->send(request));  // a token cancelled before the start cancels at once
+    QVERIFY(finish(early, 1000));
+    QVERIFY(early->error && early->error->cancelled());
+  }
+};
+
+QTEST_MAIN(PeerClientTest)
+#include "test_peer_client.moc"
