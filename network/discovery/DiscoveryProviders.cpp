@@ -17,6 +17,8 @@ void listenToNetworkState(AppContainer& container, QObject* context) {
   NetworkStateNotifier& network = container.read(networkStateProvider);
   AppContainer* c = &container;
   network.listen(context, [c](const NetworkState&) { onNetworkStateChanged(c->read(nearbyDevicesProvider)); });
+  if (network.state().initialized)
+    QTimer::singleShot(0, context, [c] { onNetworkStateChanged(c->read(nearbyDevicesProvider)); });
 }
 
 QCoro::Task<void> firstScan(AppContainer& container) {

@@ -10,6 +10,7 @@
 #include "network/discovery/NetworkStateNotifier.h"
 
 #include <QObject>
+#include <QTimer>
 
 namespace qb {
 
@@ -25,10 +26,13 @@ inline const Provider<DiscoveryContext> discoveryContextProvider{
     "discoveryContextProvider",
     [](AppContainer& c) { return std::make_shared<DiscoveryContext>(containerDiscoveryContext(c)); }};
 
-// The local addresses; right after it is made it reads them once.
+// The local addresses; right after it is made it reads them once, from the event loop, so that
+// listeners registered right after the first read see the first state too.
 inline const Provider<NetworkStateNotifier> networkStateProvider{
     "networkStateProvider", [](AppContainer&) { return std::make_shared<NetworkStateNotifier>(); },
-    [](AppContainer&, NetworkStateNotifier& notifier) { notifier.dispatch(RefreshNetworkAction{}); }};
+    [](AppContainer&, NetworkStateNotifier& notifier) {
+      QTimer::singleShot(0, &notifier, [&notifier] { notifier.dispatch(RefreshNetworkAction{}); });
+    }};
 
 inline const Provider<MulticastService> multicastServiceProvider{
     "multicastServiceProvider", [](AppContainer& c) {
@@ -54,7 +58,8 @@ inline const Provider<NetworkScanService> networkScanServiceProvider{
 // Applies the multicast setting; with multicast discovery off, probes the listed devices again.
 QCoro::Task<void> onNetworkStateChanged(NearbyDevicesNotifier& nearby);
 
-// Runs onNetworkStateChanged on every new network state, for as long as `context` lives.
+// Runs onNetworkStateChanged on every new network state, for as long as `context` lives. When the
+// first state has been read already, it runs once for it too.
 void listenToNetworkState(AppContainer& container, QObject* context);
 
 // The start-up scan once the server runs: favourites and the IP range, not the /24 networks.
