@@ -36,9 +36,9 @@ bool isSixteenBit(QImage::Format format) {
   }
 }
 
+// Palette formats (Mono, Indexed8) take their colours from the palette: not grey.
 bool isGrey(QImage::Format format) {
-  return format == QImage::Format_Grayscale8 || format == QImage::Format_Grayscale16 ||
-         format == QImage::Format_Mono || format == QImage::Format_MonoLSB;
+  return format == QImage::Format_Grayscale8 || format == QImage::Format_Grayscale16;
 }
 
 // Channel count from the image header's colour type; a colour key (tRNS) counts as alpha.

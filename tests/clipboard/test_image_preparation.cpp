@@ -220,6 +220,17 @@ class ImagePreparationTest : public QObject {
     QImage uniform(32, 32, QImage::Format_RGB888);
     uniform.fill(QColor(10, 200, 30));
     QTest::newRow("24-bit uniform") << encodeWithQt(uniform, "bmp") << Outcome::Png;
+    // Palette BMPs keep their colours (a two-colour palette is not grey).
+    QImage twoColours(240, 80, QImage::Format_Mono);
+    twoColours.setColorTable({qRgb(200, 0, 0), qRgb(0, 0, 220)});
+    twoColours.fill(0);
+    for (int x = 0; x < 240; x += 3) twoColours.setPixel(x, 3, 1);
+    QTest::newRow("1-bit two colours") << encodeWithQt(twoColours, "bmp") << Outcome::Png;
+    QImage indexed(160, 160, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(10, 200, 30), qRgb(250, 250, 0), qRgb(0, 0, 0)});
+    indexed.fill(1);
+    indexed.setPixel(5, 5, 2);
+    QTest::newRow("8-bit palette") << encodeWithQt(indexed, "bmp") << Outcome::Png;
   }
   void prepareBmp() {
     QFETCH(QByteArray, file);
