@@ -1,5 +1,9 @@
 #include "core/Identity.h"
 
+#include "core/Persistence.h"
+#include "core/Providers.h"
+#include "texts/TextCatalog.h"
+
 #include <QCryptographicHash>
 #include <QStringList>
 
@@ -189,18 +193,50 @@ QStringList cutIntoLines(const QString& body) {
 
 }  // namespace
 
-IdentityTexts generateIdentityTexts(const QString& commonName, const QDateTime& now) {
+StoredSecurityContext generateSecurityContext(const QString& commonName, const QDateTime& now) {
   ERR_clear_error();
   PKey key = generateRsaKey();
   Request request = buildRequest(key.get(), commonName);
   Certificate certificate = buildCertificate(request.get(), key.get(), commonName, now);
   const QString certificateText = certificatePemFromLibrary(certificate.get());
-  IdentityTexts texts;
-  texts.certificateHash = certificateFingerprint(certificateText);
-  texts.privateKey = stripPemArmour(privateKeyPemFromLibrary(key.get()));
-  texts.certificate = stripPemArmour(certificateText);
-  return texts;
+  StoredSecurityContext identity;
+  identity.certificateHash = certificateFingerprint(certificateText);
+  identity.privateKey = stripPemArmour(privateKeyPemFromLibrary(key.get()));
+  identity.certificate = stripPemArmour(certificateText);
+  return identity;
 }
+
+StoredSecurityContext generateSecurityContext() {
+  return generateSecurityContext(appName(), QDateTime::currentDateTimeUtc());
+}
+
+StoredSecurityContext loadSecurityContext(const PersistenceService& persistence) {
+  auto required = [](std::optional<QString> value, const char* key) {
+    if (!value) throw IdentityError(std::string("missing identity key \"") + key + "\"");
+    return *value;
+  };
+  StoredSecurityContext identity;
+  identity.privateKey = required(persistence.getPrivateKey(), keys::privateKey);
+  identity.certificate = required(persistence.getCertificate(), keys::certificate);
+  identity.certificateHash = required(persistence.getFingerprint(), keys::fingerprint);
+  return identity;
+}
+
+QCoro::Task<void> seedSecurityContext(PersistenceService& persistence) {
+  // A key that holds no text counts as missing: the identity could never be loaded from it.
+  const bool complete = persistence.getFingerprint() && persistence.getPrivateKey() && persistence.getCertificate();
+  if (complete) co_return;
+  StoredSecurityContext identity = generateSecurityContext();
+  if (persistence.contains(keys::fingerprint)) co_await persistence.removeSettingsKey(keys::fingerprint);
+  co_await persistence.setPrivateKey(identity.privateKey);
+  co_await persistence.setCertificate(identity.certificate);
+  co_await persistence.setFingerprint(identity.certificateHash);
+}
+
+const Provider<SecurityContextStore> securityContextProvider{
+    "securityContextProvider", [](AppContainer& container) {
+      return std::make_shared<SecurityContextStore>(loadSecurityContext(container.read(persistenceProvider)));
+    }};
 
 QString certificatePem(const QString& body) {
   return QStringLiteral("-----BEGIN CERTIFICATE-----\n") + cutIntoLines(body).join(QStringLiteral("\r\n")) +

@@ -9,9 +9,18 @@
 #include <QSslKey>
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
+#include <memory>
 #include <stdexcept>
 
+#include "core/AppContainer.h"
+#include "core/State.h"
+#include "core/model/States.h"
+
 namespace qb {
+
+class PersistenceService;
 
 // Key or certificate generation failed inside the cryptography library.
 class IdentityError : public std::runtime_error {
@@ -19,18 +28,23 @@ class IdentityError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The three texts of a newly made identity, in the form the store keeps them.
-struct IdentityTexts {
-  QString privateKey;       // Base64 of the PKCS#1 DER, one line
-  QString certificate;      // Base64 of the certificate DER, one line
-  QString certificateHash;  // 40 lower-case hex digits
-};
-
 inline constexpr int kCertificateValidityDays = 15330;
 
-// Makes a new key pair and a self-signed certificate named `commonName`, valid from `now` for
-// 15,330 days.
-IdentityTexts generateIdentityTexts(const QString& commonName, const QDateTime& now);
+// A new identity: privateKey = Base64 of the PKCS#1 DER and certificate = Base64 of the
+// certificate's DER, each one line; certificateHash = its fingerprint. The certificate is named
+// `commonName` and valid from `now` for 15,330 days. Throws IdentityError.
+StoredSecurityContext generateSecurityContext(const QString& commonName, const QDateTime& now);
+// The same with the product name, from this moment.
+StoredSecurityContext generateSecurityContext();
+
+// The identity as stored under "key", "cert" and "fingerprint"; throws IdentityError when one is
+// missing.
+StoredSecurityContext loadSecurityContext(const PersistenceService& persistence);
+
+// Stores a new identity unless "fingerprint", "key" and "cert" are all present: a stale
+// "fingerprint" is removed first, then "key", "cert" and "fingerprint" are written, so that an
+// interrupted seeding is found incomplete and redone at the next start.
+QCoro::Task<void> seedSecurityContext(PersistenceService& persistence);
 
 // PEM text of a stored certificate body: 64-character lines joined with CR LF between the armour lines.
 QString certificatePem(const QString& body);
@@ -44,6 +58,20 @@ QString certificateFingerprint(const QString& text);
 // The stored bodies as Qt's TLS objects (null objects when the text does not parse).
 QSslCertificate identityCertificate(const QString& certificateBody);
 QSslKey identityPrivateKey(const QString& privateKeyBody);
+inline QSslCertificate identityCertificate(const StoredSecurityContext& identity) {
+  return identityCertificate(identity.certificate);
+}
+inline QSslKey identityPrivateKey(const StoredSecurityContext& identity) {
+  return identityPrivateKey(identity.privateKey);
+}
+
+// This device's identity, read from the store once; no action changes it.
+class SecurityContextStore : public ActionStore<SecurityContextStore, StoredSecurityContext> {
+ public:
+  using ActionStore::ActionStore;
+};
+
+extern const Provider<SecurityContextStore> securityContextProvider;
 
 namespace detail {
 // The PKCS#10 request that carries name and key into the certificate, as DER (exposed for tests).

@@ -248,6 +248,9 @@ class PersistenceService {
   bool firstRun_ = false;
 };
 
+// Stores a new identity when one of its keys is missing (core/Identity.h).
+QCoro::Task<void> seedSecurityContext(PersistenceService& persistence);
+
 // The steps of initPersistence that other parts of the program provide; an empty step is skipped.
 struct PersistenceInitSteps {
   // The folder of the store file and of the default history folder; empty: applicationSupportFolder().
@@ -255,7 +258,7 @@ struct PersistenceInitSteps {
   // Step 2: apply the stored locale ("locale" holds a text) or the device locale.
   std::function<QCoro::Task<void>(PersistenceService&)> applyLocale;
   // Step 5: store a new identity unless "fingerprint", "key" and "cert" are all present.
-  std::function<QCoro::Task<void>(PersistenceService&)> seedIdentity;
+  std::function<QCoro::Task<void>(PersistenceService&)> seedIdentity = seedSecurityContext;
   // The name stored as "alias" at the first start.
   std::function<QString()> deviceName = defaultDeviceName;
 };

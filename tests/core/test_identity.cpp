@@ -11,6 +11,8 @@
 #include <QTimeZone>
 
 #include "core/Identity.h"
+#include "core/Persistence.h"
+#include "core/Providers.h"
 
 #include <openssl/asn1.h>
 
@@ -64,13 +66,46 @@ QString bodyOfLength(int length) {
   return body;
 }
 
+// Runs the task to its end on the event loop and rethrows its error.
+template <class T>
+T await(QCoro::Task<T> task) {
+  std::exception_ptr error;
+  bool done = false;
+  std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
+  auto run = [&]() -> QCoro::Task<> {
+    try {
+      if constexpr (std::is_void_v<T>) {
+        co_await task;
+      } else {
+        result = co_await task;
+      }
+    } catch (...) {
+      error = std::current_exception();
+    }
+    done = true;
+  };
+  auto running = run();
+  if (!QTest::qWaitFor([&] { return done; }, 60000)) throw std::runtime_error("task did not finish");
+  if (error) std::rethrow_exception(error);
+  if constexpr (!std::is_void_v<T>) return std::move(*result);
+}
+
+QString errorText(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  }
+  return QStringLiteral("<no error>");
+}
+
 }  // namespace
 
 class IdentityTest : public QObject {
   Q_OBJECT
 
   // One identity made at a fixed moment, shared by the checks that only read it.
-  IdentityTexts identity_;
+  StoredSecurityContext identity_;
   QDateTime generatedAt_;
 
  private slots:
@@ -79,7 +114,7 @@ class IdentityTest : public QObject {
     QVERIFY2(runOpenssl({"version"}, {}).exitCode == 0, "the openssl command-line tool is required");
     generatedAt_ = QDateTime::currentDateTimeUtc();
     generatedAt_.setTime(QTime(generatedAt_.time().hour(), generatedAt_.time().minute(), generatedAt_.time().second()));
-    identity_ = generateIdentityTexts(QStringLiteral("Quillbay"), generatedAt_);
+    identity_ = generateSecurityContext(QStringLiteral("Quillbay"), generatedAt_);
   }
 
   void storedTextsAreSingleLines() {
@@ -188,7 +223,7 @@ class IdentityTest : public QObject {
   void commonNameStringType() {
     QFETCH(QString, commonName);
     QFETCH(QString, expected);
-    const IdentityTexts texts = generateIdentityTexts(commonName, QDateTime::currentDateTimeUtc());
+    const StoredSecurityContext texts = generateSecurityContext(commonName, QDateTime::currentDateTimeUtc());
     const QStringList entries = nameEntries(asn1ParseLines(QByteArray::fromBase64(texts.certificate.toLatin1())));
     QVERIFY(!entries.isEmpty());
     QCOMPARE(entries.first(), expected);
@@ -266,6 +301,83 @@ class IdentityTest : public QObject {
       QCOMPARE(stripPemArmour(text), identity_.certificate);
       QCOMPARE(certificateFingerprint(text), identity_.certificateHash);
     }
+  }
+
+  // Seeding replaces the identity whole when any of its three keys is missing or holds no text.
+  void seeding_data() {
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<bool>("numberAsCert");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("empty store") << QStringList{} << false << true;
+    QTest::newRow("no cert") << QStringList{"fingerprint", "key"} << false << true;
+    QTest::newRow("no key") << QStringList{"fingerprint", "cert"} << false << true;
+    QTest::newRow("no fingerprint") << QStringList{"key", "cert"} << false << true;
+    QTest::newRow("cert is no text") << QStringList{"fingerprint", "key"} << true << true;
+    QTest::newRow("complete") << QStringList{"fingerprint", "key", "cert"} << false << false;
+  }
+  void seeding() {
+    QFETCH(QStringList, present);
+    QFETCH(bool, numberAsCert);
+    QFETCH(bool, replaced);
+    QTemporaryDir folder;
+    auto persistence = await(PersistenceService::open(folder.path()));
+    const StoredSecurityContext old{"OLDKEY", "OLDCERT", "0123456789012345678901234567890123456789"};
+    if (present.contains("key")) await(persistence->setPrivateKey(old.privateKey));
+    if (present.contains("cert")) await(persistence->setCertificate(old.certificate));
+    if (present.contains("fingerprint")) await(persistence->setFingerprint(old.certificateHash));
+    if (numberAsCert) await(persistence->setInt(keys::certificate, 7));
+
+    await(seedSecurityContext(*persistence));
+    const StoredSecurityContext now = loadSecurityContext(*persistence);
+    if (!replaced) {
+      QCOMPARE(now, old);
+      return;
+    }
+    QVERIFY(now.privateKey != old.privateKey);
+    QVERIFY(now.certificate != old.certificate);
+    QCOMPARE(now.certificateHash, certificateFingerprint(now.certificate));
+    QVERIFY(!identityCertificate(now).isNull());
+    QVERIFY(!identityPrivateKey(now).isNull());
+    // The same identity is on disk, not only in memory.
+    auto reopened = await(PersistenceService::open(folder.path()));
+    QCOMPARE(loadSecurityContext(*reopened), now);
+  }
+
+  void loadingNeedsEveryKey_data() {
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("key") << "key";
+    QTest::newRow("cert") << "cert";
+    QTest::newRow("fingerprint") << "fingerprint";
+  }
+  void loadingNeedsEveryKey() {
+    QFETCH(QString, missing);
+    QTemporaryDir folder;
+    auto persistence = await(PersistenceService::open(folder.path()));
+    await(seedSecurityContext(*persistence));
+    await(persistence->removeSettingsKey(missing));
+    QCOMPARE(errorText([&] { loadSecurityContext(*persistence); }),
+             QStringLiteral("missing identity key \"%1\"").arg(missing));
+  }
+
+  // A first start stores an identity that the real tools accept, and the container serves it.
+  void firstStartStoresAValidIdentity() {
+    QTemporaryDir folder;
+    PersistenceInitSteps steps;
+    steps.supportFolder = folder.path();
+    auto persistence = await(initPersistence(steps));
+    const StoredSecurityContext stored = loadSecurityContext(*persistence);
+
+    ToolResult cert = runOpenssl({"x509", "-noout", "-subject"}, certificatePem(stored.certificate).toUtf8());
+    QVERIFY2(cert.exitCode == 0, cert.err.constData());
+    QCOMPARE(QString::fromLatin1(cert.out).trimmed(), QStringLiteral("subject=CN = Quillbay, O = , OU = , L = , ST = , C ="));
+    ToolResult key = runOpenssl({"rsa", "-check", "-noout"}, privateKeyPem(stored.privateKey).toUtf8());
+    QVERIFY2(key.exitCode == 0 && key.out.contains("RSA key ok"), key.err.constData());
+    ToolResult der = runOpenssl({"x509", "-outform", "der"}, certificatePem(stored.certificate).toUtf8());
+    QCOMPARE(QString::fromLatin1(QCryptographicHash::hash(der.out, QCryptographicHash::Sha1).toHex()),
+             stored.certificateHash);
+
+    auto container = createAppContainer({.persistence = persistence});
+    QCOMPARE(container->read(securityContextProvider).state(), stored);
   }
 
   void handshakePresentsTheIdentity() {

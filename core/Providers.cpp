@@ -1,0 +1,18 @@
+#include "core/Providers.h"
+
+namespace qb {
+
+std::unique_ptr<AppContainer> createAppContainer(ContainerOverrides overrides) {
+  auto container = std::make_unique<AppContainer>();
+  if (overrides.persistence) container->overrideWith(persistenceProvider, std::move(overrides.persistence));
+  if (overrides.deviceRawInfo)
+    container->overrideWith(deviceRawInfoProvider, std::make_shared<DeviceInfo>(*overrides.deviceRawInfo));
+  if (overrides.arguments)
+    container->overrideWith(argumentsProvider, std::make_shared<QStringList>(*overrides.arguments));
+  if (overrides.systemColorSchemes)
+    container->overrideWith(systemColorSchemesProvider,
+                            std::make_shared<std::optional<SystemColorSchemes>>(*overrides.systemColorSchemes));
+  return container;
+}
+
+}  // namespace qb
