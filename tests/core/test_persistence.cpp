@@ -76,6 +76,7 @@ PersistenceInitSteps stepsFor(const QString& folder) {
   PersistenceInitSteps steps;
   steps.supportFolder = folder;
   steps.deviceName = [] { return QStringLiteral("Test PC"); };
+  steps.seedIdentity = {};  // key generation is tested with the identity
   return steps;
 }
 
