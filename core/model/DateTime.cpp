@@ -100,6 +100,7 @@ class Scanner {
     out = value;
     return true;
   }
+  void skip(int count) { pos_ += count; }
   int digitRun() const {
     int n = 0;
     while (pos_ + n < text_.size() && text_[pos_ + n] >= u'0' && text_[pos_ + n] <= u'9') ++n;
@@ -190,8 +191,7 @@ std::optional<DateTime> DateTime::parseIso(QStringView text) {
           s.takeDigits(std::min(digits, 6), part);
           for (int i = digits; i < 6; ++i) part *= 10;
           micro = part;
-          qint64 ignored = 0;
-          if (digits > 6) s.takeDigits(digits - 6, ignored);
+          if (digits > 6) s.skip(digits - 6);
         }
       } else if (colon2) {
         return std::nullopt;
@@ -231,7 +231,9 @@ std::optional<DateTime> DateTime::parseIso(QStringView text) {
     micros = days * kMicrosPerDay + (secondsOfDay - offsetMinutes * 60) * kMicrosPerSecond + micro;
   } else {
     if (year < -9999 || year > 99999) return std::nullopt;
-    const QDateTime local(QDate(int(year), int(month), int(day)),
+    // QDate has no year 0: ISO year 0 is its year -1.
+    const int qYear = int(year <= 0 ? year - 1 : year);
+    const QDateTime local(QDate(qYear, int(month), int(day)),
                           QTime(int(hour), int(minute), int(second), int(micro / 1000)), Qt::LocalTime);
     if (!local.isValid()) return std::nullopt;
     micros = local.toMSecsSinceEpoch() * kMicrosPerMs + micro % 1000;

@@ -225,6 +225,7 @@ class ModelStateTest : public QObject {
     QTest::newRow("basic form") << "20260102T030405.006Z" << base;
     QTest::newRow("comma fraction") << "2026-01-02T03:04:05,006Z" << base;
     QTest::newRow("nine digits truncated") << "2026-01-02T03:04:05.006007999Z" << base + 7;
+    QTest::newRow("forty digits") << "2026-01-02T03:04:05.0060079999999999999999999999999999999999Z" << base + 7;
     QTest::newRow("one digit") << "2026-01-02T03:04:05.1Z" << base - 6000 + 100000;
     QTest::newRow("offset") << "2026-01-02T05:34:05.006+02:30" << base;
     QTest::newRow("offset basic") << "2026-01-02T00:04:05.006-0300" << base;
@@ -262,6 +263,14 @@ class ModelStateTest : public QObject {
     } else {
       QCOMPARE(t->microsSinceEpoch(), utcMicros);
     }
+  }
+
+  // Without a zone the text is local time, also for years that QDate counts differently.
+  void localTimeAroundYearZero() {
+    const auto zero = DateTime::parseIso(u"0000-06-01T12:00:00");
+    const auto zeroUtc = DateTime::parseIso(u"0000-06-01T12:00:00Z");
+    QVERIFY(zero && zeroUtc);
+    QVERIFY(qAbs(zero->microsSinceEpoch() - zeroUtc->microsSinceEpoch()) <= 24LL * 3600 * 1000000);
   }
 
   void qdateTimeConversion() {
