@@ -7,7 +7,7 @@ namespace qb {
 
 QByteArray announcementPayload(const QString& fingerprint, int port, bool exit) {
   const QString third = exit ? QStringLiteral("exit") : QString::number(port);
-  return (QLatin1String(kProtocolVersion) + QLatin1Char('|') + fingerprint + QLatin1Char('|') + third).toUtf8();
+  return (QLatin1String(kAnnouncementVersion) + QLatin1Char('|') + fingerprint + QLatin1Char('|') + third).toUtf8();
 }
 
 namespace {

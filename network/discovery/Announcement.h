@@ -7,7 +7,8 @@
 
 namespace qb {
 
-inline constexpr const char* kProtocolVersion = "Q10";
+// The protocol version that opens every announcement.
+inline constexpr const char* kAnnouncementVersion = "Q10";
 
 QByteArray announcementPayload(const QString& fingerprint, int port, bool exit);
 
