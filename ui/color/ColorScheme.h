@@ -29,13 +29,6 @@ struct ColorScheme {
   bool operator==(const ColorScheme&) const = default;
 };
 
-// The light and dark schemes that the operating system offers.
-struct SystemColorSchemes {
-  ColorScheme light;
-  ColorScheme dark;
-  bool operator==(const SystemColorSchemes&) const = default;
-};
-
 // The tonal-spot scheme at standard contrast for `seed` (alpha ignored).
 ColorScheme tonalSpotScheme(Argb seed, Brightness brightness);
 

@@ -1,0 +1,68 @@
+#pragma once
+
+// A shell in its own container, shown at a chosen size, for the widget tests.
+
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+#include "core/AppContainer.h"
+#include "ui/AppRoot.h"
+#include "ui/nav/Navigator.h"
+
+namespace qb::test {
+
+struct Shell {
+  std::unique_ptr<AppContainer> container = std::make_unique<AppContainer>();
+  std::unique_ptr<AppRoot> root;
+
+  explicit Shell(QSize size = {800, 600}) {
+    root = std::make_unique<AppRoot>(*container);
+    root->resize(size);
+    root->show();
+    root->activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(root.get()));
+    QVERIFY(QTest::qWaitForWindowActive(root.get()));
+  }
+  ~Shell() {
+    root.reset();
+    container.reset();
+  }
+  Navigator& nav() { return root->navigator(); }
+  void pressEscape() { QTest::keyClick(root.get(), Qt::Key_Escape); }
+};
+
+// The outcome of a task, filled in when it completes.
+template <class T>
+struct Outcome {
+  bool done = false;
+  T value{};
+};
+
+template <class T>
+std::shared_ptr<Outcome<T>> capture(QCoro::Task<T> task) {
+  auto outcome = std::make_shared<Outcome<T>>();
+  [](QCoro::Task<T> t, std::shared_ptr<Outcome<T>> o) -> QCoro::Task<> {
+    o->value = co_await t;
+    o->done = true;
+  }(std::move(task), outcome);
+  return outcome;
+}
+
+inline std::shared_ptr<Outcome<bool>> captureVoid(QCoro::Task<void> task) {
+  auto outcome = std::make_shared<Outcome<bool>>();
+  [](QCoro::Task<void> t, std::shared_ptr<Outcome<bool>> o) -> QCoro::Task<> {
+    co_await t;
+    o->done = true;
+    o->value = true;
+  }(std::move(task), outcome);
+  return outcome;
+}
+
+// The colour at the middle of a widget as drawn.
+inline QColor colorAt(QWidget* widget, QPoint point) { return widget->grab().toImage().pixelColor(point); }
+
+}  // namespace qb::test

@@ -1,0 +1,173 @@
+#include "ui/AppRoot.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "core/Providers.h"
+#include "texts/TextCatalog.h"
+#include "texts/locales/LocaleSettings.h"
+#include "ui/PairingPrompt.h"
+#include "ui/nav/Navigator.h"
+#include "ui/pages/PairingRequestPage.h"
+#include "ui/widgets/AppWidgets.h"
+#include "ui/widgets/Layouts.h"
+
+namespace qb {
+
+namespace {
+
+// The home page until the real one exists: the icon and the product name.
+QWidget* placeholderHome(AppRoot& root) {
+  auto* body = new ResponsiveLayout(QMargins(15, 40, 15, 20), QMargins(30, 60, 30, 30));
+  body->setObjectName(QStringLiteral("HomePlaceholder"));
+  body->addStretch();
+  body->addChild(new AppIcon);
+  body->addSpacing(24);
+  auto* title = new QLabel(root.texts().appName);
+  title->setAlignment(Qt::AlignCenter);
+  title->setFont(textStyle(root.font(), TextRole::headlineMedium));
+  body->addChild(title);
+  body->addStretch();
+  return body;
+}
+
+}  // namespace
+
+bool systemPrefersDark() {
+  const QColor window = QGuiApplication::palette().color(QPalette::Window);
+  const QColor text = QGuiApplication::palette().color(QPalette::WindowText);
+  return window.lightness() < text.lightness();
+}
+
+AppShortcuts::AppShortcuts(QWidget* shell, Navigator& navigator) : QObject(shell) {
+  escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), shell);
+  escape_->setContext(Qt::WindowShortcut);
+  connect(escape_, &QShortcut::activated, &navigator, [&navigator] { navigator.maybePopTop(); });
+}
+
+AppRoot::AppRoot(AppContainer& container, QWidget* parent) : QWidget(parent), container_(container) {
+  setObjectName(QStringLiteral("AppRoot"));
+  setAttribute(Qt::WA_StyledBackground);
+  setMinimumSize(320, 320);
+  navigator_ = new Navigator(this);
+  // Desktop: pages open with the platform transition unless the caller chooses another.
+  navigator_->setDefaultTransition(PageTransition::platform());
+  shortcuts_ = new AppShortcuts(this, *navigator_);
+  pairing_ = std::make_unique<PairingRequestPresenter>(*navigator_, [this]() -> const TextCatalog& { return texts(); });
+  systemDark_ = systemPrefersDark();
+
+  // Initial theme settings from the store, when the container has one.
+  try {
+    const PersistenceService& persistence = container_.read(persistenceProvider);
+    selection_ = {persistence.getThemeMode(), persistence.getPrimaryColor()};
+  } catch (const std::exception&) {
+  }
+
+  // A locale change restyles the shell (font) and rebuilds the home page with the new texts.
+  LocaleSettings& locale = container_.read(localeSettingsProvider);
+  connect(&locale, &LocaleSettings::translationsApplied, this, [this] {
+    rebuild(false);
+    rebuildHome();
+  });
+
+  container_.read(userMessagesProvider).setTarget(this);
+  container_.read(pairingPromptProvider).setTarget(pairing_.get());
+  rebuild(false);
+  rebuildHome();
+}
+
+AppRoot::~AppRoot() {
+  if (container_.isBuilt(userMessagesProvider) && container_.read(userMessagesProvider).target() == this)
+    container_.read(userMessagesProvider).setTarget(nullptr);
+  if (container_.isBuilt(pairingPromptProvider)) container_.read(pairingPromptProvider).setTarget(nullptr);
+}
+
+const TextCatalog& AppRoot::texts() const { return currentTranslations(container_); }
+
+AppLocale AppRoot::currentLocale() const { return texts().locale(); }
+
+std::optional<SystemColorSchemes> AppRoot::systemSchemes() const {
+  try {
+    return container_.read(systemColorSchemesProvider);
+  } catch (const std::exception&) {
+    return std::nullopt;  // the container was made without system colours
+  }
+}
+
+void AppRoot::setThemeSelection(const ThemeSelection& selection) {
+  if (selection == selection_ && built_) return;
+  selection_ = selection;
+  rebuild(true);
+}
+
+void AppRoot::setSystemDark(bool dark) {
+  if (dark == systemDark_) return;
+  systemDark_ = dark;
+  if (selection_.themeMode == ThemeMode::system) rebuild(true);
+}
+
+void AppRoot::setHomeBuilder(HomeBuilder builder) {
+  homeBuilder_ = std::move(builder);
+  rebuildHome();
+}
+
+void AppRoot::rebuildHome() {
+  QWidget* home = homeBuilder_ ? homeBuilder_(*this) : placeholderHome(*this);
+  navigator_->setHome(home);
+}
+
+void AppRoot::rebuild(bool animate) {
+  const std::optional<Argb> primary =
+      selection_.primaryColor ? std::optional<Argb>(selection_.primaryColor->rgba()) : std::nullopt;
+  const auto schemes = systemSchemes();
+  const AppLocale locale = currentLocale();
+  light_ = buildAppTheme(Brightness::light, primary, schemes, locale);
+  dark_ = buildAppTheme(Brightness::dark, primary, schemes, locale);
+  const bool dark = selection_.themeMode == ThemeMode::dark ||
+                    (selection_.themeMode == ThemeMode::system && systemDark_);
+  const AppTheme& next = dark ? dark_ : light_;
+
+  // The change fades from the old look to the new one.
+  if (animate && built_ && isVisible() && !size().isEmpty()) {
+    auto* snapshot = new QLabel(this);
+    snapshot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    snapshot->setPixmap(grab());
+    snapshot->setGeometry(rect());
+    snapshot->show();
+    snapshot->raise();
+    auto* effect = new QGraphicsOpacityEffect(snapshot);
+    snapshot->setGraphicsEffect(effect);
+    auto* animation = new QPropertyAnimation(effect, "opacity", snapshot);
+    animation->setDuration(kThemeAnimationMs);
+    animation->setEasingCurve(QEasingCurve::Linear);
+    animation->setStartValue(1.0);
+    animation->setEndValue(0.0);
+    connect(animation, &QPropertyAnimation::finished, snapshot, &QObject::deleteLater);
+    animation->start();
+  }
+  theme_ = next;
+  applyTheme(this, theme_);
+  navigator_->setColorScheme(theme_.scheme);
+  setWindowTitle(texts().appName);
+  built_ = true;
+  emit restyled();
+}
+
+void AppRoot::showMessage(const QString& text, std::optional<MessageAction> action) {
+  navigator_->showMessage(text, std::move(action));
+}
+
+void AppRoot::showInfoMessage(const QString& text) { navigator_->showInfoMessage(text); }
+
+bool AppRoot::event(QEvent* event) {
+  // The system's palette changed: follow its brightness.
+  if (event->type() == QEvent::ApplicationPaletteChange) setSystemDark(systemPrefersDark());
+  return QWidget::event(event);
+}
+
+}  // namespace qb

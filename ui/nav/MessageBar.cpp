@@ -1,0 +1,104 @@
+#include "ui/nav/MessageBar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include "ui/widgets/Icons.h"
+
+namespace qb {
+
+MessageBar::MessageBar(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("MessageBar"));
+  setAttribute(Qt::WA_StyledBackground);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(16, 6, 8, 6);
+  row->setSpacing(10);
+  icon_ = new QLabel(this);
+  icon_->setFixedSize(24, 24);
+  label_ = new QLabel(this);
+  label_->setObjectName(QStringLiteral("MessageText"));
+  label_->setWordWrap(true);
+  label_->setMinimumHeight(36);
+  label_->setTextFormat(Qt::PlainText);
+  action_ = new QPushButton(this);
+  action_->setObjectName(QStringLiteral("MessageAction"));
+  action_->setCursor(Qt::PointingHandCursor);
+  close_ = new QToolButton(this);
+  close_->setObjectName(QStringLiteral("MessageClose"));
+  close_->setCursor(Qt::PointingHandCursor);
+  row->addWidget(icon_, 0, Qt::AlignVCenter);
+  row->addWidget(label_, 1);
+  row->addWidget(action_, 0, Qt::AlignVCenter);
+  row->addWidget(close_, 0, Qt::AlignVCenter);
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, &MessageBar::dismiss);
+  connect(action_, &QPushButton::clicked, this, [this] {
+    auto callback = onAction_;
+    dismiss();
+    if (callback) callback();
+  });
+  connect(close_, &QToolButton::clicked, this, &MessageBar::dismiss);
+  hide();
+}
+
+void MessageBar::showMessage(MessageKind kind, const QString& text, std::optional<MessageAction> action,
+                             const ColorScheme& scheme) {
+  if (isVisible()) dismiss();
+  kind_ = kind;
+  setProperty("kind", kind == MessageKind::error ? "error" : "info");
+  const QColor iconColor = kind == MessageKind::error ? scheme.onError : scheme.onInverseSurface;
+  icon_->setPixmap(glyphPixmap(kind == MessageKind::error ? Glyph::error : Glyph::info, iconColor, 24,
+                               devicePixelRatioF()));
+  label_->setText(text);
+  onAction_ = action ? action->onPressed : std::function<void()>{};
+  action_->setText(action ? action->label : QString());
+  action_->setVisible(action.has_value());
+  // The close button shows only without an action in the error form; the confirmation always has it.
+  close_->setVisible(kind == MessageKind::info || !action);
+  close_->setIcon(glyphIcon(Glyph::close, iconColor, 20));
+  style()->unpolish(this);
+  style()->polish(this);
+  for (QWidget* child : findChildren<QWidget*>()) {
+    style()->unpolish(child);
+    style()->polish(child);
+  }
+  relayout();
+  show();
+  raise();
+  timer_.start(kDurationMs);
+}
+
+void MessageBar::dismiss() {
+  timer_.stop();
+  if (!isVisible()) return;
+  hide();
+  onAction_ = {};
+  emit dismissed();
+}
+
+QString MessageBar::text() const { return label_->text(); }
+
+void MessageBar::relayout() {
+  QWidget* host = parentWidget();
+  if (!host) return;
+  const int width = host->width();
+  const int height = std::max(48, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                                 : sizeHint().height());
+  setGeometry(0, host->height() - height, width, height);
+}
+
+void MessageBar::mousePressEvent(QMouseEvent* event) { pressY_ = int(event->position().y()); }
+
+void MessageBar::mouseMoveEvent(QMouseEvent* event) {
+  // Swiping the bar down dismisses it.
+  if (pressY_ >= 0 && event->position().y() - pressY_ > 16) {
+    pressY_ = -1;
+    dismiss();
+  }
+}
+
+}  // namespace qb

@@ -1,0 +1,63 @@
+#pragma once
+
+// The short message at the bottom of the window: one at a time, 4 seconds, replaced by the next.
+
+#include <QFrame>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+#include "ui/UserMessages.h"
+#include "ui/color/ColorScheme.h"
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace qb {
+
+enum class MessageKind { error, info };
+
+class MessageBar : public QFrame {
+  Q_OBJECT
+ public:
+  static constexpr int kDurationMs = 4000;
+
+  explicit MessageBar(QWidget* parent);
+
+  // Shows a message, dismissing the one that is showing.
+  void showMessage(MessageKind kind, const QString& text, std::optional<MessageAction> action,
+                   const ColorScheme& scheme);
+  void dismiss();
+
+  bool isShowing() const { return isVisible(); }
+  MessageKind kind() const { return kind_; }
+  QString text() const;
+  QPushButton* actionButton() const { return action_; }
+  QToolButton* closeButton() const { return close_; }
+  int remainingMs() const { return timer_.isActive() ? timer_.remainingTime() : 0; }
+  // Places the bar along the bottom of its parent.
+  void relayout();
+
+ signals:
+  void dismissed();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  QLabel* icon_;
+  QLabel* label_;
+  QPushButton* action_;
+  QToolButton* close_;
+  QTimer timer_;
+  MessageKind kind_ = MessageKind::info;
+  std::function<void()> onAction_;
+  int pressY_ = -1;
+};
+
+}  // namespace qb

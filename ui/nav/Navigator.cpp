@@ -1,0 +1,388 @@
+#include "ui/nav/Navigator.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QWidget>
+
+namespace qb {
+
+int PageTransition::forwardMs() const {
+  switch (kind) {
+    case Kind::platform:
+    case Kind::swipe: return 250;
+    case Kind::none: return 0;
+    case Kind::fade: return durationMs;
+  }
+  return 0;
+}
+
+int PageTransition::backMs() const { return kind == Kind::platform || kind == Kind::swipe ? 200 : forwardMs(); }
+
+void RouteCompletion::complete(QVariant result) {
+  if (done_) return;
+  done_ = true;
+  result_ = std::move(result);
+  if (auto waiter = std::exchange(waiter_, {})) {
+    // The opener goes on from the event loop, not from inside the closing call.
+    QTimer::singleShot(0, qApp, [waiter] { waiter.resume(); });
+  }
+}
+
+namespace {
+
+// The dimmed layer under a dialog or sheet; a press outside the content dismisses the route.
+class ModalBarrier : public QWidget {
+ public:
+  ModalBarrier(QWidget* parent, std::function<void()> onOutsidePress)
+      : QWidget(parent), onOutsidePress_(std::move(onOutsidePress)) {
+    setObjectName(QStringLiteral("ModalBarrier"));
+    setAttribute(Qt::WA_StyledBackground);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+  QWidget* content = nullptr;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (content && content->geometry().contains(event->position().toPoint())) return;
+    if (onOutsidePress_) onOutsidePress_();
+  }
+
+ private:
+  std::function<void()> onOutsidePress_;
+};
+
+// Drags a sheet down to dismiss it.
+class SheetDrag : public QObject {
+ public:
+  SheetDrag(QWidget* sheet, std::function<void()> onDismiss) : QObject(sheet), onDismiss_(std::move(onDismiss)) {
+    sheet->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* sheet = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::MouseButtonPress) {
+      pressY_ = static_cast<QMouseEvent*>(event)->globalPosition().y();
+    } else if (event->type() == QEvent::MouseButtonRelease && pressY_ >= 0) {
+      const double dy = static_cast<QMouseEvent*>(event)->globalPosition().y() - pressY_;
+      pressY_ = -1;
+      if (dy > sheet->height() / 3.0 && onDismiss_) onDismiss_();
+    }
+    return false;
+  }
+
+ private:
+  double pressY_ = -1;
+  std::function<void()> onDismiss_;
+};
+
+}  // namespace
+
+Navigator::Navigator(QWidget* host) : QObject(host), host_(host) {
+  host->setProperty("qbNavigator", QVariant::fromValue(static_cast<QObject*>(this)));
+  pageHost_ = new QWidget(host);
+  pageHost_->setObjectName(QStringLiteral("PageHost"));
+  pageHost_->setAttribute(Qt::WA_StyledBackground);
+  auto* stack = new QStackedLayout(pageHost_);
+  stack->setContentsMargins(0, 0, 0, 0);
+  messageBar_ = new MessageBar(host);
+  host->installEventFilter(this);
+  layoutAll();
+}
+
+Navigator::~Navigator() {
+  // Openers of routes still open get no result.
+  for (auto& route : routes_)
+    if (route.completion) route.completion->complete({});
+}
+
+void Navigator::setHome(QWidget* home) {
+  auto* stack = static_cast<QStackedLayout*>(pageHost_->layout());
+  if (!routes_.empty() && routes_.front().kind == RouteKind::page && routes_.front().name == QStringLiteral("home")) {
+    QWidget* old = routes_.front().widget;
+    routes_.front().widget = home;
+    stack->insertWidget(0, home);
+    if (old) {
+      stack->removeWidget(old);
+      old->deleteLater();
+    }
+  } else {
+    Route route;
+    route.widget = home;
+    route.kind = RouteKind::page;
+    route.name = QStringLiteral("home");
+    route.dismissible = false;
+    routes_.insert(routes_.begin(), route);
+    stack->insertWidget(0, home);
+  }
+  // The topmost page stays the current one.
+  for (auto it = routes_.rbegin(); it != routes_.rend(); ++it)
+    if (it->kind == RouteKind::page && it->widget) {
+      stack->setCurrentWidget(it->widget);
+      break;
+    }
+  emit routesChanged();
+}
+
+Navigator* Navigator::of(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    const QVariant value = w->property("qbNavigator");
+    if (value.isValid()) return qobject_cast<Navigator*>(value.value<QObject*>());
+  }
+  return nullptr;
+}
+
+bool closeRouteOf(QWidget* widget, QVariant result) {
+  Navigator* navigator = Navigator::of(widget);
+  return navigator && navigator->popRouteOf(widget, std::move(result));
+}
+
+QWidget* Navigator::home() const { return routes_.empty() ? nullptr : routes_.front().widget.data(); }
+
+QString Navigator::routeNameOf(const QWidget* widget) {
+  QString name = QString::fromLatin1(widget->metaObject()->className());
+  if (const int colon = name.lastIndexOf(QLatin1Char(':')); colon >= 0) name = name.mid(colon + 1);
+  return name;
+}
+
+QCoro::Task<QVariant> Navigator::pushPage(QWidget* page, std::optional<PageTransition> transition) {
+  Route route;
+  route.widget = page;
+  route.kind = RouteKind::page;
+  route.name = routeNameOf(page);
+  route.transition = transition.value_or(defaultTransition_);
+  return open(std::move(route));
+}
+
+QCoro::Task<QVariant> Navigator::pushSheet(QWidget* sheet, bool dismissible) {
+  Route route;
+  route.widget = sheet;
+  route.kind = RouteKind::sheet;
+  route.name = routeNameOf(sheet);
+  route.transition = PageTransition::platform();
+  route.dismissible = dismissible;
+  return open(std::move(route));
+}
+
+QCoro::Task<QVariant> Navigator::showDialog(QWidget* dialog, bool dismissible) {
+  Route route;
+  route.widget = dialog;
+  route.kind = RouteKind::dialog;
+  route.name = routeNameOf(dialog);
+  route.transition = PageTransition::fade(150);
+  route.dismissible = dismissible;
+  return open(std::move(route));
+}
+
+QCoro::Task<QVariant> Navigator::open(Route route) {
+  auto completion = std::make_shared<RouteCompletion>();
+  route.completion = completion;
+  QWidget* widget = route.widget;
+  if (route.kind == RouteKind::page) {
+    auto* stack = static_cast<QStackedLayout*>(pageHost_->layout());
+    stack->addWidget(widget);
+    stack->setCurrentWidget(widget);
+    fadeIn(widget, route.transition.forwardMs());
+  } else {
+    QPointer<QWidget> guard = widget;
+    auto* barrier = new ModalBarrier(host_, [this, guard] {
+      if (!guard) return;
+      const int i = indexOf(guard);
+      if (i >= 0 && routes_[size_t(i)].dismissible) pop(guard);
+    });
+    barrier->content = widget;
+    widget->setParent(barrier);
+    route.barrier = barrier;
+    if (route.kind == RouteKind::sheet && route.dismissible)
+      new SheetDrag(widget, [this, guard] { if (guard) pop(guard); });
+    layoutOverlay(route);
+    barrier->show();
+    widget->show();
+    barrier->raise();
+    fadeIn(barrier, route.transition.forwardMs());
+    // Focus moves into the route so that keys reach it and not the covered page.
+    if (QWidget* next = widget->nextInFocusChain(); next && widget->isAncestorOf(next)) next->setFocus();
+    else barrier->setFocus();
+  }
+  routes_.push_back(route);
+  if (route.kind == RouteKind::page) messageBar_->raise();
+  for (auto& r : routes_)
+    if (r.barrier) r.barrier->raise();
+  emit routesChanged();
+  QVariant result = co_await completion->wait();
+  co_return result;
+}
+
+int Navigator::indexOf(const QWidget* widget) const {
+  for (int i = int(routes_.size()) - 1; i >= 0; --i)
+    if (routes_[size_t(i)].widget == widget) return i;
+  return -1;
+}
+
+bool Navigator::pop(QWidget* widget, QVariant result) {
+  const int index = indexOf(widget);
+  if (index <= 0 && !(index == 0 && routes_[0].name != QStringLiteral("home"))) return false;
+  Route route = routes_[size_t(index)];
+  routes_.erase(routes_.begin() + index);
+  if (route.kind == RouteKind::page) {
+    auto* stack = static_cast<QStackedLayout*>(pageHost_->layout());
+    if (route.widget) {
+      fadeOutSnapshot(route.widget, route.transition.backMs());
+      stack->removeWidget(route.widget);
+      route.widget->hide();
+      route.widget->deleteLater();
+    }
+    for (auto it = routes_.rbegin(); it != routes_.rend(); ++it)
+      if (it->kind == RouteKind::page && it->widget) {
+        stack->setCurrentWidget(it->widget);
+        break;
+      }
+  } else if (route.barrier) {
+    route.barrier->hide();
+    route.barrier->deleteLater();
+  }
+  // Focus returns to the route now on top.
+  if (!routes_.empty()) {
+    const Route& top = routes_.back();
+    if (top.widget) top.widget->setFocus();
+  }
+  emit routesChanged();
+  route.completion->complete(std::move(result));
+  return true;
+}
+
+bool Navigator::popRouteOf(QWidget* widget, QVariant result) {
+  for (QWidget* w = widget; w; w = w->parentWidget())
+    if (indexOf(w) > 0) return pop(w, std::move(result));
+  return false;
+}
+
+bool Navigator::maybePopTop() {
+  if (routes_.size() <= 1) return false;
+  const Route& top = routes_.back();
+  if (!top.dismissible) return false;
+  return pop(top.widget);
+}
+
+bool Navigator::isShown(const QWidget* widget) const {
+  if (!widget) return false;
+  for (const QWidget* w = widget; w; w = w->parentWidget())
+    if (indexOf(w) >= 0) return true;
+  return false;
+}
+
+QWidget* Navigator::topRoute() const { return routes_.empty() ? nullptr : routes_.back().widget.data(); }
+QString Navigator::topRouteName() const { return routes_.empty() ? QString() : routes_.back().name; }
+RouteKind Navigator::topRouteKind() const { return routes_.empty() ? RouteKind::page : routes_.back().kind; }
+
+std::optional<PageTransition> Navigator::transitionOf(const QWidget* page) const {
+  const int i = indexOf(page);
+  if (i < 0) return std::nullopt;
+  return routes_[size_t(i)].transition;
+}
+
+void Navigator::showMessage(const QString& text, std::optional<MessageAction> action) {
+  messageBar_->showMessage(MessageKind::error, text, std::move(action), scheme_);
+}
+
+void Navigator::showInfoMessage(const QString& text) {
+  messageBar_->showMessage(MessageKind::info, text, std::nullopt, scheme_);
+}
+
+bool Navigator::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == host_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) layoutAll();
+  return QObject::eventFilter(watched, event);
+}
+
+void Navigator::layoutAll() {
+  pageHost_->setGeometry(host_->rect());
+  messageBar_->relayout();
+  for (const auto& route : routes_)
+    if (route.barrier) layoutOverlay(route);
+}
+
+void Navigator::layoutOverlay(const Route& route) {
+  if (!route.barrier || !route.widget) return;
+  QWidget* barrier = route.barrier;
+  QWidget* content = route.widget;
+  barrier->setGeometry(host_->rect());
+  const QSize area = host_->size();
+  auto heightFor = [content](int width) {
+    if (content->hasHeightForWidth()) return content->heightForWidth(width);
+    QLayout* layout = content->layout();
+    if (layout && layout->hasHeightForWidth()) return layout->totalHeightForWidth(width);
+    return content->sizeHint().height();
+  };
+  if (route.kind == RouteKind::dialog) {
+    // Dialogs keep 40 to the sides and 24 above and below.
+    const int maxWidth = std::max(0, area.width() - 80);
+    const int width = std::min({std::max(280, content->sizeHint().width()), maxWidth, content->maximumWidth()});
+    const int height = std::min(heightFor(width), std::max(0, area.height() - 48));
+    content->setGeometry((area.width() - width) / 2, (area.height() - height) / 2, width, height);
+  } else {
+    const int width = std::min(area.width(), content->maximumWidth());
+    const int height = std::min(heightFor(width), area.height());
+    content->setGeometry((area.width() - width) / 2, area.height() - height, width, height);
+  }
+}
+
+void Navigator::fadeIn(QWidget* widget, int durationMs) {
+  if (durationMs <= 0) return;
+  auto* effect = new QGraphicsOpacityEffect(widget);
+  effect->setOpacity(0.0);
+  widget->setGraphicsEffect(effect);
+  auto* animation = new QPropertyAnimation(effect, "opacity", effect);
+  animation->setDuration(durationMs);
+  animation->setStartValue(0.0);
+  animation->setEndValue(1.0);
+  QPointer<QWidget> guard = widget;
+  connect(animation, &QPropertyAnimation::finished, widget, [guard] {
+    if (guard) guard->setGraphicsEffect(nullptr);
+  });
+  animation->start();
+}
+
+void Navigator::fadeOutSnapshot(QWidget* widget, int durationMs) {
+  if (durationMs <= 0 || !widget->isVisible() || widget->size().isEmpty()) return;
+  auto* snapshot = new QLabel(host_);
+  snapshot->setAttribute(Qt::WA_TransparentForMouseEvents);
+  snapshot->setPixmap(widget->grab());
+  snapshot->setGeometry(pageHost_->geometry());
+  snapshot->show();
+  snapshot->raise();
+  messageBar_->raise();
+  for (auto& r : routes_)
+    if (r.barrier) r.barrier->raise();
+  auto* effect = new QGraphicsOpacityEffect(snapshot);
+  snapshot->setGraphicsEffect(effect);
+  auto* animation = new QPropertyAnimation(effect, "opacity", snapshot);
+  animation->setDuration(durationMs);
+  animation->setStartValue(1.0);
+  animation->setEndValue(0.0);
+  connect(animation, &QPropertyAnimation::finished, snapshot, &QObject::deleteLater);
+  animation->start();
+}
+
+QCoro::Task<QVariant> pushPage(Navigator& navigator, const std::function<QWidget*()>& builder,
+                               std::optional<PageTransition> transition) {
+  return navigator.pushPage(builder(), transition);
+}
+
+QCoro::Task<QVariant> pushSheetPage(Navigator& navigator, const std::function<QWidget*()>& builder) {
+  return navigator.pushSheet(builder());
+}
+
+void showMessage(Navigator& navigator, const QString& text, std::optional<MessageAction> action) {
+  navigator.showMessage(text, std::move(action));
+}
+
+void showInfoMessage(Navigator& navigator, const QString& text) { navigator.showInfoMessage(text); }
+
+}  // namespace qb

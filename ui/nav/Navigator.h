@@ -1,0 +1,153 @@
+#pragma once
+
+// The application's one page navigator: the home page, pages pushed over it, modal dialogs and
+// bottom sheets over those, and the message bar of the shell.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <qcoro/qcorotask.h>
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ui/color/ColorScheme.h"
+#include "ui/nav/MessageBar.h"
+
+class QWidget;
+
+namespace qb {
+
+struct PageTransition {
+  enum class Kind { platform, swipe, none, fade };
+  Kind kind = Kind::platform;
+  int durationMs = 0;  // used by fade
+
+  static PageTransition platform() { return {Kind::platform, 0}; }
+  static PageTransition swipe() { return {Kind::swipe, 0}; }
+  static PageTransition none() { return {Kind::none, 0}; }
+  static PageTransition fade(int durationMs = 300) { return {Kind::fade, durationMs}; }
+  bool operator==(const PageTransition&) const = default;
+  // Forward and back durations of the animation; swipe is drawn as the platform kind here.
+  int forwardMs() const;
+  int backMs() const;
+};
+
+enum class RouteKind { page, dialog, sheet };
+
+// The one completion of a route's result; awaited by whoever opened the route.
+class RouteCompletion : public std::enable_shared_from_this<RouteCompletion> {
+ public:
+  void complete(QVariant result);
+  bool isDone() const { return done_; }
+
+  // The awaiter holds the completion by pointer, so copies of it all reach the same state.
+  struct Awaiter {
+    std::shared_ptr<RouteCompletion> state;
+    bool await_ready() const noexcept { return state->done_; }
+    void await_suspend(std::coroutine_handle<> waiter) { state->waiter_ = waiter; }
+    QVariant await_resume() const { return state->result_; }
+  };
+  Awaiter wait() { return Awaiter{shared_from_this()}; }
+
+ private:
+  bool done_ = false;
+  QVariant result_;
+  std::coroutine_handle<> waiter_;
+};
+
+class Navigator : public QObject {
+  Q_OBJECT
+ public:
+  // Lays the page layer and the message bar over `host` and keeps them sized to it.
+  explicit Navigator(QWidget* host);
+  ~Navigator() override;
+
+  QWidget* host() const { return host_; }
+  void setHome(QWidget* home);
+  QWidget* home() const;
+
+  PageTransition defaultTransition() const { return defaultTransition_; }
+  void setDefaultTransition(PageTransition transition) { defaultTransition_ = transition; }
+
+  // Each opens a route and completes with its result once it closes (invalid: closed without one).
+  QCoro::Task<QVariant> pushPage(QWidget* page, std::optional<PageTransition> transition = std::nullopt);
+  QCoro::Task<QVariant> pushSheet(QWidget* sheet, bool dismissible = true);
+  QCoro::Task<QVariant> showDialog(QWidget* dialog, bool dismissible = true);
+
+  // Closes the route of `widget` with `result`; false when the widget is no open route.
+  bool pop(QWidget* widget, QVariant result = {});
+  // Closes the route that holds `widget` (the widget or one of its ancestors).
+  bool popRouteOf(QWidget* widget, QVariant result = {});
+  // Closes the topmost route unless it is the home page.
+  bool maybePopTop();
+
+  // Whether the widget is (inside) a route that is still open: "still shown".
+  bool isShown(const QWidget* widget) const;
+  QWidget* topRoute() const;
+  QString topRouteName() const;
+  RouteKind topRouteKind() const;
+  int routeCount() const { return int(routes_.size()); }
+  std::optional<PageTransition> transitionOf(const QWidget* page) const;
+
+  MessageBar* messageBar() const { return messageBar_; }
+  void setColorScheme(const ColorScheme& scheme) { scheme_ = scheme; }
+  const ColorScheme& colorScheme() const { return scheme_; }
+
+  void showMessage(const QString& text, std::optional<MessageAction> action = std::nullopt);
+  void showInfoMessage(const QString& text);
+
+  // The navigator whose shell holds `widget`, if any.
+  static Navigator* of(const QWidget* widget);
+
+  // The route name of a page: its class name without the namespace.
+  static QString routeNameOf(const QWidget* widget);
+
+ signals:
+  void routesChanged();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Route {
+    QPointer<QWidget> widget;
+    QPointer<QWidget> barrier;  // dialogs and sheets
+    RouteKind kind = RouteKind::page;
+    QString name;
+    PageTransition transition;
+    bool dismissible = true;
+    std::shared_ptr<RouteCompletion> completion;
+  };
+
+  QCoro::Task<QVariant> open(Route route);
+  void layoutAll();
+  void layoutOverlay(const Route& route);
+  void fadeIn(QWidget* widget, int durationMs);
+  void fadeOutSnapshot(QWidget* widget, int durationMs);
+  int indexOf(const QWidget* widget) const;
+
+  QWidget* host_;
+  QWidget* pageHost_;
+  MessageBar* messageBar_;
+  std::vector<Route> routes_;
+  PageTransition defaultTransition_ = PageTransition::swipe();
+  ColorScheme scheme_;
+};
+
+// Closes the route that holds `widget` with `result` (a button of a dialog, sheet or page).
+bool closeRouteOf(QWidget* widget, QVariant result = {});
+
+// The calls of the pages, in the form the rest of the interface uses them.
+QCoro::Task<QVariant> pushPage(Navigator& navigator, const std::function<QWidget*()>& builder,
+                               std::optional<PageTransition> transition = std::nullopt);
+QCoro::Task<QVariant> pushSheetPage(Navigator& navigator, const std::function<QWidget*()>& builder);
+void showMessage(Navigator& navigator, const QString& text, std::optional<MessageAction> action = std::nullopt);
+void showInfoMessage(Navigator& navigator, const QString& text);
+
+}  // namespace qb

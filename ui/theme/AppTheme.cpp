@@ -1,0 +1,234 @@
+#include "ui/theme/AppTheme.h"
+
+#include <QWidget>
+
+namespace qb {
+
+ColorScheme appColorScheme(Brightness brightness, std::optional<Argb> primaryColor,
+                           const std::optional<SystemColorSchemes>& systemSchemes) {
+  if (primaryColor || !systemSchemes) return tonalSpotScheme(primaryColor.value_or(kDefaultSeedColor), brightness);
+  const QColor& system = brightness == Brightness::dark ? systemSchemes->dark : systemSchemes->light;
+  return tonalSpotScheme(system.rgba(), brightness);
+}
+
+QString fontFamilyForLocale(AppLocale locale) {
+  switch (locale) {
+    case AppLocale::ja: return QStringLiteral("Yu Gothic UI");
+    case AppLocale::ko: return QStringLiteral("Malgun Gothic");
+    case AppLocale::zhHans: return QStringLiteral("Microsoft YaHei UI");
+    case AppLocale::zhHant: return QStringLiteral("Microsoft JhengHei UI");
+    default: return QStringLiteral("Segoe UI Variable Display");
+  }
+}
+
+QFont textStyle(const QFont& base, TextRole role) {
+  QFont font = base;
+  struct Style { int pixelSize; QFont::Weight weight; };
+  Style style{14, QFont::Normal};
+  switch (role) {
+    case TextRole::labelSmall: style = {11, QFont::Medium}; break;
+    case TextRole::bodyMedium: style = {14, QFont::Normal}; break;
+    case TextRole::bodyLarge: style = {16, QFont::Normal}; break;
+    case TextRole::titleMedium: style = {16, QFont::Medium}; break;
+    case TextRole::titleLarge: style = {22, QFont::Normal}; break;
+    case TextRole::headlineMedium: style = {28, QFont::Normal}; break;
+    case TextRole::headlineLarge: style = {32, QFont::Normal}; break;
+  }
+  font.setPixelSize(style.pixelSize);
+  font.setWeight(style.weight);
+  return font;
+}
+
+QColor blendOver(const QColor& base, const QColor& overlay, double opacity) {
+  auto mix = [opacity](int b, int o) { return int(std::lround(b + (o - b) * opacity)); };
+  return QColor(mix(base.red(), overlay.red()), mix(base.green(), overlay.green()), mix(base.blue(), overlay.blue()));
+}
+
+QString cssColor(const QColor& color) {
+  if (color.alpha() == 255) return color.name(QColor::HexRgb);
+  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+}
+
+QColor surfaceTintOf(const ColorScheme& scheme) {
+  return scheme.surfaceTint.isValid() ? scheme.surfaceTint : scheme.primary;
+}
+
+QColor cardSurfaceColor(const ColorScheme& scheme) {
+  if (scheme.isDark()) return scheme.secondaryContainer;
+  // The surface-tint overlay of elevation 3 is 8 % of the tint.
+  return blendOver(scheme.surfaceContainerLow, surfaceTintOf(scheme), 0.08);
+}
+
+QColor cardContentColor(const ColorScheme& scheme) {
+  return scheme.isDark() ? scheme.onSecondaryContainer : scheme.onSurfaceVariant;
+}
+
+QString elevatedButtonStyle(const ColorScheme& scheme, std::optional<QColor> foreground, int padding) {
+  QString css = QStringLiteral("QPushButton { padding: %1px; }").arg(padding);
+  if (foreground) css += QStringLiteral(" QPushButton { color: %1; }").arg(cssColor(*foreground));
+  (void)scheme;
+  return css;
+}
+
+namespace {
+
+QPalette paletteOf(const ColorScheme& s) {
+  QPalette p;
+  auto set = [&p](QPalette::ColorRole role, const QColor& color) {
+    p.setColor(QPalette::Active, role, color);
+    p.setColor(QPalette::Inactive, role, color);
+  };
+  set(QPalette::Window, s.surface);
+  set(QPalette::WindowText, s.onSurface);
+  set(QPalette::Base, s.surfaceContainerLowest);
+  set(QPalette::AlternateBase, s.surfaceContainer);
+  set(QPalette::Text, s.onSurface);
+  set(QPalette::Button, s.surfaceContainerLow);
+  set(QPalette::ButtonText, s.primary);
+  set(QPalette::BrightText, s.onError);
+  set(QPalette::Highlight, s.primary);
+  set(QPalette::HighlightedText, s.onPrimary);
+  set(QPalette::ToolTipBase, s.inverseSurface);
+  set(QPalette::ToolTipText, s.onInverseSurface);
+  set(QPalette::PlaceholderText, s.onSurfaceVariant);
+  set(QPalette::Link, s.primary);
+  set(QPalette::LinkVisited, s.tertiary);
+  set(QPalette::Light, s.surfaceBright);
+  set(QPalette::Midlight, s.surfaceContainerHigh);
+  set(QPalette::Mid, s.outlineVariant);
+  set(QPalette::Dark, s.outline);
+  set(QPalette::Shadow, s.shadow);
+  QColor disabledText = s.onSurface;
+  disabledText.setAlphaF(0.38);
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    p.setColor(QPalette::Disabled, role, disabledText);
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase})
+    p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
+  return p;
+}
+
+QString styleSheetOf(const ColorScheme& s) {
+  const bool dark = s.isDark();
+  auto c = [](const QColor& color) { return cssColor(color); };
+  auto hover = [](const QColor& base, const QColor& on) { return cssColor(blendOver(base, on, 0.08)); };
+  auto press = [](const QColor& base, const QColor& on) { return cssColor(blendOver(base, on, 0.12)); };
+  QColor disabledFill = s.onSurface;
+  disabledFill.setAlphaF(0.12);
+  QColor disabledText = s.onSurface;
+  disabledText.setAlphaF(0.38);
+  const QColor raisedText = dark ? QColor(Qt::white) : s.primary;
+  QColor scrim = s.scrim;
+  scrim.setAlphaF(0.32);
+
+  QString css;
+  css += QStringLiteral("QWidget#AppRoot, QWidget#PageHost { background: %1; color: %2; }\n").arg(c(s.surface), c(s.onSurface));
+  css += QStringLiteral("QLabel { color: %1; background: transparent; }\n").arg(c(s.onSurface));
+  css += QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }\n");
+
+  // Text fields: filled with the secondary container, a 1 px outline of the same colour, focused or not.
+  css += QStringLiteral(
+             "QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QComboBox { background: %1; color: %2; "
+             "border: 1px solid %1; border-radius: 5px; padding: 8px 12px; selection-background-color: %3; "
+             "selection-color: %4; }\n"
+             "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QComboBox:focus "
+             "{ border: 1px solid %1; }\n")
+             .arg(c(s.secondaryContainer), c(s.onSecondaryContainer), c(s.primary), c(s.onPrimary));
+
+  // Raised buttons (the default), text buttons and filled buttons; padding 16 on desktop.
+  css += QStringLiteral(
+             "QPushButton { background: %1; color: %2; border: none; border-radius: 20px; padding: 16px; "
+             "min-height: 8px; }\n"
+             "QPushButton:hover { background: %3; }\nQPushButton:pressed { background: %4; }\n"
+             "QPushButton:disabled { background: %5; color: %6; }\n")
+             .arg(c(s.surfaceContainerLow), c(raisedText), hover(s.surfaceContainerLow, s.primary),
+                  press(s.surfaceContainerLow, s.primary), c(disabledFill), c(disabledText));
+  css += QStringLiteral(
+             "QPushButton[buttonRole=\"text\"] { background: transparent; color: %1; }\n"
+             "QPushButton[buttonRole=\"text\"]:hover { background: %2; }\n"
+             "QPushButton[buttonRole=\"text\"]:pressed { background: %3; }\n")
+             .arg(c(s.primary), cssColor(QColor(s.primary.red(), s.primary.green(), s.primary.blue(), 20)),
+                  cssColor(QColor(s.primary.red(), s.primary.green(), s.primary.blue(), 31)));
+  css += QStringLiteral(
+             "QPushButton[buttonRole=\"filled\"] { background: %1; color: %2; }\n"
+             "QPushButton[buttonRole=\"filled\"]:hover { background: %3; }\n"
+             "QPushButton[buttonRole=\"filled\"]:pressed { background: %4; }\n")
+             .arg(c(s.primary), c(s.onPrimary), hover(s.primary, s.onPrimary), press(s.primary, s.onPrimary));
+  css += QStringLiteral(
+             "QPushButton[buttonRole=\"filledError\"] { background: %1; color: %2; }\n"
+             "QPushButton[buttonRole=\"filledError\"]:hover { background: %3; }\n"
+             "QPushButton[buttonRole=\"filledError\"]:pressed { background: %4; }\n")
+             .arg(c(s.error), c(s.onError), hover(s.error, s.onError), press(s.error, s.onError));
+
+  // Floating action buttons: circular, surface-container-high with an on-surface-variant icon.
+  css += QStringLiteral(
+             "QToolButton[buttonRole=\"fab\"] { background: %1; color: %2; border: none; border-radius: 28px; "
+             "min-width: 56px; min-height: 56px; }\n"
+             "QToolButton[buttonRole=\"fab\"]:hover { background: %3; }\n")
+             .arg(c(s.surfaceContainerHigh), c(s.onSurfaceVariant), hover(s.surfaceContainerHigh, s.onSurfaceVariant));
+  css += QStringLiteral(
+             "QToolButton { background: transparent; color: %1; border: none; border-radius: 20px; padding: 8px; }\n"
+             "QToolButton:hover { background: %2; }\n")
+             .arg(c(s.onSurfaceVariant), cssColor(QColor(s.onSurface.red(), s.onSurface.green(), s.onSurface.blue(), 20)));
+
+  // Dialogs and sheets.
+  css += QStringLiteral("QWidget#ModalBarrier { background: %1; }\n").arg(c(scrim));
+  css += QStringLiteral("QFrame#DialogFrame { background: %1; border-radius: 28px; }\n").arg(c(s.surfaceContainer));
+  css += QStringLiteral("QFrame#DialogFrame QLabel#DialogTitle { color: %1; }\n").arg(c(s.onSurface));
+  css += QStringLiteral("QFrame#DialogFrame QLabel#DialogContent { color: %1; }\n").arg(c(s.onSurfaceVariant));
+  css += QStringLiteral(
+             "QFrame#SheetPanel { background: %1; border-top-left-radius: 28px; border-top-right-radius: 28px; }\n"
+             "QFrame#SheetPanel[error=\"true\"] { background: %2; }\n"
+             "QFrame#SheetPanel[error=\"true\"] QLabel { color: %3; }\n")
+             .arg(c(s.surfaceContainer), c(s.errorContainer), c(s.onErrorContainer));
+
+  // The message bar.
+  css += QStringLiteral(
+             "QFrame#MessageBar[kind=\"error\"] { background: %1; }\n"
+             "QFrame#MessageBar[kind=\"error\"] QLabel { color: %2; }\n"
+             "QFrame#MessageBar[kind=\"info\"] { background: %3; }\n"
+             "QFrame#MessageBar[kind=\"info\"] QLabel { color: %4; }\n"
+             "QFrame#MessageBar QPushButton { background: transparent; padding: 8px 12px; border-radius: 18px; }\n"
+             "QFrame#MessageBar[kind=\"error\"] QPushButton { color: %2; }\n"
+             "QFrame#MessageBar[kind=\"info\"] QPushButton { color: %5; }\n"
+             "QFrame#MessageBar QPushButton:hover { background: rgba(255, 255, 255, 30); }\n")
+             .arg(c(s.error), c(s.onError), c(s.inverseSurface), c(s.onInverseSurface), c(s.inversePrimary));
+
+  // The bubble of an info button and the toolkit's tool tips.
+  css += QStringLiteral("QLabel#InfoBubble { background: %1; color: %2; border-radius: 4px; padding: 10px; }\n")
+             .arg(c(s.inverseSurface), c(s.onInverseSurface));
+  css += QStringLiteral("QToolTip { background: %1; color: %2; border: none; padding: 6px; }\n")
+             .arg(c(s.inverseSurface), c(s.onInverseSurface));
+
+  // The app bar and scroll bars.
+  css += QStringLiteral("QFrame#AppBar { background: %1; }\n").arg(c(s.surface));
+  css += QStringLiteral(
+             "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }\n"
+             "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }\n"
+             "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }\n"
+             "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }\n")
+             .arg(c(s.outlineVariant));
+  return css;
+}
+
+}  // namespace
+
+AppTheme buildAppTheme(Brightness brightness, std::optional<Argb> primaryColor,
+                       const std::optional<SystemColorSchemes>& systemSchemes, AppLocale locale) {
+  AppTheme theme;
+  theme.scheme = appColorScheme(brightness, primaryColor, systemSchemes);
+  theme.palette = paletteOf(theme.scheme);
+  const QString family = fontFamilyForLocale(locale);
+  theme.font = QFont(family);
+  theme.font.setFamilies({family, QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
+  theme.font.setPixelSize(14);
+  theme.styleSheet = styleSheetOf(theme.scheme);
+  return theme;
+}
+
+void applyTheme(QWidget* root, const AppTheme& theme) {
+  root->setPalette(theme.palette);
+  root->setFont(theme.font);
+  root->setStyleSheet(theme.styleSheet);
+}
+
+}  // namespace qb

@@ -1,0 +1,185 @@
+#include "ui/widgets/AppWidgets.h"
+
+#include <QEasingCurve>
+#include <QEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "ui/widgets/Icons.h"
+
+namespace qb {
+
+InfoButton::InfoButton(QString message, QWidget* parent) : QToolButton(parent), message_(std::move(message)) {
+  setObjectName(QStringLiteral("InfoButton"));
+  setIconSize(QSize(20, 20));
+  setCursor(Qt::WhatsThisCursor);
+  updateIcon();
+}
+
+void InfoButton::updateIcon() { setIcon(glyphIcon(Glyph::infoOutlined, palette().color(QPalette::WindowText), 20)); }
+
+void InfoButton::changeEvent(QEvent* event) {
+  QToolButton::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) updateIcon();
+}
+
+void InfoButton::enterEvent(QEnterEvent* event) {
+  QToolButton::enterEvent(event);
+  showBubble();
+}
+
+void InfoButton::leaveEvent(QEvent* event) {
+  QToolButton::leaveEvent(event);
+  hideBubble();
+}
+
+void InfoButton::showBubble() {
+  QWidget* host = window();
+  if (!bubble_) {
+    bubble_ = new QLabel(host);
+    bubble_->setObjectName(QStringLiteral("InfoBubble"));
+    bubble_->setWordWrap(true);
+    bubble_->setAttribute(Qt::WA_StyledBackground);
+    bubble_->installEventFilter(this);
+  }
+  bubble_->setText(message_);
+  bubble_->setMaximumWidth(300);
+  bubble_->adjustSize();
+  const QSize size(std::min(300, bubble_->sizeHint().width()), bubble_->heightForWidth(std::min(300, bubble_->sizeHint().width())));
+  const QPoint centre = mapTo(host, rect().center());
+  int x = std::clamp(centre.x() - size.width() / 2, 8, std::max(8, host->width() - size.width() - 8));
+  int y = centre.y() + 30;
+  if (y + size.height() > host->height()) y = centre.y() - 30 - size.height();  // no room below
+  bubble_->setGeometry(x, y, size.width(), std::max(size.height(), bubble_->minimumSizeHint().height()));
+  bubble_->show();
+  bubble_->raise();
+}
+
+void InfoButton::hideBubble() {
+  if (bubble_) bubble_->hide();
+}
+
+bool InfoButton::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == bubble_ && event->type() == QEvent::MouseButtonPress) {
+    hideBubble();
+    return true;
+  }
+  return QToolButton::eventFilter(watched, event);
+}
+
+QString appIconAsset(double pixelRatio) {
+  const double pixels = pixelRatio * 256.0;
+  if (pixels <= 256.0) return QStringLiteral("assets/img/app_icon-256.png");
+  if (pixels > 512.0) return QStringLiteral("assets/img/app_icon-1024.png");
+  return QStringLiteral("assets/img/app_icon-512.png");
+}
+
+QImage loadAppIconImage(double pixelRatio) { return QImage(QStringLiteral(":/") + appIconAsset(pixelRatio)); }
+
+AppIcon::AppIcon(QWidget* parent) : QWidget(parent) {
+  setFixedSize(256, 256);
+  setObjectName(QStringLiteral("AppIcon"));
+}
+
+QString AppIcon::assetPath() const { return appIconAsset(devicePixelRatioF()); }
+
+void AppIcon::paintEvent(QPaintEvent*) {
+  const QImage image = loadAppIconImage(devicePixelRatioF());
+  if (image.isNull()) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QSizeF fitted = QSizeF(image.size()).scaled(QSizeF(256, 256), Qt::KeepAspectRatio);
+  const QRectF target((width() - fitted.width()) / 2.0, (height() - fitted.height()) / 2.0, fitted.width(), fitted.height());
+  QPainterPath clip;
+  clip.addRoundedRect(target, 256 / 5.0, 256 / 5.0);
+  p.setClipPath(clip);
+  p.drawImage(target, image);
+}
+
+namespace {
+
+class ShimmerOverlay : public QWidget {
+ public:
+  explicit ShimmerOverlay(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+  }
+  double progress = 0.0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const double w = width(), h = height();
+    // The gradient's box extends the child's box; its line runs from the top-left corner to
+    // the middle of the right edge.
+    const QRectF box(-0.5 * w, h > w ? 0.0 : -0.5 * h, 2.0 * w, h > w ? 1.5 * h : 2.0 * h);
+    auto at = [&box](double ax, double ay) {
+      return QPointF(box.center().x() + ax * box.width() / 2.0, box.center().y() + ay * box.height() / 2.0);
+    };
+    QLinearGradient gradient(at(-1, -1), at(1, 0));
+    auto white = [](double opacity) { return QColor(255, 255, 255, int(std::lround(255 * opacity))); };
+    const double p = progress;
+    gradient.setColorAt(0.0, Qt::transparent);
+    gradient.setColorAt(p, white(0.05));
+    gradient.setColorAt(std::min(p + 0.2, 1.0), white(0.3));
+    gradient.setColorAt(std::min(p + 0.4, 1.0), white(0.05));
+    gradient.setColorAt(1.0, Qt::transparent);
+    QPainter painter(this);
+    painter.fillRect(rect(), gradient);
+  }
+};
+
+}  // namespace
+
+Shimmer::Shimmer(QWidget* child, bool enabled, QWidget* parent) : QWidget(parent), child_(child) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(child_);
+  setShimmerEnabled(enabled);
+}
+
+double Shimmer::progressAt(double controllerValue) {
+  const double t = std::clamp(controllerValue / 0.6, 0.0, 1.0);
+  return QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(t);
+}
+
+void Shimmer::setShimmerEnabled(bool enabled) {
+  if (enabled == enabled_ && (enabled ? animation_ != nullptr : animation_ == nullptr)) return;
+  enabled_ = enabled;
+  if (!enabled) {
+    delete animation_;
+    animation_ = nullptr;
+    delete overlay_;
+    overlay_ = nullptr;
+    return;
+  }
+  auto* overlay = new ShimmerOverlay(this);
+  overlay_ = overlay;
+  overlay->setGeometry(rect());
+  overlay->show();
+  overlay->raise();
+  animation_ = new QVariantAnimation(this);
+  animation_->setStartValue(0.0);
+  animation_->setEndValue(1.0);
+  animation_->setDuration(kPeriodMs);
+  animation_->setLoopCount(-1);  // restarts from 0 as soon as it completes
+  connect(animation_, &QVariantAnimation::valueChanged, overlay, [overlay](const QVariant& value) {
+    overlay->progress = progressAt(value.toDouble());
+    overlay->update();
+  });
+  animation_->start();
+}
+
+void Shimmer::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (overlay_) {
+    overlay_->setGeometry(rect());
+    overlay_->raise();
+  }
+}
+
+}  // namespace qb

@@ -1,0 +1,77 @@
+#pragma once
+
+// Small shared widgets: the info button, the application icon and the loading shimmer.
+
+#include <QImage>
+#include <QPointer>
+#include <QToolButton>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <QLabel>
+
+namespace qb {
+
+// An info icon; hovering shows the message in a bubble, a press on the bubble dismisses it.
+class InfoButton : public QToolButton {
+  Q_OBJECT
+ public:
+  explicit InfoButton(QString message, QWidget* parent = nullptr);
+  QString message() const { return message_; }
+  QLabel* bubble() const { return bubble_; }
+  void showBubble();
+  void hideBubble();
+
+ protected:
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void updateIcon();
+  QString message_;
+  QPointer<QLabel> bubble_;
+};
+
+// The asset of the application icon at 256 logical pixels for a display's pixel ratio.
+QString appIconAsset(double pixelRatio);
+// The same image from the program's resources.
+QImage loadAppIconImage(double pixelRatio);
+
+// The application icon, 256 x 256, with rounded corners.
+class AppIcon : public QWidget {
+  Q_OBJECT
+ public:
+  explicit AppIcon(QWidget* parent = nullptr);
+  QSize sizeHint() const override { return {256, 256}; }
+  QString assetPath() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A moving highlight over a placeholder while something loads.
+class Shimmer : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kPeriodMs = 3000;
+  Shimmer(QWidget* child, bool enabled, QWidget* parent = nullptr);
+  void setShimmerEnabled(bool enabled);
+  bool shimmerEnabled() const { return enabled_; }
+  bool isAnimating() const { return animation_ && animation_->state() == QAbstractAnimation::Running; }
+  QWidget* child() const { return child_; }
+  // The highlight's position for a controller value in 0..1.
+  static double progressAt(double controllerValue);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QWidget* child_;
+  QWidget* overlay_ = nullptr;
+  QVariantAnimation* animation_ = nullptr;
+  bool enabled_ = false;
+};
+
+}  // namespace qb
