@@ -14,6 +14,9 @@
 #include "core/Persistence.h"
 #include "core/Platform.h"
 #include "core/State.h"
+#include "core/model/Device.h"
+#include "core/model/Sessions.h"
+#include "core/model/States.h"
 
 namespace qb {
 
@@ -49,6 +52,13 @@ inline const Provider<DerivedStore<DeviceInfo>> deviceInfoProvider{
       return std::make_shared<DerivedStore<DeviceInfo>>(
           [raw] { return DeviceInfo{platformDeviceType(), raw.deviceModel}; }, std::initializer_list<StoreBase*>{});
     }};
+
+// This machine as a Device: ip = the first local address ("-" when there is none), port and
+// alias = the running server's (-1 and "-" while it is stopped), fingerprint = the identity's,
+// model and type = the device information's. The body of thisDeviceProvider, which lives with
+// the server's provider.
+Device describeThisDevice(const NetworkState& network, const std::optional<ServerState>& server,
+                          const DeviceInfo& info, const StoredSecurityContext& identity);
 
 // The values that start-up fixes when it creates the container; a field left empty keeps the
 // provider's own body.

@@ -366,6 +366,36 @@ class StateContainerTest : public QObject {
     QCOMPARE(noColours->read(systemColorSchemesProvider), std::optional<SystemColorSchemes>());
   }
 
+  void thisDeviceDescription_data() {
+    QTest::addColumn<QStringList>("localIps");
+    QTest::addColumn<bool>("serverRunning");
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("alias");
+    QTest::newRow("before start, no address") << QStringList{} << false << "-" << -1 << "-";
+    QTest::newRow("stopped, addresses") << QStringList{"10.77.0.2", "10.77.1.2"} << false << "10.77.0.2" << -1 << "-";
+    QTest::newRow("running") << QStringList{"10.77.0.3"} << true << "10.77.0.3" << 50001 << "Desk";
+    QTest::newRow("running, no address") << QStringList{} << true << "-" << 50001 << "Desk";
+  }
+  void thisDeviceDescription() {
+    QFETCH(QStringList, localIps);
+    QFETCH(bool, serverRunning);
+    QFETCH(QString, ip);
+    QFETCH(int, port);
+    QFETCH(QString, alias);
+    std::optional<ServerState> server;
+    if (serverRunning) server = ServerState{.alias = "Desk", .port = 50001};
+    const StoredSecurityContext identity{"K", "C", "00112233445566778899aabbccddeeff00112233"};
+    const Device device = describeThisDevice(NetworkState{localIps, true}, server,
+                                             DeviceInfo{DeviceType::linux, "Linux"}, identity);
+    QCOMPARE(device.ip, ip);
+    QCOMPARE(device.port, port);
+    QCOMPARE(device.alias, alias);
+    QCOMPARE(device.fingerprint, identity.certificateHash);
+    QCOMPARE(device.deviceModel, std::optional<QString>("Linux"));
+    QVERIFY(device.deviceType == DeviceType::linux);
+  }
+
   void platformTests() {
     QVERIFY(isDesktop());
     QVERIFY(isDesktopPlatform());
