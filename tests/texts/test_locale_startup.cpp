@@ -1,4 +1,6 @@
 #include "core/Persistence.h"
+#include "core/SettingsState.h"
+#include "texts/locales/LocaleChoice.h"
 #include "texts/locales/LocaleStartup.h"
 
 #include <QStandardPaths>
@@ -90,6 +92,28 @@ class LocaleStartupTest : public QObject {
     }
     Start start(dir.path(), kIndonesianOldCode);
     QCOMPARE(start.locales->currentLocale().state(), std::optional<AppLocale>(AppLocale::id));
+    QVERIFY(start.locales->followsDeviceLocale());
+  }
+
+  // The language dialog's choice: stored, in the settings state, applied; System follows the device.
+  void choosingALanguage() {
+    QTemporaryDir dir;
+    Start start(dir.path(), kIndonesianOldCode);
+    AppContainer container;
+    container.overrideWith(persistenceProvider, start.persistence);
+    container.overrideWith(localeSettingsProvider, start.locales);
+    const QString key = QString::fromLatin1(keys::locale);
+
+    QCOMPARE(QCoro::waitFor(chooseLocale(container, AppLocale::zhHant)), AppLocale::zhHant);
+    QCOMPARE(start.persistence->getString(key), QStringLiteral("zh-Hant"));
+    QCOMPARE(container.read(settingsProvider).state().locale, std::optional<AppLocale>(AppLocale::zhHant));
+    QCOMPARE(currentTranslations(container).locale(), AppLocale::zhHant);
+    QVERIFY(!start.locales->followsDeviceLocale());
+
+    QCOMPARE(QCoro::waitFor(chooseLocale(container, std::nullopt)), AppLocale::id);
+    QVERIFY(!start.persistence->contains(key));
+    QCOMPARE(container.read(settingsProvider).state().locale, std::nullopt);
+    QCOMPARE(currentTranslations(container).locale(), AppLocale::id);
     QVERIFY(start.locales->followsDeviceLocale());
   }
 };
