@@ -196,9 +196,9 @@ std::optional<QStringList> PersistenceService::getStringList(const QString& key)
   if (!v || !v->is_array()) return std::nullopt;
   QStringList result;
   result.reserve(static_cast<qsizetype>(v->size()));
+  // Elements that are not texts are skipped: one damaged element must not cost the whole list.
   for (const Json& element : *v) {
-    if (!element.is_string()) return std::nullopt;
-    result << QString::fromStdString(element.get<std::string>());
+    if (element.is_string()) result << QString::fromStdString(element.get<std::string>());
   }
   return result;
 }

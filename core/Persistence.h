@@ -162,7 +162,7 @@ class PersistenceService {
   std::optional<qint64> getInt(const QString& key) const;
   std::optional<bool> getBool(const QString& key) const;
   std::optional<double> getDouble(const QString& key) const;  // integers read as doubles too
-  std::optional<QStringList> getStringList(const QString& key) const;  // none unless every element is text
+  std::optional<QStringList> getStringList(const QString& key) const;  // elements that are no text skipped
   QCoro::Task<void> setString(QString key, QString value);
   QCoro::Task<void> setInt(QString key, qint64 value);
   QCoro::Task<void> setBool(QString key, bool value);

@@ -208,13 +208,35 @@ class TestPersistence : public QObject {
       "full_net_scan": "yes", "scan_ip_range": [], "theme_mode": 2, "primary_color": "red", "locale": {},
       "history_path": "/h", "history_depth": 1.5, "autostart": null, "close_to_tray": 0, "save_history": "true",
       "preserve_formatting": [true], "block_unpaired": {}, "hide_unpaired": 1, "hide_device_types": 4294967296,
-      "shorten_ip": "false", "split_size": "236", "history": ["{}", 3], "devices": "[]",
+      "shorten_ip": "false", "split_size": "236", "history": [3, "{}", null, {}], "devices": "[]",
       "window_width": "800", "window_height": 600, "window_pos_x": true, "window_pos_y": 1
     })");
     auto p = await(initPersistence(stepsFor(tmp.path())));
     QVERIFY(!p->isFirstRun());
-    verifyDefaults(*p, true);
+    QCOMPARE(p->getPort(), 49282);
+    QCOMPARE(p->getMulticastScan(), true);
+    QCOMPARE(p->getMulticastGroup(), QString("224.0.0.192"));
+    QCOMPARE(p->getMulticastPort(), std::optional<int>());
+    QCOMPARE(p->getFullNetScan(), true);
+    QCOMPARE(p->getScanIpRange(), std::optional<QString>());
+    QCOMPARE(p->getThemeMode(), ThemeMode::system);
+    QVERIFY(!p->getPrimaryColor().has_value());
+    QVERIFY(!p->getLocale().has_value());
+    QCOMPARE(p->getHistoryDepth(), 100);
+    QCOMPARE(p->getAutostart(), true);
+    QCOMPARE(p->getCloseToTray(), true);
+    QCOMPARE(p->getSaveHistory(), true);
+    QCOMPARE(p->getPreserveFormatting(), false);
+    QCOMPARE(p->getBlockUnpaired(), false);
+    QCOMPARE(p->getHideUnpaired(), false);
+    QCOMPARE(p->getHideDeviceTypes(), 0);
+    QCOMPARE(p->getShortenIp(), false);
+    QCOMPARE(p->getSplitSize(), 236.0);
+    QCOMPARE(p->readWindowGeometry(), WindowGeometry());
     QCOMPARE(p->getDeviceName(), QString("My Device"));  // present, so not reseeded
+    // A list keeps its texts when some elements are damaged; a list that is no list reads empty.
+    QCOMPARE(p->historyTexts(), QStringList{"{}"});
+    QCOMPARE(p->favoriteDeviceTexts(), QStringList());
     QCOMPARE(storedObject(tmp.path()).value("port").toString(), QString("49282"));
   }
 
