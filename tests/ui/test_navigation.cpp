@@ -99,7 +99,8 @@ class NavigationTest : public QObject {
     showMessage(shell.nav(), "first");
     QVERIFY(bar->isShowing());
     QCOMPARE(bar->kind(), MessageKind::error);
-    QVERIFY(bar->remainingMs() > 3500 && bar->remainingMs() <= MessageBar::kDurationMs);
+    QVERIFY(bar->timerRunning());
+    QCOMPARE(bar->durationMs(), 4000);
     showInfoMessage(shell.nav(), "second");
     QCOMPARE(bar->text(), QStringLiteral("second"));
     QCOMPARE(bar->kind(), MessageKind::info);

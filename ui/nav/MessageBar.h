@@ -38,6 +38,8 @@ class MessageBar : public QFrame {
   QString text() const;
   QPushButton* actionButton() const { return action_; }
   QToolButton* closeButton() const { return close_; }
+  int durationMs() const { return timer_.interval(); }
+  bool timerRunning() const { return timer_.isActive(); }
   int remainingMs() const { return timer_.isActive() ? timer_.remainingTime() : 0; }
   // Places the bar along the bottom of its parent.
   void relayout();

@@ -121,6 +121,10 @@ QString styleSheetOf(const ColorScheme& s) {
   scrim.setAlphaF(0.32);
 
   QString css;
+  // Widgets under a style sheet do not inherit the root's palette: the base colours come from here.
+  css += QStringLiteral("QWidget { color: %1; background-color: %2; selection-background-color: %3; "
+                        "selection-color: %4; }\n")
+             .arg(c(s.onSurface), c(s.surface), c(s.primary), c(s.onPrimary));
   css += QStringLiteral("QWidget#AppRoot, QWidget#PageHost { background: %1; color: %2; }\n").arg(c(s.surface), c(s.onSurface));
   css += QStringLiteral("QLabel { color: %1; background: transparent; }\n").arg(c(s.onSurface));
   css += QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }\n");
@@ -137,7 +141,7 @@ QString styleSheetOf(const ColorScheme& s) {
   // Raised buttons (the default), text buttons and filled buttons; padding 16 on desktop.
   css += QStringLiteral(
              "QPushButton { background: %1; color: %2; border: none; border-radius: 20px; padding: 16px; "
-             "min-height: 8px; }\n"
+             "}\n"
              "QPushButton:hover { background: %3; }\nQPushButton:pressed { background: %4; }\n"
              "QPushButton:disabled { background: %5; color: %6; }\n")
              .arg(c(s.surfaceContainerLow), c(raisedText), hover(s.surfaceContainerLow, s.primary),

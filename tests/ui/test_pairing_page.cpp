@@ -1,0 +1,204 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <qcoro/qcorotimer.h>
+
+#include "UiTestSupport.h"
+#include "ui/PairingPrompt.h"
+#include "ui/pages/PairingRequestPage.h"
+
+using namespace qb;
+using namespace qb::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+FavoriteDevice candidate() {
+  FavoriteDevice d;
+  d.id = "0123456789abcdef0123456789abcdef";
+  d.fingerprint = QString(40, QLatin1Char('a'));
+  d.ip = "10.77.0.2";
+  d.port = 49282;
+  d.alias = "Office PC";
+  d.deviceType = DeviceType::windows;
+  d.allowCopy = false;  // as kept from an existing entry
+  d.hideDevice = true;
+  return d;
+}
+
+// What the pair handler and the favourites store see.
+struct PeerSide {
+  std::vector<QString> events;  // "saved <name>", "answer true/false"
+  std::vector<FavoriteDevice> saved;
+  int answers = 0;
+  bool failSave = false;
+  std::chrono::milliseconds saveDelay = 0ms;
+
+  PairingRequestActions actions() {
+    PairingRequestActions a;
+    a.saveFavorite = [this](FavoriteDevice device) -> QCoro::Task<void> {
+      if (saveDelay > 0ms) co_await QCoro::sleepFor(saveDelay);
+      if (failSave) throw std::runtime_error("disk full");
+      saved.push_back(device);
+      events.push_back("saved " + device.editedAlias.value_or(device.alias));
+    };
+    a.respond = [this](bool approved) {
+      ++answers;
+      events.push_back(approved ? "answer true" : "answer false");
+    };
+    return a;
+  }
+};
+
+}  // namespace
+
+class PairingPageTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { QStandardPaths::setTestModeEnabled(true); }
+
+  void compactBelow587_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<int>("buttonHeight");
+    QTest::newRow("586") << 586 << true << 70;
+    QTest::newRow("587") << 587 << false << 100;
+  }
+  void compactBelow587() {
+    QFETCH(int, height);
+    QFETCH(bool, compact);
+    QFETCH(int, buttonHeight);
+    Shell shell(QSize(800, height));
+    PeerSide peer;
+    auto shown = captureVoid(shell.root->pairingPresenter().showPairingRequest(candidate(), peer.actions()));
+    auto* page = qobject_cast<PairingRequestPage*>(shell.nav().topRoute());
+    QVERIFY(page);
+    QCoreApplication::processEvents();
+    QCOMPARE(page->height(), height);
+    QCOMPARE(page->isCompact(), compact);
+    QCOMPARE(page->approveButton()->minimumHeight(), buttonHeight);
+    QCOMPARE(page->declineButton()->minimumWidth(), compact ? 200 : 280);
+    QCOMPARE(page->deviceIcon()->height(), compact ? 80 : 140);
+    QCOMPARE(page->nameLabel()->text(), QStringLiteral("Office PC"));
+    // Resizing across the line switches the layout.
+    shell.root->resize(800, compact ? 700 : 500);
+    QTRY_COMPARE(page->isCompact(), !compact);
+    QCOMPARE(shell.nav().transitionOf(page), std::optional(PageTransition::fade(300)));
+  }
+
+  void approveSavesBeforeAnsweringAndShowsMessage() {
+    Shell shell;
+    PeerSide peer;
+    peer.saveDelay = 20ms;
+    auto shown = captureVoid(shell.root->pairingPresenter().showPairingRequest(candidate(), peer.actions()));
+    auto* page = qobject_cast<PairingRequestPage*>(shell.nav().topRoute());
+    QTest::mouseClick(page->approveButton(), Qt::LeftButton);
+    QTRY_VERIFY(shown->done);
+    QCOMPARE(peer.events, (std::vector<QString>{"saved Office PC", "answer true"}));
+    QCOMPARE(peer.answers, 1);  // closing the page afterwards declines nothing
+    QCOMPARE(peer.saved.size(), size_t(1));
+    QCOMPARE(peer.saved[0].allowCopy, false);
+    QCOMPARE(peer.saved[0].hideDevice, true);
+    QCOMPARE(shell.nav().routeCount(), 1);
+    QVERIFY(shell.nav().messageBar()->isShowing());
+    QCOMPARE(shell.nav().messageBar()->text(), QStringLiteral("Paired with Office PC"));
+    QCOMPARE(shell.nav().messageBar()->kind(), MessageKind::info);
+  }
+
+  void leavingDeclines_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("back button") << "back";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("Decline") << "decline";
+  }
+  void leavingDeclines() {
+    QFETCH(QString, how);
+    Shell shell;
+    PeerSide peer;
+    auto shown = captureVoid(shell.root->pairingPresenter().showPairingRequest(candidate(), peer.actions()));
+    auto* page = qobject_cast<PairingRequestPage*>(shell.nav().topRoute());
+    if (how == "back") QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    else if (how == "escape") shell.pressEscape();
+    else QTest::mouseClick(page->declineButton(), Qt::LeftButton);
+    QTRY_VERIFY(shown->done);
+    QCOMPARE(peer.events, (std::vector<QString>{"answer false"}));
+    QVERIFY(peer.saved.empty());
+    QVERIFY(!shell.nav().messageBar()->isShowing());
+  }
+
+  void optionsRenameThenApprove_data() {
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("renamed") << true;
+    QTest::newRow("cancelled") << false;
+  }
+  void optionsRenameThenApprove() {
+    QFETCH(bool, confirmed);
+    Shell shell;
+    PeerSide peer;
+    int opened = 0;
+    shell.root->pairingPresenter().setDeviceEditor(
+        [&opened, confirmed](Navigator&, FavoriteDevice device) -> QCoro::Task<std::optional<FavoriteDevice>> {
+          ++opened;
+          co_await QCoro::sleepFor(1ms);
+          if (!confirmed) co_return std::nullopt;
+          device.editedAlias = "Desk";
+          co_return device;
+        });
+    auto shown = captureVoid(shell.root->pairingPresenter().showPairingRequest(candidate(), peer.actions()));
+    auto* page = qobject_cast<PairingRequestPage*>(shell.nav().topRoute());
+    QVERIFY(page->optionsButton()->isEnabled());
+    QTest::mouseClick(page->optionsButton(), Qt::LeftButton);
+    QTRY_COMPARE(opened, 1);
+    const QString name = confirmed ? "Desk" : "Office PC";
+    QTRY_COMPARE(page->nameLabel()->text(), name);
+    QTest::qWait(5);
+    QCOMPARE(page->nameLabel()->text(), name);
+    QTest::mouseClick(page->approveButton(), Qt::LeftButton);
+    QTRY_VERIFY(shown->done);
+    QCOMPARE(peer.saved.size(), size_t(1));
+    QCOMPARE(peer.saved[0].editedAlias, confirmed ? std::optional<QString>("Desk") : std::nullopt);
+    QCOMPARE(shell.nav().messageBar()->text(), "Paired with " + name);
+  }
+
+  void saveFailureLeavesRequestOpenUntilLeft() {
+    Shell shell;
+    PeerSide peer;
+    peer.failSave = true;
+    auto shown = captureVoid(shell.root->pairingPresenter().showPairingRequest(candidate(), peer.actions()));
+    auto* page = qobject_cast<PairingRequestPage*>(shell.nav().topRoute());
+    QTest::mouseClick(page->approveButton(), Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE(peer.answers, 0);
+    QVERIFY(shell.nav().isShown(page));
+    shell.pressEscape();
+    QTRY_VERIFY(shown->done);
+    QCOMPARE(peer.events, (std::vector<QString>{"answer false"}));
+  }
+
+  void leavingWhileSavingDeclinesAndShowsNothing() {
+    Shell shell;
+    PeerSide peer;
+    peer.saveDelay = 50ms;
+    auto shown = captureVoid(shell.root->pairingPresenter().showPairingRequest(candidate(), peer.actions()));
+    auto* page = qobject_cast<PairingRequestPage*>(shell.nav().topRoute());
+    QTest::mouseClick(page->approveButton(), Qt::LeftButton);
+    shell.pressEscape();
+    QTRY_VERIFY(shown->done);
+    QTRY_COMPARE(peer.saved.size(), size_t(1));  // storing goes on regardless
+    QTest::qWait(20);
+    QCOMPARE(peer.events, (std::vector<QString>{"answer false", "saved Office PC"}));
+    QVERIFY(!shell.nav().messageBar()->isShowing());
+  }
+
+  void withoutShellTheRequestIsDeclined() {
+    AppContainer container;
+    PeerSide peer;
+    auto shown = captureVoid(container.read(pairingPromptProvider).showPairingRequest(candidate(), peer.actions()));
+    QTRY_VERIFY(shown->done);
+    QCOMPARE(peer.events, (std::vector<QString>{"answer false"}));
+  }
+};
+
+QTEST_MAIN(PairingPageTest)
+#include "test_pairing_page.moc"
