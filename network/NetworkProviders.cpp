@@ -1,0 +1,104 @@
+#include "network/NetworkProviders.h"
+
+#include "core/Providers.h"
+#include "core/SettingsState.h"
+#include "network/discovery/DiscoveryProviders.h"
+#include "network/state/NetworkLog.h"
+
+namespace qb {
+
+std::shared_ptr<PeerClient> createPeerClient(std::chrono::milliseconds timeout, const StoredSecurityContext& identity) {
+  return std::make_shared<PeerClient>(timeout, identityCertificate(identity), identityPrivateKey(identity));
+}
+
+ServerEnvironment containerServerEnvironment(AppContainer& container) {
+  AppContainer* c = &container;
+  ServerEnvironment environment;
+  environment.certificate = [c] { return identityCertificate(c->read(securityContextProvider).state()); };
+  environment.privateKey = [c] { return identityPrivateKey(c->read(securityContextProvider).state()); };
+  environment.fingerprint = [c] { return c->read(securityContextProvider).state().certificateHash; };
+  environment.deviceName = [c] { return c->read(settingsProvider).state().deviceName; };
+  environment.port = [c] { return c->read(settingsProvider).state().port; };
+  return environment;
+}
+
+const Provider<DerivedStore<HttpClients>> httpClientsProvider{
+    "httpClientsProvider", [](AppContainer& c) {
+      auto& identity = c.read(securityContextProvider);
+      AppContainer* container = &c;
+      return std::make_shared<DerivedStore<HttpClients>>(
+          [container] {
+            const StoredSecurityContext& id = container->read(securityContextProvider).state();
+            return HttpClients{createPeerClient(kShortClientTimeout, id), createPeerClient(kLongClientTimeout, id)};
+          },
+          std::initializer_list<StoreBase*>{&identity});
+    }};
+
+const Provider<DerivedStore<std::shared_ptr<PeerRequestService>>> peerRequestServiceProvider{
+    "peerRequestServiceProvider", [](AppContainer& c) {
+      auto& clients = c.read(httpClientsProvider);
+      auto& identity = c.read(securityContextProvider);
+      auto& device = c.read(deviceInfoProvider);
+      AppContainer* container = &c;
+      return std::make_shared<DerivedStore<std::shared_ptr<PeerRequestService>>>(
+          [container] {
+            return std::make_shared<PeerRequestService>(
+                container->read(httpClientsProvider).state().shortClient,
+                container->read(securityContextProvider).state().certificateHash,
+                [container] { return ownRegisterDto(*container); },
+                [container](const QString& line) { addLogLine(*container, line); });
+          },
+          std::initializer_list<StoreBase*>{&clients, &identity, &device});
+    }};
+
+const Provider<DerivedStore<Device>> thisDeviceProvider{
+    "thisDeviceProvider", [](AppContainer& c) {
+      auto& network = c.read(networkStateProvider);
+      auto& server = c.read(serverProvider);
+      auto& device = c.read(deviceInfoProvider);
+      AppContainer* container = &c;
+      return std::make_shared<DerivedStore<Device>>(
+          [container] {
+            const NetworkState& net = container->read(networkStateProvider).state();
+            const auto& running = container->read(serverProvider).state();
+            const DeviceInfo info = container->read(deviceInfoProvider).state();
+            Device d;
+            d.ip = net.localIps.isEmpty() ? QStringLiteral("-") : net.localIps.first();
+            d.port = running ? running->port : -1;
+            d.fingerprint = container->read(securityContextProvider).state().certificateHash;
+            d.alias = running ? running->alias : QStringLiteral("-");
+            d.deviceModel = info.deviceModel;
+            d.deviceType = info.deviceType;
+            return d;
+          },
+          std::initializer_list<StoreBase*>{&network, &server, &device});
+    }};
+
+RegisterDto ownRegisterDto(AppContainer& container) {
+  const auto& running = container.read(serverProvider).state();
+  const SettingsState& settings = container.read(settingsProvider).state();
+  const DeviceInfo info = container.read(deviceInfoProvider).state();
+  RegisterDto dto;
+  dto.alias = running ? running->alias : settings.deviceName;
+  dto.deviceModel = info.deviceModel;
+  dto.deviceType = info.deviceType;
+  dto.fingerprint = container.read(securityContextProvider).state().certificateHash;
+  dto.port = running ? running->port : settings.port;
+  dto.version = QString::fromLatin1(kProtocolVersionText);
+  return dto;
+}
+
+std::shared_ptr<PeerRequestService> peerRequests(AppContainer& container) {
+  return container.read(peerRequestServiceProvider).state();
+}
+
+QCoro::Task<std::optional<ServerState>> startServerFromSettings(AppContainer& container) {
+  try {
+    co_return co_await container.read(serverProvider).startServerFromSettings();
+  } catch (const std::exception& e) {
+    Logger("Server").warning("Failed to start server", QString::fromUtf8(e.what()));
+    throw;
+  }
+}
+
+}  // namespace qb

@@ -1,0 +1,66 @@
+#pragma once
+
+// Addresses of peer routes, the text of a failed request, and the small requests of discovery:
+// the info probe, the hello and the probe of this machine's own server.
+
+#include "core/model/Device.h"
+#include "core/model/Enums.h"
+#include "core/model/ProtocolDtos.h"
+#include "network/client/PeerClient.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qb {
+
+inline constexpr const char* kProtocolVersionText = "Q10";
+
+// "https://<ip>:<port><route path>".
+QString peerUrl(ApiRoute route, const QString& ip, int port);
+// peerUrl + "?" + key=value pairs joined by "&", in order, not percent-encoded.
+QString peerUrlWithQuery(ApiRoute route, const QString& ip, int port,
+                         const std::optional<QList<QPair<QString, QString>>>& query);
+
+// The text a user sees for a failed request: "[<status>] <message>" for an answer, else the
+// failure's own text.
+QString peerErrorText(const std::exception& error);
+QString peerErrorText(std::exception_ptr error);
+
+class PeerRequestService {
+ public:
+  PeerRequestService(std::shared_ptr<PeerClient> shortClient, QString ownFingerprint,
+                     std::function<RegisterDto()> ownRegisterDto, std::function<void(const QString&)> addLogLine);
+
+  // The info probe. `expectedFingerprint` none: the certificate is accepted for the connection
+  // and the answer counts only when it names the certificate's own fingerprint. None on any failure.
+  QCoro::Task<std::optional<Device>> fetchDeviceInfo(bool announce, QString ip, int port,
+                                                     std::optional<QString> expectedFingerprint = std::nullopt);
+  // The hello request with this device's self-description; a failure is logged to the network
+  // log and gives none.
+  QCoro::Task<std::optional<Device>> sendHello(QString ip, int port,
+                                               std::optional<QString> expectedFingerprint = std::nullopt);
+  // True when the server at 127.0.0.1:<port> is this instance's own (it answers 412).
+  QCoro::Task<bool> probeOwnServer(int port);
+
+  const QString& ownFingerprint() const { return ownFingerprint_; }
+  const std::shared_ptr<PeerClient>& shortClient() const { return client_; }
+
+ private:
+  std::shared_ptr<PeerClient> client_;
+  QString ownFingerprint_;
+  std::function<RegisterDto()> ownRegisterDto_;
+  std::function<void(const QString&)> addLogLine_;
+};
+
+// The device of an info or hello answer from ip:port, none when the answer is no RegisterDto or
+// (with `requiredFingerprint`) names another fingerprint.
+std::optional<Device> deviceFromAnswer(const PeerResponse& response, const QString& ip, int port,
+                                       const std::optional<QString>& requiredFingerprint);
+
+}  // namespace qb

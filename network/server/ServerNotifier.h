@@ -1,0 +1,79 @@
+#pragma once
+
+// The HTTPS server of this device: its state, its start, stop and restart, and the context
+// through which the route handlers reach the rest of the program.
+
+#include "core/AppContainer.h"
+#include "core/Logger.h"
+#include "core/State.h"
+#include "core/model/Sessions.h"
+#include "network/http/HttpServer.h"
+
+#include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslKey>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qb {
+
+class ServerNotifier;
+class PeerRouteHandlers;
+
+// What the server is started with besides alias and port.
+struct ServerEnvironment {
+  // This device's certificate and private key, and the certificate's fingerprint.
+  std::function<QSslCertificate()> certificate;
+  std::function<QSslKey()> privateKey;
+  std::function<QString()> fingerprint;
+  // The settings' device name and port (startServerFromSettings).
+  std::function<QString()> deviceName;
+  std::function<int()> port;
+  // Every IPv4 address; tests bind loopback.
+  QHostAddress bindAddress = QHostAddress::AnyIPv4;
+  HttpServerLimits limits;
+};
+
+// The route handlers' access to the program.
+class ServerContext {
+ public:
+  ServerContext(AppContainer& container, ServerNotifier& notifier) : container_(container), notifier_(notifier) {}
+
+  AppContainer& container() const { return container_; }
+  // The running server's state; throws std::logic_error while no server runs.
+  const ServerState& state() const;
+  std::optional<ServerState> stateOrNull() const;
+  // Replaces the state by `update(current)` in one step.
+  void update(const std::function<std::optional<ServerState>(const std::optional<ServerState>&)>& update) const;
+
+ private:
+  AppContainer& container_;
+  ServerNotifier& notifier_;
+};
+
+class ServerNotifier : public Store<std::optional<ServerState>> {
+ public:
+  ServerNotifier(AppContainer& container, ServerEnvironment environment);
+  ~ServerNotifier() override;
+
+  // Starts the server; none (and nothing else) when one runs already. A failure to bind throws.
+  QCoro::Task<std::optional<ServerState>> startServer(QString alias, int port);
+  QCoro::Task<std::optional<ServerState>> startServerFromSettings();
+  void stopServer();
+  QCoro::Task<std::optional<ServerState>> restartServer();
+  QCoro::Task<std::optional<ServerState>> restartServerWith(QString alias, int port);
+
+  ServerContext& context() { return context_; }
+  PeerRouteHandlers& handlers() { return *handlers_; }
+  ServerEnvironment& environment() { return environment_; }
+
+ private:
+  ServerEnvironment environment_;
+  ServerContext context_;
+  std::unique_ptr<PeerRouteHandlers> handlers_;
+  Logger logger_{"Server"};
+};
+
+}  // namespace qb
