@@ -1,0 +1,242 @@
+#include "network/exchange/CopyPaste.h"
+
+#include "clipboard/ClipboardNotifier.h"
+#include "clipboard/ClipboardOperations.h"
+#include "clipboard/History.h"
+#include "core/FileNames.h"
+#include "core/Logger.h"
+#include "network/exchange/ExchangeIds.h"
+#include "network/exchange/ExchangeUi.h"
+#include "network/exchange/ReceiveSessions.h"
+#include "network/exchange/RouteBodies.h"
+#include "network/exchange/SendSideAccess.h"
+#include "network/http/JsonResponse.h"
+#include "network/server/PeerRoutes.h"
+#include "network/server/ServerNotifier.h"
+#include "network/state/FavoriteDevices.h"
+#include "network/state/NetworkLog.h"
+#include "texts/TextCatalog.h"
+#include "texts/locales/LocaleSettings.h"
+
+#include <QStringList>
+#include <QTimer>
+
+namespace qb {
+
+namespace {
+
+const Logger& serverLogger() {
+  static const Logger logger{"Server"};
+  return logger;
+}
+
+bool isPlainFileName(const QString& name) {
+  return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+// The part's file name without folders; a name that leaves nothing usable takes the part's id.
+QString savedFileName(const FileDto& part) {
+  const QString name = lastPathComponent(part.fileName);
+  if (isPlainFileName(name)) return name;
+  const QString id = lastPathComponent(part.id);
+  return isPlainFileName(id) ? id : QStringLiteral("file");
+}
+
+}  // namespace
+
+Device favoriteAsDevice(const FavoriteDevice& favorite, const QString& ip) {
+  Device device;
+  device.ip = ip;
+  device.port = favorite.port;
+  device.fingerprint = favorite.fingerprint;
+  device.alias = favorite.alias;
+  device.deviceModel = favorite.deviceModel;
+  device.deviceType = favorite.deviceType;
+  return device;
+}
+
+QString lastPathComponent(const QString& name) {
+  const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+  return cut < 0 ? name : name.mid(cut + 1);
+}
+
+ReceiveSessionState newReceiveSession(const ReceiveSessionRequest& input) {
+  const PasteRequestDto& request = input.request;
+  ReceiveSessionState session;
+  session.sessionId = input.sessionId;
+  session.status = SessionStatus::sending;
+  session.sender = favoriteAsDevice(input.favorite, input.callerIp);
+  for (const FileDto& part : input.partsToUpload) {
+    const QString extension = lastPathComponent(part.fileName);
+    QString desired;
+    if (request.imageId && part.id == *request.imageId)
+      desired = timestampedFileName(QStringLiteral("IMG"), extension, input.timestamp);
+    else if (request.textId && part.id == *request.textId)
+      desired = timestampedFileName(QStringLiteral("TXT"), extension, input.timestamp);
+    else if (request.htmlId && part.id == *request.htmlId)
+      desired = timestampedFileName(QStringLiteral("HTML"), extension, input.timestamp);
+    else
+      desired = input.sessionId + QLatin1Char('/') + savedFileName(part);
+    ReceivingFile file;
+    file.file = part;
+    file.status = FileStatus::queue;
+    file.token = newRandomId();
+    file.desiredName = desired;
+    session.files.insert(part.id, file);
+  }
+  session.destinationDirectory = input.historyPath;
+  const std::optional<QString> inlineText = request.inlineText();
+  const std::optional<QString> inlineHtml = request.inlineHtml();
+  session.text = inlineText;
+  session.textId = inlineText ? std::nullopt : request.textId;
+  session.html = input.preserveFormatting ? inlineHtml : std::nullopt;
+  session.htmlId = input.preserveFormatting && !inlineHtml ? request.htmlId : std::nullopt;
+  session.imageId = request.imageId;
+  session.timestamp = DateTime::fromQDateTime(input.timestamp);
+  return session;
+}
+
+std::optional<ServerState> buildReceiveSession(const std::optional<ServerState>& current,
+                                               const ReceiveSessionState& session) {
+  if (!current) return std::nullopt;
+  ServerState next = *current;
+  next.session = session;
+  return next;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copy route
+
+QCoro::Task<HttpResponse> PeerRouteHandlers::handleCopyRequest(std::shared_ptr<HttpRequest> request) {
+  AppContainer& container = context_.container();
+  const QString ip = callerIpOf(*request);
+  addLogLine(container, QStringLiteral("[TCP] Received /COPY from %1").arg(ip));
+  const std::optional<CopyDto> body = co_await readJsonBody<CopyDto>(*request);
+  if (!body) co_return jsonResponse(400, "Request body malformed");
+
+  const auto favorite = matchesPairId(container.read(favoriteDevicesProvider).state(), body->pairId);
+  if (!favorite || !favorite->pairId) co_return jsonResponse(401, "Unpaired devices");
+  if (!favorite->allowCopy) co_return jsonResponse(403, "No permission to copy");
+
+  const ClipboardState clipboard = container.read(clipboardProvider).state();
+  const bool hasText = clipboard.text && !clipboard.text->isEmpty();
+  const bool hasImage = clipboard.image && !clipboard.image->isEmpty();
+  if (!hasText && !hasImage) co_return jsonResponse(204, "Clipboard is empty");
+
+  const Device target = favoriteAsDevice(*favorite, ip);
+  const QString copyId = body->copyId;
+  AppContainer* c = &container;
+  QTimer::singleShot(0, &container, [c, clipboard, favorite = *favorite, target, copyId] {
+    c->read(sendSideProvider).sendClipboard(clipboard, favorite, target, copyId);
+  });
+  addLogLine(container, QStringLiteral("[TCP] Allowed copy from %1, %2").arg(favorite->alias, ip));
+  co_return jsonResponse(200);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paste route
+
+QCoro::Task<HttpResponse> PeerRouteHandlers::handlePasteRequest(std::shared_ptr<HttpRequest> request) {
+  AppContainer& container = context_.container();
+  const QString ip = callerIpOf(*request);
+  addLogLine(container, QStringLiteral("[TCP] Received /PASTE from %1").arg(ip));
+  auto sessionOpen = [this] {
+    const auto state = context_.stateOrNull();
+    return state && state->session.has_value();
+  };
+  if (sessionOpen()) co_return jsonResponse(409, "Blocked by another session");
+
+  const std::optional<PasteRequestDto> body = co_await readJsonBody<PasteRequestDto>(*request);
+  if (!body) co_return jsonResponse(400, "Request body malformed");
+  // Another paste may have opened a session while this body was read.
+  if (sessionOpen()) co_return jsonResponse(409, "Blocked by another session");
+
+  const auto state = context_.stateOrNull();
+  const std::optional<QString> awaitedCopyId = state ? state->copyId : std::nullopt;
+  if (body->copyId && body->copyId != awaitedCopyId) co_return jsonResponse(403, "No permission to copy");
+
+  const auto favorite = matchesPairId(container.read(favoriteDevicesProvider).state(), body->pairId);
+  if (!favorite || !favorite->pairId) co_return jsonResponse(401, "Unpaired devices");
+  if (!body->copyId && !favorite->allowPaste) co_return jsonResponse(403, "No permission to paste");
+
+  const QString sessionId = awaitedCopyId.value_or(newRandomId());
+  const SettingsState settings = container.read(settingsProvider).state();
+  const QList<FileDto> parts = body->filesToUpload(settings.preserveFormatting);
+  const QDateTime timestamp = QDateTime::currentDateTime();
+  const std::optional<QString> inlineText = body->inlineText();
+  const std::optional<QString> inlineHtml = body->inlineHtml();
+
+  if (!parts.isEmpty()) {
+    ReceiveSessionRequest input;
+    input.sessionId = sessionId;
+    input.request = *body;
+    input.partsToUpload = parts;
+    input.favorite = *favorite;
+    input.callerIp = ip;
+    input.historyPath = settings.historyPath;
+    input.preserveFormatting = settings.preserveFormatting;
+    input.timestamp = timestamp;
+    const ReceiveSessionState session = newReceiveSession(input);
+    context_.update([&](const std::optional<ServerState>& current) { return buildReceiveSession(current, session); });
+
+    PasteResponseDto answer;
+    answer.sessionId = sessionId;
+    QStringList names;
+    for (const auto& [id, file] : session.files) {
+      answer.files.insert(id, file.token.value_or(QString()));
+      names.append(file.file.fileName);
+    }
+    addLogLine(container, QStringLiteral("[TCP] Confirming upload from %1, %2 of %3")
+                              .arg(favorite->alias, ip, names.join(QStringLiteral(", "))));
+    co_return jsonResponse(200, answer.toJson());
+  }
+
+  ClipboardEntry entry;
+  entry.id = sessionId;
+  entry.text = inlineText;
+  entry.html = settings.preserveFormatting ? inlineHtml : std::nullopt;
+  entry.timestamp = DateTime::fromQDateTime(timestamp);
+  entry.fingerprint = favorite->fingerprint;
+  entry.alias = favorite->alias;
+  entry.pasted = false;
+  if (settings.saveHistory && !entry.isEmpty()) {
+    try {
+      co_await container.read(historyProvider).addHistoryEntry(entry);
+    } catch (const std::exception& error) {
+      // The content still reaches the clipboard.
+      serverLogger().warning(QStringLiteral("Could not add the received entry to the history"),
+                             QString::fromUtf8(error.what()));
+    }
+  }
+  ServerContext* context = &context_;
+  const bool answersCopy = awaitedCopyId.has_value();
+  const QString deviceName = favorite->editedAlias.value_or(favorite->alias);
+  QTimer::singleShot(0, &container,
+                     [context, entry, answersCopy, deviceName] { finishInlinePaste(*context, entry, answersCopy, deviceName); });
+  co_return jsonResponse(204, "Clipboard data received");
+}
+
+QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry, bool answersCopy, QString deviceName) {
+  endReceiveSession(context);
+  AppContainer& container = context.container();
+  auto ui = mountedRootContext(container);
+  if (!ui) co_return;
+  const TextCatalog& t = currentTranslations(container);
+  const QString message = answersCopy ? t.transfer.copiedFromClipboard(deviceName) : t.transfer.copiedToClipboard(deviceName);
+  co_await copyEntryToClipboard(container, std::move(entry), ui, message);
+}
+
+void PeerRouteHandlers::setExpectedCopyId(std::optional<QString> copyId) {
+  context_.update([&](const std::optional<ServerState>& current) -> std::optional<ServerState> {
+    if (!current) return std::nullopt;
+    ServerState next = *current;
+    next.copyId = copyId;
+    return next;
+  });
+}
+
+void setExpectedCopyIdOnServer(ServerNotifier& server, std::optional<QString> copyId) {
+  server.handlers().setExpectedCopyId(std::move(copyId));
+}
+
+}  // namespace qb

@@ -1,0 +1,58 @@
+#pragma once
+
+// The copy and paste routes' helpers: the receive session of a paste with uploads, the work
+// after an inline paste, and the copy id that links a copy request to the paste that answers it.
+// The route handlers are PeerRouteHandlers' handleCopyRequest and handlePasteRequest.
+
+#include "core/AppContainer.h"
+#include "core/SettingsState.h"
+#include "core/model/Clipboard.h"
+#include "core/model/Device.h"
+#include "core/model/ProtocolDtos.h"
+#include "core/model/Sessions.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace qb {
+
+class ServerNotifier;
+class ServerContext;
+
+// The favourite as a device at `ip`.
+Device favoriteAsDevice(const FavoriteDevice& favorite, const QString& ip);
+
+// The text after the last slash or backslash.
+QString lastPathComponent(const QString& name);
+
+// What a paste request with uploads opens.
+struct ReceiveSessionRequest {
+  QString sessionId;
+  PasteRequestDto request;
+  QList<FileDto> partsToUpload;
+  FavoriteDevice favorite;
+  QString callerIp;
+  QString historyPath;
+  bool preserveFormatting = false;
+  QDateTime timestamp;  // local time
+};
+
+// The new receive session: one ReceivingFile with a fresh token per part to upload. Every desired
+// name is a single file name, or "<session id>/<file name>" for parts other than the text, HTML
+// and image, so that every file lies inside the destination folder.
+ReceiveSessionState newReceiveSession(const ReceiveSessionRequest& input);
+// The server state with that session; none stays none.
+std::optional<ServerState> buildReceiveSession(const std::optional<ServerState>& current,
+                                               const ReceiveSessionState& session);
+
+// After an inline paste has been answered: forgets the awaited copy id and puts the entry on the
+// clipboard while the window is shown.
+QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry, bool answersCopy, QString deviceName);
+
+// setExpectedCopyId of the notifier's route handlers.
+void setExpectedCopyIdOnServer(ServerNotifier& server, std::optional<QString> copyId);
+
+}  // namespace qb

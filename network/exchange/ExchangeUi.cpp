@@ -1,0 +1,43 @@
+#include "network/exchange/ExchangeUi.h"
+
+namespace qb {
+
+QCoro::Task<void> ExchangeUiHub::showPairingRequest(FavoriteDevice candidate, PairingPageActions actions) {
+  if (!target_) {
+    if (actions.respond) actions.respond(false);
+    co_return;
+  }
+  co_await target_->showPairingRequest(std::move(candidate), std::move(actions));
+}
+
+QCoro::Task<std::optional<bool>> ExchangeUiHub::confirmPairing(QString deviceAlias) {
+  if (!target_) co_return std::nullopt;
+  co_return co_await target_->confirmPairing(std::move(deviceAlias));
+}
+
+QCoro::Task<bool> ExchangeUiHub::isWindowMinimized() {
+  if (!target_) co_return false;
+  co_return co_await target_->isWindowMinimized();
+}
+
+QCoro::Task<bool> ExchangeUiHub::isWindowVisible() {
+  if (!target_) co_return false;
+  co_return co_await target_->isWindowVisible();
+}
+
+QCoro::Task<bool> ExchangeUiHub::isWindowFocused() {
+  if (!target_) co_return false;
+  co_return co_await target_->isWindowFocused();
+}
+
+QCoro::Task<void> ExchangeUiHub::showWindow() {
+  if (target_) co_await target_->showWindow();
+}
+
+std::shared_ptr<ClipboardUiContext> mountedRootContext(AppContainer& container) {
+  auto context = container.read(exchangeUiProvider).rootContext();
+  if (context && context->isMounted()) return context;
+  return nullptr;
+}
+
+}  // namespace qb

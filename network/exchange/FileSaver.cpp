@@ -1,0 +1,67 @@
+#include "network/exchange/FileSaver.h"
+
+#include "core/Logger.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <exception>
+#include <stdexcept>
+
+namespace qb {
+
+namespace {
+
+const Logger& fileSaverLogger() {
+  static const Logger logger{"FileSaver"};
+  return logger;
+}
+
+[[noreturn]] void fail(const QFile& file, const char* what) {
+  throw std::runtime_error(QStringLiteral("%1 %2: %3")
+                               .arg(QString::fromLatin1(what), file.fileName(), file.errorString())
+                               .toStdString());
+}
+
+}  // namespace
+
+QCoro::Task<void> saveStreamToFile(QString path, std::function<void(qint64 written)> onProgress, ByteStream stream) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) fail(file, "Could not open");
+  std::exception_ptr failure;
+  qint64 written = 0;
+  try {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 flushed = 0;
+    for (;;) {
+      std::optional<QByteArray> chunk = co_await stream();
+      if (!chunk) break;
+      if (chunk->isEmpty()) continue;
+      if (file.write(*chunk) != chunk->size()) fail(file, "Could not write");
+      written += chunk->size();
+      if (clock.elapsed() >= kSaveProgressIntervalMs) {
+        clock.restart();
+        if (onProgress) onProgress(written);
+      }
+      if (written >= flushed + kSaveFlushBytes) {
+        if (!file.flush()) fail(file, "Could not flush");
+        flushed = written;
+      }
+    }
+    if (!file.flush()) fail(file, "Could not flush");
+    file.close();
+    if (file.error() != QFileDevice::NoError) fail(file, "Could not close");
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    file.close();
+    if (!file.remove())
+      fileSaverLogger().warning(QStringLiteral("Could not delete file"), file.errorString());
+    std::rethrow_exception(failure);
+  }
+  if (onProgress) onProgress(written);
+}
+
+}  // namespace qb

@@ -1,0 +1,279 @@
+#include "network/exchange/Pairing.h"
+
+#include "core/SettingsState.h"
+#include "core/model/Json.h"
+#include "network/NetworkProviders.h"
+#include "network/discovery/DiscoveryProviders.h"
+#include "network/exchange/BoolChannel.h"
+#include "network/exchange/ExchangeIds.h"
+#include "network/exchange/ExchangeUi.h"
+#include "network/exchange/RouteBodies.h"
+#include "network/http/JsonResponse.h"
+#include "network/server/PeerRoutes.h"
+#include "network/state/FavoriteDevices.h"
+#include "network/state/NetworkLog.h"
+#include "texts/TextCatalog.h"
+#include "texts/locales/LocaleSettings.h"
+
+namespace qb {
+
+namespace {
+
+std::optional<FavoriteDevice> favoriteByFingerprint(AppContainer& container, const QString& fingerprint) {
+  for (const FavoriteDevice& favorite : container.read(favoriteDevicesProvider).state())
+    if (favorite.fingerprint == fingerprint) return favorite;
+  return std::nullopt;
+}
+
+// Brings the window forward unless it is visible with the focus.
+QCoro::Task<void> bringWindowForward(ExchangeUi& ui) {
+  if (co_await ui.isWindowMinimized()) {
+    co_await ui.showWindow();
+    co_return;
+  }
+  const bool visible = co_await ui.isWindowVisible();
+  const bool focused = visible && co_await ui.isWindowFocused();
+  if (visible && focused) co_return;
+  co_await ui.showWindow();
+}
+
+// A free coroutine rather than a coroutine lambda: g++ 12 mishandles by-value parameters of those.
+QCoro::Task<void> saveFavoriteDevice(AppContainer* container, FavoriteDevice favorite) {
+  SaveFavoriteAction action{std::move(favorite)};
+  co_await container->read(favoriteDevicesProvider).dispatch(std::move(action));
+}
+
+void showError(AppContainer& container, const QString& text) {
+  if (auto context = mountedRootContext(container)) context->showMessage(text);
+}
+
+void showInfo(AppContainer& container, const QString& text) {
+  if (auto context = mountedRootContext(container)) context->showInfoMessage(text);
+}
+
+}  // namespace
+
+QString favoriteDisplayName(const FavoriteDevice& favorite) { return favorite.editedAlias.value_or(favorite.alias); }
+
+// ---------------------------------------------------------------------------------------------
+// Server side
+
+QCoro::Task<HttpResponse> PeerRouteHandlers::handlePairRequest(std::shared_ptr<HttpRequest> request, QString alias,
+                                                               QString fingerprint, int port) {
+  AppContainer& container = context_.container();
+  const std::optional<PairDto> body = co_await readJsonBody<PairDto>(*request);
+  if (!body) co_return jsonResponse(400, "Request body malformed");
+
+  if (const auto state = context_.stateOrNull(); state && state->pairResponseHandler) {
+    const bool sameDevice = state->pairFingerprint == body->info.fingerprint;
+    co_return jsonResponse(sameDevice ? 429 : 409, "Blocked by another session");
+  }
+  if (!body->info.version.startsWith(QLatin1Char('Q'))) co_return jsonResponse(405, "Not allowed");
+
+  const std::optional<FavoriteDevice> existing = favoriteByFingerprint(container, body->info.fingerprint);
+  if (container.read(settingsProvider).state().blockUnpaired && !(existing && existing->pairId))
+    co_return jsonResponse(404, "Not available");
+
+  const QString ip = callerIpOf(*request);
+  addLogLine(container, QStringLiteral("[TCP] Received /PAIR from %1, %2").arg(body->info.alias, ip));
+
+  auto channel = std::make_shared<BoolChannel>();
+  const QString requester = body->info.fingerprint;
+  context_.update([&](const std::optional<ServerState>& current) -> std::optional<ServerState> {
+    if (!current) return std::nullopt;
+    ServerState next = *current;
+    next.pairFingerprint = requester;
+    next.pairResponseHandler = channel;
+    return next;
+  });
+
+  ExchangeUi& ui = container.read(exchangeUiProvider);
+  co_await bringWindowForward(ui);
+
+  const QString ownPairId = newRandomId();
+  FavoriteDevice candidate;
+  candidate.id = ownPairId;
+  candidate.fingerprint = body->info.fingerprint;
+  candidate.ip = ip;
+  candidate.port = body->info.port.value_or(port);
+  candidate.alias = body->info.alias;
+  candidate.deviceType = body->info.deviceType.value_or(DeviceType::unknown);
+  candidate.deviceModel = body->info.deviceModel;
+  candidate.pairId = body->pairId;
+  if (existing) {
+    candidate.allowCopy = existing->allowCopy;
+    candidate.allowPaste = existing->allowPaste;
+    candidate.hideDevice = existing->hideDevice;
+    candidate.editedAlias = existing->editedAlias;
+  }
+
+  // The page answers this request only: after a restart of the server another request may be
+  // pending, and a late answer must not reach it.
+  const ServerContext* context = &context_;
+  PeerRouteHandlers* self = this;
+  std::weak_ptr<BoolChannel> weakChannel = channel;
+  PairingPageActions actions;
+  AppContainer* c = &container;
+  actions.saveFavorite = [c](FavoriteDevice favorite) { return saveFavoriteDevice(c, std::move(favorite)); };
+  actions.respond = [context, self, weakChannel](bool approved) {
+    const auto state = context->stateOrNull();
+    const auto mine = weakChannel.lock();
+    if (mine && state && state->pairResponseHandler == mine) self->respondToPairRequest(approved);
+  };
+  co_await ui.showPairingRequest(candidate, std::move(actions));
+
+  // Without a server (stopped meanwhile) nobody can answer any more: that counts as declined.
+  if (const auto state = context_.stateOrNull(); !state || state->pairResponseHandler != channel) channel->close();
+  const std::optional<bool> answer = co_await channel->next();
+  const bool approved = answer.value_or(false);
+  channel->close();
+
+  context_.update([&](const std::optional<ServerState>& current) -> std::optional<ServerState> {
+    if (!current || current->pairResponseHandler != channel) return current;
+    ServerState next = *current;
+    next.pairFingerprint = std::nullopt;
+    next.pairResponseHandler = nullptr;
+    return next;
+  });
+
+  if (approved) {
+    addLogLine(container, QStringLiteral("[TCP] Approved pairing with %1, %2").arg(body->info.alias, ip));
+    const PairDto answer{ownRegisterDto(alias, fingerprint, port), ownPairId};
+    co_return jsonResponse(200, answer.toJson());
+  }
+  addLogLine(container, QStringLiteral("[TCP] Declined pairing with %1, %2").arg(body->info.alias, ip));
+  co_return jsonResponse(403, "Pairing request declined");
+}
+
+void PeerRouteHandlers::respondToPairRequest(bool approved) {
+  const auto state = context_.stateOrNull();
+  if (!state || !state->pairResponseHandler || state->pairResponseHandler->isClosed()) return;
+  const auto channel = state->pairResponseHandler;
+  channel->add(approved);
+  channel->close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Client side
+
+QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool confirm) {
+  QPointer<AppContainer> alive(&container);
+  if (confirm && mountedRootContext(container)) {
+    const QString alias = device.alias;
+    const std::optional<bool> confirmed = co_await container.read(exchangeUiProvider).confirmPairing(alias);
+    if (!alive || confirmed != true) co_return;
+  }
+
+  const std::optional<FavoriteDevice> existing = favoriteByFingerprint(container, device.fingerprint);
+  const QString ownPairId = newRandomId();
+  FavoriteDevice candidate;
+  candidate.id = ownPairId;
+  candidate.fingerprint = device.fingerprint;
+  candidate.ip = device.ip;
+  candidate.port = device.port;
+  candidate.deviceType = device.deviceType;
+  candidate.deviceModel = device.deviceModel;
+  candidate.alias = existing ? existing->alias : device.alias;
+  if (existing) {
+    candidate.editedAlias = existing->editedAlias;
+    candidate.allowCopy = existing->allowCopy;
+    candidate.allowPaste = existing->allowPaste;
+    candidate.hideDevice = existing->hideDevice;
+  }
+  const QString shownName = favoriteDisplayName(candidate);
+  const TextCatalog& t = currentTranslations(container);
+
+  std::optional<PeerResponse> response;
+  std::exception_ptr failure;
+  try {
+    const Device self = container.read(thisDeviceProvider).state();
+    RegisterDto info;
+    info.alias = self.alias;
+    info.deviceModel = self.deviceModel;
+    info.deviceType = self.deviceType;
+    info.fingerprint = self.fingerprint;
+    info.port = self.port;
+    info.version = QString::fromLatin1(kProtocolVersionText);
+    const PairDto body{info, ownPairId};
+
+    addLogLine(container, QStringLiteral("[TCP] Sending /PAIR to %1, %2").arg(device.alias, device.ip));
+    showInfo(container, t.pairing.pairingRequestSent(shownName));
+
+    PeerRequest request;
+    request.method = "POST";
+    request.url = peerUrl(ApiRoute::pair, device.ip, device.port);
+    request.expectedFingerprint = device.fingerprint;
+    request.contentType = "application/json";
+    request.body = toJsonText(body.toJson());
+    request.cancelToken = std::make_shared<CancelToken>();
+    auto client = container.read(httpClientsProvider).state().longClient;
+    response = co_await client->send(std::move(request));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!alive) co_return;
+
+  if (failure) {
+    const QString error = peerErrorText(failure);
+    addLogLine(container, QStringLiteral("[TCP] Error while pairing with %1: %2").arg(device.alias, error));
+    bool fromRequest = false;
+    int status = 0;
+    PeerFailureKind kind = PeerFailureKind::other;
+    try {
+      std::rethrow_exception(failure);
+    } catch (const PeerRequestError& e) {
+      fromRequest = true;
+      status = e.hasAnswer() ? e.status() : 0;
+      kind = e.kind();
+    } catch (...) {
+    }
+    if (!fromRequest) {
+      showError(container, error);
+    } else if (status == 403) {
+      showError(container, t.pairing.pairingDeclined(shownName));
+    } else if (status == 409) {
+      showError(container, t.transfer.busyWithAnotherRequest(shownName));
+    } else if (status == 429) {
+      showInfo(container, t.pairing.waitingForApproval(shownName));
+    } else if (kind == PeerFailureKind::connection) {
+      bool stillThere = false;
+      try {
+        stillThere = co_await container.read(nearbyDevicesProvider).recheckDevice(device);
+      } catch (...) {
+      }
+      if (!alive) co_return;
+      showError(container, stillThere ? error : t.deviceList.deviceOffline(shownName));
+    } else {
+      showError(container, shownName + QStringLiteral(": ") + error);
+    }
+    co_return;
+  }
+
+  addLogLine(container, QStringLiteral("[TCP] Pairing response from %1: %2").arg(device.alias).arg(response->status));
+  if (response->status != 200) {
+    showError(container, t.pairing.pairingFailedWithError(shownName, response->status > 0 ? response->status : -1));
+    co_return;
+  }
+  const std::optional<Json> json = response->json ? response->json : parseJsonText(response->body);
+  const std::optional<PairDto> answer = json ? tryFromJson<PairDto>(*json) : std::nullopt;
+  if (!answer) {
+    showError(container, t.pairing.pairingFailedInvalidResponse(shownName));
+    co_return;
+  }
+  FavoriteDevice paired = candidate;
+  paired.pairId = answer->pairId;
+  try {
+    SaveFavoriteAction action{paired};
+    co_await container.read(favoriteDevicesProvider).dispatch(std::move(action));
+  } catch (const std::exception& e) {
+    if (alive) showError(container, QString::fromUtf8(e.what()));
+    co_return;
+  }
+  if (alive) showInfo(container, t.pairing.pairedWith(shownName));
+}
+
+QCoro::Task<void> sendPairConfirmed(AppContainer& container, Device device) {
+  co_await sendPairRequest(container, std::move(device), true);
+}
+
+}  // namespace qb

@@ -1,0 +1,335 @@
+#include "network/exchange/ReceiveSessions.h"
+
+#include "clipboard/ClipboardOperations.h"
+#include "clipboard/History.h"
+#include "core/FileNames.h"
+#include "core/SettingsState.h"
+#include "network/NetworkProviders.h"
+#include "network/exchange/CopyPaste.h"
+#include "network/exchange/ExchangeUi.h"
+#include "network/exchange/FileSaver.h"
+#include "network/exchange/SendSideAccess.h"
+#include "network/http/JsonResponse.h"
+#include "network/server/PeerRoutes.h"
+#include "network/server/ServerNotifier.h"
+#include "network/state/NetworkLog.h"
+#include "texts/TextCatalog.h"
+#include "texts/locales/LocaleSettings.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTimer>
+
+namespace qb {
+
+namespace {
+
+// The receive session while it is still the one with this id.
+std::optional<ReceiveSessionState> sessionWithId(const ServerContext& context, const QString& sessionId) {
+  const auto state = context.stateOrNull();
+  if (!state || !state->session || state->session->sessionId != sessionId) return std::nullopt;
+  return state->session;
+}
+
+// Changes the receive session in one step, unless it has ended meanwhile.
+void updateSession(const ServerContext& context, const QString& sessionId,
+                   const std::function<void(ReceiveSessionState&)>& change) {
+  context.update([&](const std::optional<ServerState>& current) -> std::optional<ServerState> {
+    if (!current || !current->session || current->session->sessionId != sessionId) return current;
+    ServerState next = *current;
+    change(*next.session);
+    return next;
+  });
+}
+
+void updatePart(const ServerContext& context, const QString& sessionId, const QString& fileId,
+                const std::function<void(ReceivingFile&)>& change) {
+  updateSession(context, sessionId, [&](ReceiveSessionState& session) {
+    if (ReceivingFile* file = session.files.find(fileId)) change(*file);
+  });
+}
+
+bool isDone(FileStatus status) {
+  return status == FileStatus::finished || status == FileStatus::skipped || status == FileStatus::failed;
+}
+
+std::optional<QString> savedNameOf(const ReceiveSessionState& session, const std::optional<QString>& partId) {
+  if (!partId) return std::nullopt;
+  const ReceivingFile* file = session.files.find(*partId);
+  if (!file || file->status != FileStatus::finished || !file->path) return std::nullopt;
+  return QFileInfo(*file->path).fileName();
+}
+
+// The history entry of a completed session.
+ClipboardEntry entryOf(const ReceiveSessionState& session) {
+  ClipboardEntry entry;
+  entry.id = session.sessionId;
+  entry.text = session.text;
+  entry.textFile = savedNameOf(session, session.textId);
+  entry.htmlFile = savedNameOf(session, session.htmlId);
+  entry.imageFile = savedNameOf(session, session.imageId);
+  entry.html = session.html;
+  const QDir destination(session.destinationDirectory);
+  for (const auto& [id, file] : session.files) {
+    if (id == session.textId || id == session.htmlId || id == session.imageId) continue;
+    // Other parts lie in the session's sub-folder: the entry names them by their path below the
+    // destination folder, so that removing the entry removes these files and no others.
+    if (file.status == FileStatus::finished && file.path) entry.files.append(destination.relativeFilePath(*file.path));
+  }
+  entry.timestamp = session.timestamp;
+  entry.fingerprint = session.sender.fingerprint;
+  entry.alias = session.sender.alias;
+  entry.pasted = false;
+  return entry;
+}
+
+QCoro::Task<void> sendIgnoringOutcome(std::shared_ptr<PeerClient> client, PeerRequest request) {
+  try {
+    co_await client->send(std::move(request));
+  } catch (...) {
+  }
+}
+
+QString exceptionText(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+  }
+  return QStringLiteral("Unknown error");
+}
+
+}  // namespace
+
+std::optional<QString> decodeTextPrefix(const QByteArray& bytes, bool truncated) {
+  QByteArray text = bytes;
+  if (truncated) {
+    // Find the lead byte of the last character and drop the character when it is cut off.
+    qsizetype lead = text.size() - 1;
+    int continuation = 0;
+    while (lead >= 0 && continuation < 4 && (quint8(text[lead]) & 0xC0) == 0x80) {
+      --lead;
+      ++continuation;
+    }
+    if (lead >= 0) {
+      const quint8 first = quint8(text[lead]);
+      const int length = first < 0x80 ? 1 : (first & 0xE0) == 0xC0 ? 2 : (first & 0xF0) == 0xE0 ? 3
+                                          : (first & 0xF8) == 0xF0 ? 4 : 0;
+      if (length > 1 && text.size() - lead < length) text.truncate(lead);
+    }
+  }
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString result = decoder.decode(text);
+  if (decoder.hasError()) return std::nullopt;
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Upload route
+
+QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr<HttpRequest> request) {
+  AppContainer& container = context_.container();
+  const QString ip = callerIpOf(*request);
+  addLogLine(container, QStringLiteral("[TCP] Received /UPLOAD from %1").arg(ip));
+
+  const auto state = context_.stateOrNull();
+  if (!state || !state->session) co_return jsonResponse(409, "No session");
+  const ReceiveSessionState& session = *state->session;
+  if (ip != session.sender.ip) co_return jsonResponse(403, QStringLiteral("Invalid IP address: %1").arg(ip));
+  if (session.status != SessionStatus::sending) co_return jsonResponse(409, "Recipient is in wrong state");
+  const auto fileId = request->queryValue(QStringLiteral("fileId"));
+  const auto token = request->queryValue(QStringLiteral("token"));
+  const auto requestedSession = request->queryValue(QStringLiteral("sessionId"));
+  if (!fileId || !token || !requestedSession) co_return jsonResponse(400, "Missing parameters");
+  if (*requestedSession != session.sessionId) co_return jsonResponse(403, "Invalid session id");
+  const ReceivingFile* part = session.files.find(*fileId);
+  if (!part || !part->token || *part->token != *token) co_return jsonResponse(403, "Invalid token");
+
+  const QString sessionId = session.sessionId;
+  const QString partId = *fileId;
+  const ReceivingFile started = *part;
+  const QString destination = session.destinationDirectory;
+  const bool isTextPart = session.textId == partId;
+  const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+  updateSession(context_, sessionId, [&](ReceiveSessionState& s) {
+    if (ReceivingFile* file = s.files.find(partId)) {
+      file->status = FileStatus::sending;
+      file->token = std::nullopt;
+    }
+    if (!s.startTime) s.startTime = nowMs;
+  });
+
+  const QString name = started.file.fileName;
+  const qint64 size = started.file.size;
+  std::optional<QString> savedPath;
+  std::exception_ptr failure;
+  try {
+    const QString desiredName = started.desiredName.value_or(partId);
+    const QString path = co_await uniqueFilePath(desiredName, destination);
+    addLogLine(container, QStringLiteral("[TCP] Saving %1 to %2").arg(name, path));
+    const ServerContext* context = &context_;
+    auto onProgress = [context, &container, sessionId, partId, size](qint64 written) {
+      if (size == 0 || !sessionWithId(*context, sessionId)) return;
+      container.read(sendSideProvider).setTransferProgress(sessionId, partId, double(written) / double(size));
+    };
+    std::shared_ptr<HttpRequest> body = request;
+    const ByteStream stream = [body] { return body->readChunk(); };
+    co_await saveStreamToFile(path, onProgress, stream);
+    savedPath = path;
+    if (isTextPart) {
+      QFile file(path);
+      if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray head = file.read(kTextPrefixBytes);
+        if (const auto text = decodeTextPrefix(head, file.size() > kTextPrefixBytes))
+          updateSession(context_, sessionId, [&](ReceiveSessionState& s) { s.text = *text; });
+      }
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+
+  if (!failure) {
+    const auto current = sessionWithId(context_, sessionId);
+    if (!current || current->status != SessionStatus::sending) co_return jsonResponse(500, "Server is in invalid state");
+    updatePart(context_, sessionId, partId, [&](ReceivingFile& file) {
+      file.status = FileStatus::finished;
+      file.path = savedPath;
+      file.errorMessage = std::nullopt;
+    });
+    addLogLine(container, QStringLiteral("[TCP] %1 saved").arg(name));
+  } else {
+    const QString error = exceptionText(failure);
+    updatePart(context_, sessionId, partId, [&](ReceivingFile& file) {
+      file.status = FileStatus::failed;
+      file.path = std::nullopt;
+      file.errorMessage = error;
+    });
+    addLogLine(container, QStringLiteral("[TCP] Failed to save file %1: %2").arg(name, error));
+  }
+
+  SendSideAccess& sendSide = container.read(sendSideProvider);
+  if (sessionWithId(context_, sessionId)) sendSide.setTransferProgress(sessionId, partId, 1.0);
+
+  // Test and status change without a wait between them: exactly one upload completes the session.
+  std::optional<ClipboardEntry> completed;
+  if (auto current = sessionWithId(context_, sessionId); current && current->status == SessionStatus::sending) {
+    bool allDone = true, anyFailed = false;
+    for (const auto& [id, file] : current->files) {
+      allDone = allDone && isDone(file.status);
+      anyFailed = anyFailed || file.status == FileStatus::failed;
+    }
+    if (allDone) {
+      const qint64 endMs = QDateTime::currentMSecsSinceEpoch();
+      updateSession(context_, sessionId, [&](ReceiveSessionState& s) {
+        s.status = anyFailed ? SessionStatus::finishedWithErrors : SessionStatus::finished;
+        s.endTime = endMs;
+      });
+      completed = entryOf(*sessionWithId(context_, sessionId));
+    }
+  }
+  if (completed) {
+    if (container.read(settingsProvider).state().saveHistory && !completed->isEmpty()) {
+      try {
+        co_await container.read(historyProvider).addHistoryEntry(*completed);
+      } catch (const std::exception& error) {
+        // The content still reaches the clipboard.
+        Logger("Server").warning(QStringLiteral("Could not add the received entry to the history"),
+                                 QString::fromUtf8(error.what()));
+      }
+    }
+    ServerContext* context = &context_;
+    ClipboardEntry entry = *completed;
+    QTimer::singleShot(0, &container, [context, entry] { finishReceiveSession(*context, entry); });
+  }
+
+  const auto after = sessionWithId(context_, sessionId);
+  const ReceivingFile* result = after ? after->files.find(partId) : nullptr;
+  if (result && result->status == FileStatus::finished) co_return jsonResponse(200);
+  co_return jsonResponse(500, "Could not save file");
+}
+
+QCoro::Task<void> finishReceiveSession(ServerContext& context, ClipboardEntry entry) {
+  const auto state = context.stateOrNull();
+  const bool answersCopy = state && state->copyId.has_value();
+  endReceiveSession(context);
+  AppContainer& container = context.container();
+  auto ui = mountedRootContext(container);
+  if (!ui) co_return;
+  container.read(exchangeUiProvider).popToFirstRoute();
+  const TextCatalog& t = currentTranslations(container);
+  const QString device = entry.alias.value_or(QString());
+  const QString message = answersCopy ? t.transfer.copiedFromClipboard(device) : t.transfer.copiedToClipboard(device);
+  co_await copyEntryToClipboard(container, std::move(entry), ui, message);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cancel route
+
+QCoro::Task<HttpResponse> PeerRouteHandlers::handleCancelRequest(std::shared_ptr<HttpRequest> request) {
+  AppContainer& container = context_.container();
+  const QString ip = callerIpOf(*request);
+  addLogLine(container, QStringLiteral("[TCP] Received /CANCEL from %1").arg(ip));
+  const auto requested = request->queryValue(QStringLiteral("sessionId"));
+
+  const auto state = context_.stateOrNull();
+  if (state && state->session) {
+    const ReceiveSessionState& session = *state->session;
+    if (ip != session.sender.ip || !requested || *requested != session.sessionId)
+      co_return jsonResponse(403, "No permission");
+    if (session.status != SessionStatus::sending) co_return jsonResponse(403, "No permission");
+    endReceiveSession(context_);
+    co_return jsonResponse(200);
+  }
+
+  SendSideAccess& sendSide = container.read(sendSideProvider);
+  const auto outgoing = requested ? sendSide.sendSessionByRemoteId(*requested) : std::nullopt;
+  if (!outgoing || outgoing->target.ip != ip || outgoing->status != SessionStatus::sending)
+    co_return jsonResponse(403, "No permission");
+  sendSide.cancelSendSession(outgoing->sessionId);
+  co_return jsonResponse(200);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Local cancel and the end of a session
+
+void PeerRouteHandlers::cancelReceiveSession() {
+  const auto state = context_.stateOrNull();
+  if (!state || !state->session) return;
+  const ReceiveSessionState session = *state->session;
+  AppContainer& container = context_.container();
+  try {
+    PeerRequest cancel;
+    cancel.method = "POST";
+    cancel.url = peerUrlWithQuery(ApiRoute::cancel, session.sender.ip, session.sender.port,
+                                  QList<QPair<QString, QString>>{{QStringLiteral("sessionId"), session.sessionId}});
+    cancel.expectedFingerprint = session.sender.fingerprint;
+    auto client = container.read(httpClientsProvider).state().shortClient;
+    // Not awaited; its answer and any failure are ignored.
+    sendIgnoringOutcome(std::move(client), std::move(cancel));
+  } catch (...) {
+  }
+  endReceiveSession(context_);
+}
+
+void cancelReceiveSessionOnServer(ServerNotifier& server) { server.handlers().cancelReceiveSession(); }
+
+void endReceiveSession(const ServerContext& context) {
+  const auto state = context.stateOrNull();
+  if (!state) return;
+  const std::optional<QString> sessionId = state->session ? std::optional(state->session->sessionId) : std::nullopt;
+  if (!sessionId && !state->copyId) return;
+  context.update([](const std::optional<ServerState>& current) -> std::optional<ServerState> {
+    if (!current) return std::nullopt;
+    ServerState next = *current;
+    next.session = std::nullopt;
+    next.copyId = std::nullopt;
+    return next;
+  });
+  if (sessionId) context.container().read(sendSideProvider).removeTransferProgress(*sessionId);
+}
+
+}  // namespace qb

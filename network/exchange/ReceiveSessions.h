@@ -1,0 +1,36 @@
+#pragma once
+
+// The receive side of uploads: the end and completion of a receive session. The upload and
+// cancel routes are PeerRouteHandlers' handleUploadRequest and handleCancelRequest.
+
+#include "core/model/Clipboard.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace qb {
+
+class ServerContext;
+class ServerNotifier;
+
+// Ends the receive session (its progress is dropped) and forgets the awaited copy id.
+void endReceiveSession(const ServerContext& context);
+
+// The work after the last part: ends the session and, while the window is shown, closes every
+// page above the first and puts the entry on the clipboard.
+QCoro::Task<void> finishReceiveSession(ServerContext& context, ClipboardEntry entry);
+
+// cancelReceiveSession of the notifier's route handlers.
+void cancelReceiveSessionOnServer(ServerNotifier& server);
+
+// The UTF-8 text of the first bytes of a file, read as the session's text: an incomplete
+// character cut off at the end of a longer file is dropped; none when the bytes are not UTF-8.
+std::optional<QString> decodeTextPrefix(const QByteArray& bytes, bool truncated);
+
+inline constexpr qint64 kTextPrefixBytes = 512;
+
+}  // namespace qb
