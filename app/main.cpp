@@ -9,14 +9,15 @@
 #include "core/Logger.h"
 #include "core/Startup.h"
 #include "texts/locales/LocaleStartup.h"
+#include "ui/AppRoot.h"
 
 namespace {
 
-// The window the program shows.
-std::unique_ptr<QWidget> buildRoot(qb::AppContainer&) {
-  auto window = std::make_unique<QMainWindow>();
-  window->setWindowTitle(QStringLiteral("Quillbay"));
-  return window;
+// The window the program shows: the interface's shell, built inside the container.
+std::unique_ptr<QWidget> buildRoot(qb::AppContainer& container) {
+  auto root = std::make_unique<qb::AppRoot>(container);
+  root->resize(900, 640);
+  return root;
 }
 
 // Wires the steps that live above the core into the start-up.

@@ -122,12 +122,12 @@ QString styleSheetOf(const ColorScheme& s) {
 
   QString css;
   // Widgets under a style sheet do not inherit the root's palette: the base colours come from here.
-  css += QStringLiteral("QWidget { color: %1; background-color: %2; selection-background-color: %3; "
-                        "selection-color: %4; }\n")
-             .arg(c(s.onSurface), c(s.surface), c(s.primary), c(s.onPrimary));
+  css += QStringLiteral("QWidget { color: %1; selection-background-color: %2; selection-color: %3; }\n")
+             .arg(c(s.onSurface), c(s.primary), c(s.onPrimary));
+  css += QStringLiteral("QWidget#PageHost > QWidget { background-color: %1; }\n").arg(c(s.surface));
   css += QStringLiteral("QWidget#AppRoot, QWidget#PageHost { background: %1; color: %2; }\n").arg(c(s.surface), c(s.onSurface));
   css += QStringLiteral("QLabel { color: %1; background: transparent; }\n").arg(c(s.onSurface));
-  css += QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }\n");
+  css += QStringLiteral("QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: transparent; border: none; }\n");
 
   // Text fields: filled with the secondary container, a 1 px outline of the same colour, focused or not.
   css += QStringLiteral(
@@ -153,12 +153,12 @@ QString styleSheetOf(const ColorScheme& s) {
              .arg(c(s.primary), cssColor(QColor(s.primary.red(), s.primary.green(), s.primary.blue(), 20)),
                   cssColor(QColor(s.primary.red(), s.primary.green(), s.primary.blue(), 31)));
   css += QStringLiteral(
-             "QPushButton[buttonRole=\"filled\"] { background: %1; color: %2; }\n"
+             "QPushButton[buttonRole=\"filled\"] { background: %1; color: %2; padding: 10px 24px; min-height: 20px; border-radius: 20px; }\n"
              "QPushButton[buttonRole=\"filled\"]:hover { background: %3; }\n"
              "QPushButton[buttonRole=\"filled\"]:pressed { background: %4; }\n")
              .arg(c(s.primary), c(s.onPrimary), hover(s.primary, s.onPrimary), press(s.primary, s.onPrimary));
   css += QStringLiteral(
-             "QPushButton[buttonRole=\"filledError\"] { background: %1; color: %2; }\n"
+             "QPushButton[buttonRole=\"filledError\"] { background: %1; color: %2; padding: 10px 24px; min-height: 20px; border-radius: 20px; }\n"
              "QPushButton[buttonRole=\"filledError\"]:hover { background: %3; }\n"
              "QPushButton[buttonRole=\"filledError\"]:pressed { background: %4; }\n")
              .arg(c(s.error), c(s.onError), hover(s.error, s.onError), press(s.error, s.onError));
