@@ -135,7 +135,8 @@ QCoro::Task<void> MulticastService::handleDatagram(QByteArray payload, QHostAddr
   }
   context_.addLogLine(QStringLiteral("[UDP] Announcement from %1, port %2").arg(ip).arg(parsed.port));
   try {
-    co_await nearby_().helloAndRegister(ip, parsed.port, parsed.fingerprint);
+    auto hello = nearby_().helloAndRegister(ip, parsed.port, parsed.fingerprint);
+    co_await hello;
   } catch (const std::exception& e) {
     if (alive) context_.addLogLine(QStringLiteral("[UDP] ") + QString::fromUtf8(e.what()));
   }

@@ -78,15 +78,20 @@ QCoro::Task<std::optional<Device>> NearbyDevicesNotifier::requestDeviceInfo(QStr
                                                                              std::optional<QString> expected) {
   QPointer<StoreBase> alive(this);
   nearbyLog().fine(QStringLiteral("Requesting %1").arg(ip));
-  std::optional<Device> device = co_await context_.fetchDeviceInfo(announce, ip, port, expected);
+  auto probe = context_.fetchDeviceInfo(announce, ip, port, expected);
+  std::optional<Device> device = co_await probe;
   if (!alive) co_return std::nullopt;
-  if (device) co_await context_.updateFavoriteAddress(device->fingerprint, device->alias, ip, port);
+  if (device) {
+    auto update = context_.updateFavoriteAddress(device->fingerprint, device->alias, ip, port);
+    co_await update;
+  }
   co_return device;
 }
 
 QCoro::Task<bool> NearbyDevicesNotifier::recheckDevice(Device device) {
   QPointer<StoreBase> alive(this);
-  const std::optional<Device> found = co_await requestDeviceInfo(device.ip, device.port, false, device.fingerprint);
+  auto probe = requestDeviceInfo(device.ip, device.port, false, device.fingerprint);
+  const std::optional<Device> found = co_await probe;
   if (!alive) co_return false;
   if (!found) {
     removeDeviceByIp(device.ip);
@@ -99,10 +104,12 @@ QCoro::Task<bool> NearbyDevicesNotifier::recheckDevice(Device device) {
 QCoro::Task<void> NearbyDevicesNotifier::helloAndRegister(QString ip, int port, std::optional<QString> expected) {
   QPointer<StoreBase> alive(this);
   nearbyLog().fine(QStringLiteral("Sending /HELLO to %1").arg(ip));
-  const std::optional<Device> device = co_await context_.sendHello(ip, port, expected);
+  auto request = context_.sendHello(ip, port, expected);
+  const std::optional<Device> device = co_await request;
   if (!alive || !device) co_return;
   addOrUpdateDevice(*device);
-  co_await context_.updateFavoriteAddress(device->fingerprint, device->alias, ip, port);
+  auto update = context_.updateFavoriteAddress(device->fingerprint, device->alias, ip, port);
+  co_await update;
 }
 
 QCoro::Task<void> NearbyDevicesNotifier::recheckKnownDevices() {
@@ -114,7 +121,8 @@ QCoro::Task<void> NearbyDevicesNotifier::recheckKnownDevices() {
   for (const Device& device : devices) {
     tasks.push_back([this, device]() -> QCoro::Task<Result> {
       nearbyLog().fine(QStringLiteral("Checking %1").arg(device.ip));
-      std::optional<Device> found = co_await context_.fetchDeviceInfo(true, device.ip, device.port, device.fingerprint);
+      auto probe = context_.fetchDeviceInfo(true, device.ip, device.port, device.fingerprint);
+      std::optional<Device> found = co_await probe;
       co_return Result{device.ip, std::move(found)};
     });
   }

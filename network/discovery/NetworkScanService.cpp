@@ -18,7 +18,9 @@ std::shared_ptr<NetworkScanService::ProbeQueue> NetworkScanService::probeAddress
   tasks.reserve(std::size_t(addresses.size()));
   for (const QString& address : addresses) {
     tasks.push_back([this, address, port]() -> QCoro::Task<std::optional<Device>> {
-      co_return co_await nearby_().requestDeviceInfo(address, port, true);
+      auto probe = nearby_().requestDeviceInfo(address, port, true);
+      std::optional<Device> device = co_await probe;
+      co_return device;
     });
   }
   auto queue = ProbeQueue::create();
@@ -37,7 +39,9 @@ QCoro::Task<void> NetworkScanService::probeFavorites(QList<FavoriteDevice> favor
     seen.insert(favorite.ip);
     if (nearby.state().devices.contains(favorite.ip)) continue;
     tasks.push_back([this, favorite]() -> QCoro::Task<std::optional<Device>> {
-      co_return co_await nearby_().requestDeviceInfo(favorite.ip, favorite.port, true, favorite.fingerprint);
+      auto probe = nearby_().requestDeviceInfo(favorite.ip, favorite.port, true, favorite.fingerprint);
+      std::optional<Device> device = co_await probe;
+      co_return device;
     });
   }
   if (tasks.empty()) co_return;
@@ -92,13 +96,17 @@ QCoro::Task<void> NetworkScanService::scanNetwork(bool skipSubnet) {
       co_await QCoro::sleepFor(500ms);
     }
     const QList<FavoriteDevice> favorites = context_.favorites();
-    co_await probeFavorites(favorites);
+    auto favoritesProbe = probeFavorites(favorites);
+    co_await favoritesProbe;
     if (settings.fullNetScan) {
       const int port = context_.settings().port;
       QSet<QString> excluded;
       for (const FavoriteDevice& favorite : context_.favorites()) excluded.insert(favorite.ip);
       bool rangeDone = false;
-      if (settings.scanIpRange) rangeDone = co_await scanIpRange(excluded, port, *settings.scanIpRange);
+      if (settings.scanIpRange) {
+        auto rangeScan = scanIpRange(excluded, port, *settings.scanIpRange);
+        rangeDone = co_await rangeScan;
+      }
       if (!rangeDone && !skipSubnet) {
         std::vector<QCoro::Task<void>> scans;
         for (const QString& localIp : context_.localIps()) scans.push_back(scanSubnet(excluded, localIp, port));
@@ -122,7 +130,8 @@ QCoro::Task<void> NetworkScanService::refreshAndAnnounce() {
 
 QCoro::Task<void> NetworkScanService::refreshDevices() {
   nearby_().clearNearbyDevices();
-  co_await scanNetwork(false);
+  auto scan = scanNetwork(false);
+  co_await scan;
 }
 
 QCoro::Task<void> NetworkScanService::refreshUnlessScanning() {

@@ -74,7 +74,9 @@ class TaskQueue : public std::enable_shared_from_this<TaskQueue<T>> {
       self->waiting_.pop_front();
       std::optional<T> result;
       try {
-        result.emplace(co_await task());
+        auto running = task();
+        T value = co_await running;
+        result.emplace(std::move(value));
       } catch (...) {
         // A task that fails yields no result; the others go on.
       }
