@@ -16,6 +16,7 @@
 #include "texts/TextCatalog.h"
 #include "texts/locales/LocaleSettings.h"
 #include "ui/PairingPrompt.h"
+#include "ui/ExchangeUiAdapter.h"
 #include "ui/nav/Navigator.h"
 #include "ui/pages/PairingRequestPage.h"
 #include "ui/widgets/AppWidgets.h"
@@ -92,6 +93,7 @@ AppRoot::AppRoot(AppContainer& container, QWidget* parent) : QWidget(parent), co
 
   container_.read(userMessagesProvider).setTarget(this);
   container_.read(pairingPromptProvider).setTarget(pairing_.get());
+  attachExchangeUi(*this);
   rebuild(false);
   rebuildHome();
 }

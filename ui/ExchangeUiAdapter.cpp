@@ -1,0 +1,106 @@
+#include "ui/ExchangeUiAdapter.h"
+
+#include "network/server/PeerRoutes.h"
+#include "texts/TextCatalog.h"
+#include "ui/AppRoot.h"
+#include "ui/dialogs/Frames.h"
+#include "ui/nav/Navigator.h"
+#include "ui/pages/PairingRequestPage.h"
+
+namespace qb {
+
+namespace {
+
+class ShellContext : public ClipboardUiContext {
+ public:
+  explicit ShellContext(AppRoot* root) : root_(root) {}
+  bool isMounted() const override { return !root_.isNull(); }
+  void showMessage(const QString& text) override {
+    if (root_) root_->showMessage(text);
+  }
+  void showInfoMessage(const QString& text) override {
+    if (root_) root_->showInfoMessage(text);
+  }
+
+ private:
+  QPointer<AppRoot> root_;
+};
+
+// Owned by the root: unregisters the adapter when the root goes.
+class ExchangeUiAttachment : public QObject {
+ public:
+  ExchangeUiAttachment(AppRoot& root, AppContainer& container)
+      : QObject(&root), container_(container), ui_(std::make_unique<ShellExchangeUi>(root)) {
+    container_.read(exchangeUiProvider).setTarget(ui_.get());
+  }
+  ~ExchangeUiAttachment() override {
+    if (container_.isBuilt(exchangeUiProvider) && container_.read(exchangeUiProvider).target() == ui_.get())
+      container_.read(exchangeUiProvider).setTarget(nullptr);
+  }
+
+ private:
+  AppContainer& container_;
+  std::unique_ptr<ShellExchangeUi> ui_;
+};
+
+QCoro::Task<void> presentPairingRequest(QPointer<AppRoot> root, FavoriteDevice candidate, PairingPageActions actions) {
+  PairingRequestActions pageActions{actions.saveFavorite, actions.respond};
+  if (!root) {
+    if (pageActions.respond) pageActions.respond(false);
+    co_return;
+  }
+  co_await root->pairingPresenter().showPairingRequest(std::move(candidate), std::move(pageActions));
+}
+
+}  // namespace
+
+ShellExchangeUi::ShellExchangeUi(AppRoot& root) : root_(&root) {}
+
+std::shared_ptr<ClipboardUiContext> ShellExchangeUi::rootContext() {
+  if (!root_) return nullptr;
+  return std::make_shared<ShellContext>(root_.data());
+}
+
+void ShellExchangeUi::popToFirstRoute() {
+  if (!root_) return;
+  Navigator& navigator = root_->navigator();
+  for (int left = navigator.routeCount(); left > 0 && navigator.routeCount() > 1; --left)
+    if (!navigator.pop(navigator.topRoute())) break;
+}
+
+QCoro::Task<void> ShellExchangeUi::showPairingRequest(FavoriteDevice candidate, PairingPageActions actions) {
+  co_await presentPairingRequest(root_, std::move(candidate), std::move(actions));
+}
+
+QCoro::Task<std::optional<bool>> ShellExchangeUi::confirmPairing(QString deviceAlias) {
+  if (!root_) co_return std::nullopt;
+  const TextCatalog& t = root_->texts();
+  const QString title = t.pairing.pairWithQuestion(deviceAlias);
+  const QString text = t.pairing.pairingRequestNote;
+  const QString button = t.pairing.sendPairingRequest;
+  co_return co_await showMessageSheet(root_->navigator(), title, text, button, false);
+}
+
+QCoro::Task<bool> ShellExchangeUi::isWindowMinimized() { co_return root_ && root_->window()->isMinimized(); }
+
+QCoro::Task<bool> ShellExchangeUi::isWindowVisible() { co_return root_ && root_->window()->isVisible(); }
+
+QCoro::Task<bool> ShellExchangeUi::isWindowFocused() { co_return root_ && root_->window()->isActiveWindow(); }
+
+QCoro::Task<void> ShellExchangeUi::showWindow() {
+  if (!root_) co_return;
+  const auto& hooks = root_->container().read(peerWindowHooksProvider);
+  if (hooks.showWindow) {
+    const auto show = hooks.showWindow;
+    co_await show();
+    co_return;
+  }
+  QWidget* window = root_->window();
+  window->showNormal();
+  window->raise();
+  window->activateWindow();
+}
+
+void attachExchangeUi(AppRoot& root) { new ExchangeUiAttachment(root, root.container()); }
+
+}  // namespace qb
