@@ -49,7 +49,8 @@ QCoro::Task<void> presentPairingRequest(QPointer<AppRoot> root, FavoriteDevice c
     if (pageActions.respond) pageActions.respond(false);
     co_return;
   }
-  co_await root->pairingPresenter().showPairingRequest(std::move(candidate), std::move(pageActions));
+  auto page = root->pairingPresenter().showPairingRequest(std::move(candidate), std::move(pageActions));
+  co_await std::move(page);
 }
 
 }  // namespace
@@ -69,7 +70,8 @@ void ShellExchangeUi::popToFirstRoute() {
 }
 
 QCoro::Task<void> ShellExchangeUi::showPairingRequest(FavoriteDevice candidate, PairingPageActions actions) {
-  co_await presentPairingRequest(root_, std::move(candidate), std::move(actions));
+  auto page = presentPairingRequest(root_, std::move(candidate), std::move(actions));
+  co_await std::move(page);
 }
 
 QCoro::Task<std::optional<bool>> ShellExchangeUi::confirmPairing(QString deviceAlias) {
@@ -78,7 +80,8 @@ QCoro::Task<std::optional<bool>> ShellExchangeUi::confirmPairing(QString deviceA
   const QString title = t.pairing.pairWithQuestion(deviceAlias);
   const QString text = t.pairing.pairingRequestNote;
   const QString button = t.pairing.sendPairingRequest;
-  co_return co_await showMessageSheet(root_->navigator(), title, text, button, false);
+  auto sheet = showMessageSheet(root_->navigator(), title, text, button, false);
+  co_return co_await std::move(sheet);
 }
 
 QCoro::Task<bool> ShellExchangeUi::isWindowMinimized() { co_return root_ && root_->window()->isMinimized(); }
@@ -92,7 +95,8 @@ QCoro::Task<void> ShellExchangeUi::showWindow() {
   const auto& hooks = root_->container().read(peerWindowHooksProvider);
   if (hooks.showWindow) {
     const auto show = hooks.showWindow;
-    co_await show();
+    auto showing = show();
+    co_await std::move(showing);
     co_return;
   }
   QWidget* window = root_->window();

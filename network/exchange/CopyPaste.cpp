@@ -201,7 +201,8 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePasteRequest(std::shared_ptr<
   entry.pasted = false;
   if (settings.saveHistory && !entry.isEmpty()) {
     try {
-      co_await container.read(historyProvider).addHistoryEntry(entry);
+      auto adding = container.read(historyProvider).addHistoryEntry(entry);
+      co_await std::move(adding);
     } catch (const std::exception& error) {
       // The content still reaches the clipboard.
       serverLogger().warning(QStringLiteral("Could not add the received entry to the history"),
@@ -223,7 +224,8 @@ QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry
   if (!ui) co_return;
   const TextCatalog& t = currentTranslations(container);
   const QString message = answersCopy ? t.transfer.copiedFromClipboard(deviceName) : t.transfer.copiedToClipboard(deviceName);
-  co_await copyEntryToClipboard(container, std::move(entry), ui, message);
+  auto copying = copyEntryToClipboard(container, std::move(entry), ui, message);
+  co_await std::move(copying);
 }
 
 void PeerRouteHandlers::setExpectedCopyId(std::optional<QString> copyId) {

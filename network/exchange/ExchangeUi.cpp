@@ -7,12 +7,14 @@ QCoro::Task<void> ExchangeUiHub::showPairingRequest(FavoriteDevice candidate, Pa
     if (actions.respond) actions.respond(false);
     co_return;
   }
-  co_await target_->showPairingRequest(std::move(candidate), std::move(actions));
+  auto page = target_->showPairingRequest(std::move(candidate), std::move(actions));
+  co_await std::move(page);
 }
 
 QCoro::Task<std::optional<bool>> ExchangeUiHub::confirmPairing(QString deviceAlias) {
   if (!target_) co_return std::nullopt;
-  co_return co_await target_->confirmPairing(std::move(deviceAlias));
+  auto question = target_->confirmPairing(std::move(deviceAlias));
+  co_return co_await std::move(question);
 }
 
 QCoro::Task<bool> ExchangeUiHub::isWindowMinimized() {

@@ -40,7 +40,8 @@ QCoro::Task<void> bringWindowForward(ExchangeUi& ui) {
 // A free coroutine rather than a coroutine lambda: g++ 12 mishandles by-value parameters of those.
 QCoro::Task<void> saveFavoriteDevice(AppContainer* container, FavoriteDevice favorite) {
   SaveFavoriteAction action{std::move(favorite)};
-  co_await container->read(favoriteDevicesProvider).dispatch(std::move(action));
+  auto dispatched = container->read(favoriteDevicesProvider).dispatch(std::move(action));
+  co_await std::move(dispatched);
 }
 
 void showError(AppContainer& container, const QString& text) {
@@ -88,7 +89,8 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePairRequest(std::shared_ptr<H
   });
 
   ExchangeUi& ui = container.read(exchangeUiProvider);
-  co_await bringWindowForward(ui);
+  auto forward = bringWindowForward(ui);
+  co_await std::move(forward);
 
   const QString ownPairId = newRandomId();
   FavoriteDevice candidate;
@@ -120,7 +122,8 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePairRequest(std::shared_ptr<H
     const auto mine = weakChannel.lock();
     if (mine && state && state->pairResponseHandler == mine) self->respondToPairRequest(approved);
   };
-  co_await ui.showPairingRequest(candidate, std::move(actions));
+  auto page = ui.showPairingRequest(candidate, std::move(actions));
+  co_await std::move(page);
 
   // Without a server (stopped meanwhile) nobody can answer any more: that counts as declined.
   if (const auto state = context_.stateOrNull(); !state || state->pairResponseHandler != channel) channel->close();
@@ -160,7 +163,8 @@ QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool c
   QPointer<AppContainer> alive(&container);
   if (confirm && mountedRootContext(container)) {
     const QString alias = device.alias;
-    const std::optional<bool> confirmed = co_await container.read(exchangeUiProvider).confirmPairing(alias);
+    auto question = container.read(exchangeUiProvider).confirmPairing(alias);
+    const std::optional<bool> confirmed = co_await std::move(question);
     if (!alive || confirmed != true) co_return;
   }
 
@@ -207,7 +211,8 @@ QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool c
     request.body = toJsonText(body.toJson());
     request.cancelToken = std::make_shared<CancelToken>();
     auto client = container.read(httpClientsProvider).state().longClient;
-    response = co_await client->send(std::move(request));
+    auto sending = client->send(std::move(request));
+    response = co_await std::move(sending);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -238,7 +243,8 @@ QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool c
     } else if (kind == PeerFailureKind::connection) {
       bool stillThere = false;
       try {
-        stillThere = co_await container.read(nearbyDevicesProvider).recheckDevice(device);
+        auto recheck = container.read(nearbyDevicesProvider).recheckDevice(device);
+        stillThere = co_await std::move(recheck);
       } catch (...) {
       }
       if (!alive) co_return;
@@ -264,7 +270,8 @@ QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool c
   paired.pairId = answer->pairId;
   try {
     SaveFavoriteAction action{paired};
-    co_await container.read(favoriteDevicesProvider).dispatch(std::move(action));
+    auto dispatched = container.read(favoriteDevicesProvider).dispatch(std::move(action));
+    co_await std::move(dispatched);
   } catch (const std::exception& e) {
     if (alive) showError(container, QString::fromUtf8(e.what()));
     co_return;
@@ -273,7 +280,8 @@ QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool c
 }
 
 QCoro::Task<void> sendPairConfirmed(AppContainer& container, Device device) {
-  co_await sendPairRequest(container, std::move(device), true);
+  auto request = sendPairRequest(container, std::move(device), true);
+  co_await std::move(request);
 }
 
 }  // namespace qb

@@ -88,7 +88,8 @@ ClipboardEntry entryOf(const ReceiveSessionState& session) {
 
 QCoro::Task<void> sendIgnoringOutcome(std::shared_ptr<PeerClient> client, PeerRequest request) {
   try {
-    co_await client->send(std::move(request));
+    auto sending = client->send(std::move(request));
+    co_await std::move(sending);
   } catch (...) {
   }
 }
@@ -169,7 +170,8 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr
   std::exception_ptr failure;
   try {
     const QString desiredName = started.desiredName.value_or(partId);
-    const QString path = co_await uniqueFilePath(desiredName, destination);
+    auto finding = uniqueFilePath(desiredName, destination);
+    const QString path = co_await std::move(finding);
     addLogLine(container, QStringLiteral("[TCP] Saving %1 to %2").arg(name, path));
     const ServerContext* context = &context_;
     auto onProgress = [context, &container, sessionId, partId, size](qint64 written) {
@@ -178,7 +180,8 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr
     };
     std::shared_ptr<HttpRequest> body = request;
     const ByteStream stream = [body] { return body->readChunk(); };
-    co_await saveStreamToFile(path, onProgress, stream);
+    auto saving = saveStreamToFile(path, onProgress, stream);
+    co_await std::move(saving);
     savedPath = path;
     if (isTextPart) {
       QFile file(path);
@@ -234,7 +237,8 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr
   if (completed) {
     if (container.read(settingsProvider).state().saveHistory && !completed->isEmpty()) {
       try {
-        co_await container.read(historyProvider).addHistoryEntry(*completed);
+        auto adding = container.read(historyProvider).addHistoryEntry(*completed);
+        co_await std::move(adding);
       } catch (const std::exception& error) {
         // The content still reaches the clipboard.
         Logger("Server").warning(QStringLiteral("Could not add the received entry to the history"),
@@ -263,7 +267,8 @@ QCoro::Task<void> finishReceiveSession(ServerContext& context, ClipboardEntry en
   const TextCatalog& t = currentTranslations(container);
   const QString device = entry.alias.value_or(QString());
   const QString message = answersCopy ? t.transfer.copiedFromClipboard(device) : t.transfer.copiedToClipboard(device);
-  co_await copyEntryToClipboard(container, std::move(entry), ui, message);
+  auto copying = copyEntryToClipboard(container, std::move(entry), ui, message);
+  co_await std::move(copying);
 }
 
 // ---------------------------------------------------------------------------------------------
