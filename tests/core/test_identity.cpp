@@ -16,7 +16,10 @@
 
 #include <openssl/asn1.h>
 
+#include "tests/support/AwaitTask.h"
+
 using namespace qb;
+using qb::testing::await;
 
 namespace {
 
@@ -64,30 +67,6 @@ QString bodyOfLength(int length) {
   const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
   for (int i = 0; i < length; ++i) body += alphabet[i % alphabet.size()];
   return body;
-}
-
-// Runs the task to its end on the event loop and rethrows its error.
-template <class T>
-T await(QCoro::Task<T> task) {
-  std::exception_ptr error;
-  bool done = false;
-  std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
-  auto run = [&]() -> QCoro::Task<> {
-    try {
-      if constexpr (std::is_void_v<T>) {
-        co_await task;
-      } else {
-        result = co_await task;
-      }
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-  };
-  auto running = run();
-  if (!QTest::qWaitFor([&] { return done; }, 60000)) throw std::runtime_error("task did not finish");
-  if (error) std::rethrow_exception(error);
-  if constexpr (!std::is_void_v<T>) return std::move(*result);
 }
 
 QString errorText(const std::function<void()>& call) {

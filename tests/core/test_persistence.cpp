@@ -13,46 +13,12 @@
 
 #include "core/Persistence.h"
 
+#include "tests/support/AwaitTask.h"
+
 using namespace qb;
+using qb::testing::await;
 
 namespace {
-
-// Runs a task to completion on the event loop and returns its value or rethrows its exception.
-// (QCoro::waitFor never returns when the task throws.)
-template <typename T>
-T await(QCoro::Task<T>&& task) {
-  std::optional<T> value;
-  std::exception_ptr error;
-  bool done = false;
-  auto run = [&]() -> QCoro::Task<> {
-    try {
-      value = co_await std::move(task);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-  };
-  auto running = run();
-  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  if (error) std::rethrow_exception(error);
-  return std::move(*value);
-}
-
-void await(QCoro::Task<void>&& task) {
-  std::exception_ptr error;
-  bool done = false;
-  auto run = [&]() -> QCoro::Task<> {
-    try {
-      co_await std::move(task);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-  };
-  auto running = run();
-  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  if (error) std::rethrow_exception(error);
-}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());

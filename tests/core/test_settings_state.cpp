@@ -13,32 +13,12 @@
 #include "core/Providers.h"
 #include "core/SettingsState.h"
 
+#include "tests/support/AwaitTask.h"
+
 using namespace qb;
+using qb::testing::await;
 
 namespace {
-
-template <class T>
-T await(QCoro::Task<T> task) {
-  std::exception_ptr error;
-  bool done = false;
-  std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
-  auto run = [&]() -> QCoro::Task<> {
-    try {
-      if constexpr (std::is_void_v<T>) {
-        co_await task;
-      } else {
-        result = co_await task;
-      }
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-  };
-  auto running = run();
-  if (!QTest::qWaitFor([&] { return done; }, 10000)) throw std::runtime_error("task did not finish");
-  if (error) std::rethrow_exception(error);
-  if constexpr (!std::is_void_v<T>) return std::move(*result);
-}
 
 // One setter call, what it must store under its key (null: the key is removed), and the state
 // that must follow from the defaults.

@@ -7,16 +7,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/support/AwaitTask.h"
+
 using namespace qb;
+using qb::testing::await;
 
 Q_DECLARE_METATYPE(qb::AppLocale)
 
 namespace {
-
-template <class T>
-T await(QCoro::Task<T> task) {
-  return QCoro::waitFor(std::move(task));
-}
 
 DeviceLocaleSource deviceWith(LocaleRequest current) {
   return {[current] { return current; }, [] { return QStringList{QStringLiteral("de-DE")}; }};

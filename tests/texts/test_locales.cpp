@@ -4,7 +4,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "tests/support/AwaitTask.h"
+
 using namespace qb;
+using qb::testing::await;
 
 Q_DECLARE_METATYPE(qb::AppLocale)
 Q_DECLARE_METATYPE(qb::LocaleRequest)
@@ -20,11 +23,6 @@ struct FakeDevice {
     return {[this] { return current; }, [this] { return preferred; }};
   }
 };
-
-template <class T>
-T await(QCoro::Task<T> task) {
-  return QCoro::waitFor(std::move(task));
-}
 
 void sendDeviceLocaleChange() {
   QEvent event(QEvent::LocaleChange);
