@@ -1,0 +1,171 @@
+// An instance for the exchange end-to-end tests: the program's start-up, network services and
+// main window (on the X display it is given, with the real clipboard), driven by commands on
+// standard input that stand for the buttons a user presses:
+//
+//   pair <ip> <port> <fingerprint> <alias>   send a pairing request (no confirmation sheet)
+//   approve | decline                        press the button of the pairing page on top
+//   paste <fingerprint>                      the paste button of that favourite
+//   copy <fingerprint>                       the copy button of that favourite
+//   cancel                                   cancel the first outgoing session
+//   favorites                                print "FAV <fingerprint> <paired 0/1>" lines, then "END"
+//
+// Commands are answered with "DONE <command>" once they have finished; pair, paste and copy run
+// on and answer when their exchange is over. The log goes to standard output.
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "clipboard/ClipboardNotifier.h"
+#include "core/AppContainer.h"
+#include "core/Logger.h"
+#include "core/Startup.h"
+#include "network/NetworkProviders.h"
+#include "network/discovery/DiscoveryProviders.h"
+#include "network/exchange/Pairing.h"
+#include "network/exchange/SendSideAccess.h"
+#include "network/send/SendClipboard.h"
+#include "network/send/SendSessions.h"
+#include "network/state/FavoriteDevices.h"
+#include "ui/AppRoot.h"
+#include "ui/nav/Navigator.h"
+#include "ui/pages/PairingRequestPage.h"
+
+namespace {
+
+struct Node {
+  QStringList arguments;
+  std::unique_ptr<qb::AppContainer> container;
+  std::unique_ptr<qb::AppRoot> root;
+  std::unique_ptr<QSocketNotifier> input;
+  std::string pending;
+};
+
+void say(const QString& line) {
+  const QByteArray text = line.toUtf8() + '\n';
+  std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+  std::fflush(stdout);
+}
+
+std::optional<qb::FavoriteDevice> favoriteOf(qb::AppContainer& c, const QString& fingerprint) {
+  for (const auto& f : c.read(qb::favoriteDevicesProvider).state())
+    if (f.fingerprint == fingerprint) return f;
+  return std::nullopt;
+}
+
+qb::Device deviceOf(const qb::FavoriteDevice& f) {
+  qb::Device d;
+  d.ip = f.ip;
+  d.port = f.port;
+  d.fingerprint = f.fingerprint;
+  d.alias = f.alias;
+  d.deviceType = f.deviceType;
+  d.deviceModel = f.deviceModel;
+  return d;
+}
+
+QCoro::Task<> command(Node& node, QString line) {
+  qb::AppContainer& c = *node.container;
+  const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const QString verb = words.value(0);
+  if (verb == QLatin1String("pair") && words.size() >= 5) {
+    qb::Device d;
+    d.ip = words[1];
+    d.port = words[2].toInt();
+    d.fingerprint = words[3];
+    d.alias = words.mid(4).join(QLatin1Char(' '));
+    co_await qb::sendPairRequest(c, d, false);
+  } else if (verb == QLatin1String("approve") || verb == QLatin1String("decline")) {
+    auto* page = qobject_cast<qb::PairingRequestPage*>(node.root->navigator().topRoute());
+    if (!page) {
+      say(QStringLiteral("NO PAGE"));
+    } else {
+      (verb == QLatin1String("approve") ? page->approveButton() : page->declineButton())->click();
+    }
+  } else if ((verb == QLatin1String("paste") || verb == QLatin1String("copy")) && words.size() == 2) {
+    const auto favorite = favoriteOf(c, words[1]);
+    if (!favorite) {
+      say(QStringLiteral("NO FAVORITE"));
+    } else if (verb == QLatin1String("paste")) {
+      // What the clipboard card shows by the time the button is pressed.
+      const qb::ClipboardState clipboard = co_await c.read(qb::clipboardProvider).dispatch(qb::RefreshClipboardAction{});
+      co_await qb::sendClipboard(c, clipboard, favorite, deviceOf(*favorite), std::nullopt);
+    } else {
+      co_await qb::sendCopyRequest(c, favorite, deviceOf(*favorite));
+    }
+  } else if (verb == QLatin1String("cancel")) {
+    const auto& sessions = c.read(qb::sendSessionsProvider).state();
+    if (!sessions.isEmpty()) qb::sendCancel(c, sessions.keys().first());
+  } else if (verb == QLatin1String("favorites")) {
+    for (const auto& f : c.read(qb::favoriteDevicesProvider).state())
+      say(QStringLiteral("FAV %1 %2").arg(f.fingerprint).arg(f.pairId ? 1 : 0));
+    say(QStringLiteral("END"));
+  } else {
+    say(QStringLiteral("UNKNOWN ") + line);
+    co_return;
+  }
+  say(QStringLiteral("DONE ") + line);
+}
+
+void readInput(Node& node) {
+  char buffer[512];
+  const auto n = ::read(0, buffer, sizeof buffer);
+  if (n <= 0) {
+    node.input->setEnabled(false);
+    return;
+  }
+  node.pending.append(buffer, size_t(n));
+  for (auto at = node.pending.find('\n'); at != std::string::npos; at = node.pending.find('\n')) {
+    const QString line = QString::fromStdString(node.pending.substr(0, at)).trimmed();
+    node.pending.erase(0, at + 1);
+    if (!line.isEmpty()) command(node, line);
+  }
+}
+
+QCoro::Task<> start(Node& node) {
+  try {
+    qb::StartupSteps steps;
+    steps.addOverrides = [](qb::AppContainer& c) {
+      c.overrideWith<qb::SendSideAccess>(qb::sendSideProvider, std::make_shared<qb::ContainerSendSide>(c));
+    };
+    node.container = co_await qb::runStartup(node.arguments, steps);
+  } catch (const std::exception& e) {
+    qb::Logger("Init").warning(QStringLiteral("Start-up failed"), QString::fromUtf8(e.what()));
+    QCoreApplication::exit(1);
+    co_return;
+  }
+  qb::AppContainer& c = *node.container;
+  node.root = std::make_unique<qb::AppRoot>(c);
+  node.root->resize(900, 700);
+  node.root->show();
+  qb::startClipboardWatching(c);
+  qb::listenToNetworkState(c, &c);
+  auto services = qb::startNetworkServices(c, [](const QString& error) { say(QStringLiteral("SERVER FAILED ") + error); });
+  co_await services;
+  say(QStringLiteral("READY"));
+  node.input = std::make_unique<QSocketNotifier>(0, QSocketNotifier::Read);
+  QObject::connect(node.input.get(), &QSocketNotifier::activated, [&node] { readInput(node); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Node node;
+  for (int i = 1; i < argc; ++i) node.arguments << QString::fromLocal8Bit(argv[i]);
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Quillbay"));
+  QTimer::singleShot(0, [&node] { start(node); });
+  const int code = app.exec();
+  node.input.reset();
+  node.root.reset();
+  node.container.reset();
+  return code;
+}

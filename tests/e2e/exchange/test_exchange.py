@@ -1,0 +1,226 @@
+"""Exchange between real instances in a sandbox network: pairing approved and declined through the
+receiver's pairing page, pastes of text, HTML and images and a copy, checked on the receiver's
+X clipboard (xclip) and in its history folder."""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import sandbox as sb  # noqa: E402
+
+
+class ExchangeNode(sb.Node):
+    def __init__(self, sandbox, i, program, display):
+        super().__init__(sandbox, i, program, args=("-v",))
+        self.display = display
+        self.xvfb = None
+
+    def environment(self):
+        env = super().environment()
+        env["QT_QPA_PLATFORM"] = "xcb"
+        env["DISPLAY"] = ":%d" % self.display
+        return env
+
+    def start(self):
+        self.xvfb = self.sandbox.spawn(self.host, ["Xvfb", ":%d" % self.display, "-nolisten", "tcp",
+                                                  "-screen", "0", "1280x1024x24"],
+                                       stdout=subprocess.DEVNULL,
+                                       stderr=open(os.path.join(self.home, "xvfb.log"), "wb"))
+        socket_path = "/tmp/.X11-unix/X%d" % self.display
+        deadline = time.time() + 20
+        while not os.path.exists(socket_path):
+            if time.time() > deadline:
+                with open(os.path.join(self.home, "xvfb.log"), errors="replace") as f:
+                    raise AssertionError("Xvfb :%d did not start: %s" % (self.display, f.read()[-2000:]))
+            time.sleep(0.1)
+        super().start()
+        self.wait_for(r"^READY$", 60)
+        self.port = int(re.search(r"Port: (\d+)", self.wait_for(r"Server started\. \(Port: \d+")[0]).group(1))
+        return self
+
+    def stop(self):
+        super().stop()
+        if self.xvfb and self.xvfb.poll() is None:
+            self.xvfb.terminate()
+            self.xvfb.wait(5)
+
+    def send(self, line):
+        """Starts a command without waiting for its end."""
+        self.process.stdin.write((line + "\n").encode())
+        self.process.stdin.flush()
+
+    def xclip(self, args, data=None):
+        env = {"DISPLAY": ":%d" % self.display, "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+        if data is not None:
+            # xclip stays to serve the selection; it ends when another owner takes it.
+            p = subprocess.Popen(self.sandbox.command(self.host, ["env", "-i"] + ["%s=%s" % kv for kv in env.items()]
+                                                      + ["xclip", "-selection", "clipboard"] + args),
+                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                 start_new_session=True)
+            self.sandbox.processes.append(p)
+            p.stdin.write(data)
+            p.stdin.close()
+            time.sleep(0.5)
+            return None
+        done = self.sandbox.run(self.host, ["env", "-i"] + ["%s=%s" % kv for kv in env.items()]
+                                + ["xclip", "-selection", "clipboard", "-o"] + args, text=False, timeout=10)
+        return done.stdout if done.returncode == 0 else None
+
+    def history_folder(self):
+        return self.read_settings().get("history_path")
+
+    def history_files(self):
+        folder = self.history_folder()
+        if not folder or not os.path.isdir(folder):
+            return []
+        return sorted(os.listdir(folder))
+
+
+def wait(condition, timeout, what):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.2)
+    raise AssertionError("no %s within %ss" % (what, timeout))
+
+
+def fingerprint(sandbox, node, other):
+    return sb.server_fingerprint(sandbox, other.host, node.ip, node.port)
+
+
+def pair(sandbox, a, b, approve=True):
+    fp = fingerprint(sandbox, b, a)
+    line = "pair %s %d %s B" % (b.ip, b.port, fp)
+    a.send(line)
+    b.wait_for(r"\[TCP\] Received /PAIR from", 30)
+    time.sleep(1.0)
+    b.command("approve" if approve else "decline")
+    a.wait_for(r"^DONE %s$" % re.escape(line), 30)
+    return fp
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--node", required=True)
+    options = parser.parse_args()
+    for tool in ("Xvfb", "xclip"):
+        if shutil.which(tool) is None:
+            print("FAIL: %s is missing (scripts/setup installs it)" % tool)
+            return 1
+    try:
+        sandbox = sb.Sandbox(3, tag="ex")
+    except sb.SandboxUnavailable as e:
+        print("FAIL: %s" % e)
+        return 1
+    passed = failed = 0
+    with sandbox:
+        base = 40 + os.getpid() % 400
+        a = ExchangeNode(sandbox, 1, options.node, base)
+        b = ExchangeNode(sandbox, 2, options.node, base + 1)
+        c = ExchangeNode(sandbox, 3, options.node, base + 2)
+        nodes = [a, b, c]
+        try:
+            for n in nodes:
+                n.start()
+
+            def check(name, body):
+                nonlocal passed, failed
+                try:
+                    body()
+                    passed += 1
+                    print("PASS: " + name)
+                except Exception as e:  # noqa: BLE001
+                    failed += 1
+                    print("FAIL: %s: %s\n--- A:\n%s\n--- B:\n%s" % (name, e, a.tail(12), b.tail(12)))
+
+            fp_b = pair(sandbox, a, b, approve=True)
+            fp_a = fingerprint(sandbox, a, b)
+
+            def paired():
+                a.command("favorites")
+                assert any(l == "FAV %s 1" % fp_b for l in a.lines(r"^FAV ")), a.tail()
+                assert a.lines(r"\[TCP\] Pairing response from B: 200")
+            check("pairing approved on the receiver's page", paired)
+
+            def declined():
+                pair(sandbox, c, b, approve=False)
+                assert c.lines(r"Pairing request declined"), c.tail()
+                c.command("favorites")
+                assert not any(l.endswith(" 1") for l in c.lines(r"^FAV ")), c.tail()
+            check("pairing declined", declined)
+
+            def paste_text(text):
+                def body():
+                    a.xclip(["-t", "UTF8_STRING", "-i"], text.encode())
+                    a.command("paste %s" % fp_b, 60)
+                    wait(lambda: b.xclip(["-t", "UTF8_STRING"]) == text.encode(), 20, "text on B's clipboard")
+                return body
+            check("short text pasted", paste_text("hello from A \u00e9"))
+            long_text = "long text " * 300
+            check("long text pasted as a file", paste_text(long_text))
+
+            def long_text_in_history():
+                files = [f for f in b.history_files() if f.startswith("TXT_")]
+                assert files, b.history_files()
+                with open(os.path.join(b.history_folder(), files[-1]), encoding="utf-8") as f:
+                    assert f.read() == long_text
+            check("long text in the receiver's history folder", long_text_in_history)
+
+            def paste_image(fmt, mime):
+                def body():
+                    made = subprocess.run(["python3", "-c", IMAGE_MAKER, fmt], capture_output=True, check=True)
+                    before = set(b.history_files())
+                    a.xclip(["-t", mime, "-i"], made.stdout)
+                    a.command("paste %s" % fp_b, 60)
+                    new = wait(lambda: [f for f in set(b.history_files()) - before if f.startswith("IMG_")],
+                               20, "image in B's history")
+                    targets = wait(lambda: b.xclip(["-t", "TARGETS"]), 10, "B's clipboard targets")
+                    assert b"image/" in targets, targets
+                    assert os.path.getsize(os.path.join(b.history_folder(), new[0])) > 0
+                return body
+            check("PNG pasted", paste_image("png", "image/png"))
+            check("BMP pasted", paste_image("bmp", "image/bmp"))
+
+            def copy_text():
+                b.xclip(["-t", "UTF8_STRING", "-i"], b"copied from B")
+                a.command("copy %s" % fp_b, 60)
+                wait(lambda: a.xclip(["-t", "UTF8_STRING"]) == b"copied from B", 20, "text on A's clipboard")
+            check("copy from B", copy_text)
+            del fp_a
+        finally:
+            for n in nodes:
+                n.stop()
+    print("%d passed, %d failed" % (passed, failed))
+    return 0 if failed == 0 and passed > 0 else 1
+
+
+# A noisy 200x150 image on standard output, written without outside modules.
+IMAGE_MAKER = r'''
+import struct, sys, zlib, random
+fmt = sys.argv[1]
+w, h = 200, 150
+random.seed(7)
+rows = [bytes(random.randrange(256) for _ in range(w * 3)) for _ in range(h)]
+if fmt == "png":
+    raw = b"".join(b"\x00" + r for r in rows)
+    def chunk(t, d):
+        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) \
+        + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
+else:
+    stride = (w * 3 + 3) & ~3
+    pixels = b"".join(r + b"\x00" * (stride - w * 3) for r in reversed(rows))
+    out = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54) \
+        + struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0) + pixels
+sys.stdout.buffer.write(out)
+'''
+
+if __name__ == "__main__":
+    sys.exit(main())
