@@ -133,9 +133,6 @@ void readInput(Node& node) {
 QCoro::Task<> start(Node& node) {
   try {
     qb::StartupSteps steps;
-    steps.addOverrides = [](qb::AppContainer& c) {
-      c.overrideWith<qb::SendSideAccess>(qb::sendSideProvider, std::make_shared<qb::ContainerSendSide>(c));
-    };
     node.container = co_await qb::runStartup(node.arguments, steps);
   } catch (const std::exception& e) {
     qb::Logger("Init").warning(QStringLiteral("Start-up failed"), QString::fromUtf8(e.what()));

@@ -115,7 +115,7 @@ def main():
             print("FAIL: %s is missing (scripts/setup installs it)" % tool)
             return 1
     try:
-        sandbox = sb.Sandbox(3, tag="ex")
+        sandbox = sb.Sandbox(4, tag="ex")
     except sb.SandboxUnavailable as e:
         print("FAIL: %s" % e)
         return 1
@@ -175,7 +175,11 @@ def main():
 
             def paste_image(fmt, mime):
                 def body():
-                    made = subprocess.run(["python3", "-c", IMAGE_MAKER, fmt], capture_output=True, check=True)
+                    made = subprocess.run(["python3", "-c", IMAGE_MAKER, "png" if fmt == "jpg" else fmt],
+                                          capture_output=True, check=True)
+                    if fmt == "jpg":
+                        made = subprocess.run(["/usr/bin/convert", "png:-", "jpg:-"], input=made.stdout,
+                                              capture_output=True, check=True)
                     before = set(b.history_files())
                     a.xclip(["-t", mime, "-i"], made.stdout)
                     a.command("paste %s" % fp_b, 60)
@@ -187,6 +191,8 @@ def main():
                 return body
             check("PNG pasted", paste_image("png", "image/png"))
             check("BMP pasted", paste_image("bmp", "image/bmp"))
+            if os.access("/usr/bin/convert", os.X_OK):
+                check("JPEG pasted", paste_image("jpg", "image/jpeg"))
 
             def copy_text():
                 b.xclip(["-t", "UTF8_STRING", "-i"], b"copied from B")
@@ -194,12 +200,42 @@ def main():
                 wait(lambda: a.xclip(["-t", "UTF8_STRING"]) == b"copied from B", 20, "text on A's clipboard")
             check("copy from B", copy_text)
             del fp_a
+
+            def python_peer():
+                out_path = os.path.join(sandbox.workdir, "python_peer.out")
+                with open(out_path, "wb") as out:
+                    peer = sandbox.spawn(4, [sys.executable, PYTHON_PEER, sandbox.workdir, b.ip, str(b.port),
+                                             sandbox.ip(4), "53400"], stdout=out, stderr=subprocess.STDOUT)
+                b.wait_for(r"\[TCP\] Received /PAIR from Py", 60)
+                time.sleep(1.0)
+                b.command("approve")
+                peer.wait(60)
+                with open(out_path) as f:
+                    results = dict(l.split(" ", 2)[1:] for l in f.read().splitlines() if l.startswith("RESULT "))
+                before = set(b.history_files())
+                assert results.get("pair") == "200", results
+                assert results.get("paste") == "204", results
+                wait(lambda: b.xclip(["-t", "UTF8_STRING"]) == b"from python", 20, "Python's text on B's clipboard")
+                assert results.get("copy") == "200", results
+                assert results.get("answer-copy-id") == "python-copy-id", results
+                assert results.get("answer-pair-id") == "python-pair-id", results
+                # B's clipboard holds what Python pasted, and that is what answers the copy.
+                assert results.get("answer-text") == '"from python"', results
+                assert results.get("broken-paste") == "200", results
+                assert results.get("broken-upload") == "sent", results
+                assert b.lines(r"\[TCP\] Confirming upload from Py"), b.tail()
+                time.sleep(3)
+                left = [f for f in set(b.history_files()) - before if f.startswith("TXT_")]
+                assert not left, "a broken upload left %s" % left
+            check("Python peer pastes, gets its copy answered, and a broken upload leaves no file", python_peer)
         finally:
             for n in nodes:
                 n.stop()
     print("%d passed, %d failed" % (passed, failed))
     return 0 if failed == 0 and passed > 0 else 1
 
+
+PYTHON_PEER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "python_peer.py")
 
 # A noisy 200x150 image on standard output, written without outside modules.
 IMAGE_MAKER = r'''
