@@ -79,7 +79,9 @@ QCoro::Task<> HistoryNotifier::clearHistory() {
   auto turn = co_await queue_.turn();
   QStringList names;
   for (const ClipboardEntry& entry : state()) names += entryFileNames(entry);
-  co_await container_.read(historyStoreProvider).save({});
+  // The task is made before it is awaited: g++ 12 destroys an argument temporary of an awaited call twice.
+  auto saving = container_.read(historyStoreProvider).save(QList<ClipboardEntry>{});
+  co_await std::move(saving);
   setState({});
   deleteFiles(names);
 }
