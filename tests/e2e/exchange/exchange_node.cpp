@@ -9,10 +9,12 @@
 //   cancel                                   cancel the first outgoing session
 //   favorites                                print "FAV <fingerprint> <paired 0/1>" lines, then "END"
 //
+// A paste prints "TIME paste <ms>" (from the button to the end of the exchange) before its DONE.
 // Commands are answered with "DONE <command>" once they have finished; pair, paste and copy run
 // on and answer when their exchange is over. The log goes to standard output.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -97,7 +99,10 @@ QCoro::Task<> command(Node& node, QString line) {
     } else if (verb == QLatin1String("paste")) {
       // What the clipboard card shows by the time the button is pressed.
       const qb::ClipboardState clipboard = co_await c.read(qb::clipboardProvider).dispatch(qb::RefreshClipboardAction{});
+      QElapsedTimer clock;
+      clock.start();
       co_await qb::sendClipboard(c, clipboard, favorite, deviceOf(*favorite), std::nullopt);
+      say(QStringLiteral("TIME paste %1").arg(double(clock.nsecsElapsed()) / 1e6, 0, 'f', 2));
     } else {
       co_await qb::sendCopyRequest(c, favorite, deviceOf(*favorite));
     }
