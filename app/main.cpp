@@ -8,6 +8,7 @@
 #include "core/AppContainer.h"
 #include "core/Logger.h"
 #include "core/Startup.h"
+#include "network/discovery/DiscoveryProviders.h"
 #include "texts/locales/LocaleStartup.h"
 #include "ui/AppRoot.h"
 
@@ -52,6 +53,11 @@ QCoro::Task<> start(Program& program) {
   }
   program.root = buildRoot(*program.container);
   if (!qb::startHidden(program.arguments)) program.root->show();
+
+  // --- Network services after the first frame (discovery; until the home page starts them) ---
+  qb::listenToNetworkState(*program.container, program.root.get());
+  QTimer::singleShot(0, program.root.get(), [&program] { qb::startNetworkServices(*program.container); });
+  // --- end of network services ---
 }
 
 }  // namespace

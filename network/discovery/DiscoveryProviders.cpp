@@ -66,6 +66,18 @@ QCoro::Task<std::optional<Device>> hello(AppContainer* c, QString ip, int port, 
 
 }  // namespace
 
+QCoro::Task<void> startNetworkServices(AppContainer& container, std::function<void(const QString&)> onServerError) {
+  container.read(networkStateProvider).dispatchNow(ScheduleNetworkRefreshAction{});
+  try {
+    auto start = startServerFromSettings(container);
+    co_await start;
+  } catch (const std::exception& e) {
+    if (onServerError) onServerError(QString::fromUtf8(e.what()));
+  }
+  auto scan = firstScan(container);
+  co_await scan;
+}
+
 DiscoveryContext containerDiscoveryContext(AppContainer& container) {
   AppContainer* c = &container;
   DiscoveryContext context;

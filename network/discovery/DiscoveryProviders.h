@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 namespace qb {
 
 // Discovery's view of the rest of the container (settings, server, identity, favourites,
@@ -64,5 +66,11 @@ void listenToNetworkState(AppContainer& container, QObject* context);
 
 // The start-up scan once the server runs: favourites and the IP range, not the /24 networks.
 QCoro::Task<void> firstScan(AppContainer& container);
+
+// The network side of the start after the first frame, in order: the 5-second refresh of the
+// local addresses, the server from the settings (a failure goes to `onServerError`, then the
+// start goes on) and the first scan.
+QCoro::Task<void> startNetworkServices(AppContainer& container,
+                                       std::function<void(const QString& error)> onServerError = {});
 
 }  // namespace qb

@@ -8,7 +8,6 @@ on SIGINT/SIGTERM.
 """
 
 import atexit
-import glob
 import hashlib
 import json
 import os
@@ -71,6 +70,7 @@ class Sandbox:
         self.name = "qb%s%d%s" % (tag, os.getpid() % 100000, secrets.token_hex(2))
         self.hosts = hosts
         self.processes = []
+        self.instances = []
         self.workdir = tempfile.mkdtemp(prefix=self.name + "-")
         made = subprocess.run([NETNS, "up", self.name, str(hosts)], capture_output=True, text=True)
         if made.returncode != 0:
@@ -120,6 +120,9 @@ class Sandbox:
         self.python(i, code, payload.hex(), address, port)
 
     def close(self):
+        for instance in self.instances:
+            instance.stop()
+        self.instances = []
         for process in self.processes:
             if process.poll() is None:
                 try:
@@ -170,6 +173,7 @@ class Instance:
         self.process = None
         self.started_at = None
         self._log_file = None
+        sandbox.instances.append(self)
 
     def environment(self):
         env = {
@@ -186,16 +190,23 @@ class Instance:
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         return env
 
+    stdin = subprocess.DEVNULL
+
     def start(self):
         self._log_file = open(self.log_path, "ab")
         self.started_at = time.time()
         self._log_offset = os.path.getsize(self.log_path)
         self.process = self.sandbox.spawn(
             self.host, ["env", "-i"] + ["%s=%s" % kv for kv in self.environment().items()] + [self.program] + self.args,
-            stdout=self._log_file, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+            stdout=self._log_file, stderr=subprocess.STDOUT, stdin=self.stdin)
         return self
 
     def stop(self):
+        if self.process and self.process.stdin:
+            try:
+                self.process.stdin.close()
+            except OSError:
+                pass
         if self.process and self.process.poll() is None:
             os.killpg(self.process.pid, signal.SIGTERM)
             try:
@@ -229,6 +240,16 @@ class Instance:
                                      % (self.ip, pattern, timeout, self.tail()))
             time.sleep(0.1)
 
+    def wait_until(self, condition, timeout, what):
+        deadline = time.time() + timeout
+        while not condition():
+            if self.process.poll() is not None:
+                raise AssertionError("%s ended with code %s while waiting for %s; log:\n%s"
+                                     % (self.ip, self.process.returncode, what, self.tail()))
+            if time.time() > deadline:
+                raise AssertionError("%s: no %s within %ss; log:\n%s" % (self.ip, what, timeout, self.tail()))
+            time.sleep(0.1)
+
     def lines(self, pattern):
         regex = re.compile(pattern)
         return [line for line in self.log().splitlines() if regex.search(line)]
@@ -237,15 +258,20 @@ class Instance:
         return "\n".join(self.log().splitlines()[-n:])
 
     def settings_file(self):
-        found = glob.glob(os.path.join(self.home, "**", "settings.json"), recursive=True)
-        return found[0] if found else None
+        for folder, _dirs, files in os.walk(self.home):
+            if "settings.json" in files:
+                return os.path.join(folder, "settings.json")
+        return None
 
     def read_settings(self):
         path = self.settings_file()
         if not path:
             return {}
-        with open(path) as f:
-            return json.load(f)
+        try:
+            with open(path) as f:
+                return json.load(f)
+        except (OSError, ValueError):
+            return {}
 
     def write_settings(self, changes):
         """Changes keys of the settings store while the instance is stopped (None removes a key)."""
@@ -260,3 +286,32 @@ class Instance:
                 values[key] = value
         with open(path, "w") as f:
             json.dump(values, f)
+
+
+class Node(Instance):
+    """A headless instance (tests/e2e/discovery_node.cpp) that takes commands on standard input."""
+
+    stdin = subprocess.PIPE
+
+    def command(self, line, timeout=60):
+        done = len(self.lines(r"^DONE %s$" % re.escape(line)))
+        self.process.stdin.write((line + "\n").encode())
+        self.process.stdin.flush()
+        self.wait_for(r"^DONE %s$" % re.escape(line), timeout, count=done + 1)
+
+    def nearby(self):
+        """The listed devices as {ip: (port, fingerprint, alias)}."""
+        ends = len(self.lines(r"^END$"))
+        self.process.stdin.write(b"list\n")
+        self.process.stdin.flush()
+        self.wait_for(r"^END$", 10, count=ends + 1)
+        lines = self.log().splitlines()
+        last_end = max(i for i, l in enumerate(lines) if l == "END")
+        start = last_end
+        while start > 0 and lines[start - 1].startswith("NEARBY "):
+            start -= 1
+        listed = {}
+        for line in lines[start:last_end]:
+            _, ip, port, fingerprint, alias = line.split(" ", 4)
+            listed[ip] = (int(port), fingerprint, alias)
+        return listed
