@@ -458,6 +458,33 @@ class SendTest : public QObject {
     QVERIFY(sender.peer.log().contains("[TCP] Uploading finished with errors"));
   }
 
+  // A copy request to the device whose paste is being received asks to cancel that instead.
+  void copyWhileReceivingAsksToCancel_data() {
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("declined") << false;
+    QTest::newRow("confirmed") << true;
+  }
+  void copyWhileReceivingAsksToCancel() {
+    QFETCH(bool, confirm);
+    Sender sender;
+    FakeReceiver receiver;
+    ReceiveSessionState incoming;
+    incoming.sessionId = QStringLiteral("incoming");
+    incoming.status = SessionStatus::sending;
+    incoming.sender = receiver.device();
+    sender.peer.context().update([&](const std::optional<ServerState>& current) -> std::optional<ServerState> {
+      ServerState next = *current;
+      next.session = incoming;
+      return next;
+    });
+    sender.ui.answer = confirm;
+    await(sendCopyRequest(*sender.peer.container, receiver.favorite(), receiver.device()));
+    QCOMPARE(sender.ui.questions, QStringList{"Cancel copy?"});
+    QVERIFY(receiver.requests.isEmpty());
+    QCOMPARE(sender.peer.session().has_value(), !confirm);
+    QCOMPARE(sender.peer.ui->page->infos.contains("Edited receiver: Copy canceled"), confirm);
+  }
+
   // The copy request between two real peers: B answers with a paste that A accepts.
   void copyBetweenPeers_data() {
     QTest::addColumn<QString>("clipboardText");  // empty: nothing on B's clipboard
