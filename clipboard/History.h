@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-#include "clipboard/SerialQueue.h"
+#include "core/SerialQueue.h"
 #include "core/AppContainer.h"
 #include "core/Persistence.h"
 #include "core/Providers.h"

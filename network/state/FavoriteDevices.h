@@ -8,7 +8,7 @@
 #include "core/Providers.h"
 #include "core/State.h"
 #include "core/model/Device.h"
-#include "network/state/TurnQueue.h"
+#include "core/SerialQueue.h"
 
 #include <QList>
 
@@ -66,7 +66,7 @@ class FavoriteDevicesNotifier : public Store<FavoriteList> {
   // the action and keeps the old list.
   template <class Action>
   QCoro::Task<FavoriteList> dispatch(Action action) {
-    auto turn = co_await queue_.enter();
+    auto turn = co_await queue_.turn();
     std::optional<FavoriteList> next = co_await action.reduce(*this);
     if (next) setState(std::move(*next));
     co_return state();
@@ -76,7 +76,7 @@ class FavoriteDevicesNotifier : public Store<FavoriteList> {
 
  private:
   PersistenceService& persistence_;
-  TurnQueue queue_;
+  SerialQueue queue_;
 };
 
 inline const Provider<FavoriteDevicesNotifier> favoriteDevicesProvider{
