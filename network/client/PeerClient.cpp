@@ -1,5 +1,7 @@
 #include "network/client/PeerClient.h"
 
+#include "core/model/Json.h"
+
 #include <QCryptographicHash>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -204,14 +206,15 @@ QCoro::Task<PeerResponse> PeerClient::get(QString url, std::optional<QString> ex
 }
 
 QCoro::Task<PeerResponse> PeerClient::postJson(QString url, std::optional<QString> expectedFingerprint,
-                                               const nlohmann::ordered_json& body) {
+                                               const nlohmann::ordered_json& body,
+                                               std::shared_ptr<CancelToken> cancelToken) {
   PeerRequest request;
   request.method = "POST";
   request.url = std::move(url);
   request.expectedFingerprint = std::move(expectedFingerprint);
   request.contentType = "application/json";
-  const std::string text = body.dump();
-  request.body = QByteArray(text.data(), qsizetype(text.size()));
+  request.body = toJsonText(body);
+  request.cancelToken = std::move(cancelToken);
   co_return co_await send(std::move(request));
 }
 

@@ -120,7 +120,8 @@ class PeerClient : public QObject {
   // Shorthands.
   QCoro::Task<PeerResponse> get(QString url, std::optional<QString> expectedFingerprint);
   QCoro::Task<PeerResponse> postJson(QString url, std::optional<QString> expectedFingerprint,
-                                     const nlohmann::ordered_json& body);
+                                     const nlohmann::ordered_json& body,
+                                     std::shared_ptr<CancelToken> cancelToken = nullptr);
 
  private:
   std::chrono::milliseconds timeout_;

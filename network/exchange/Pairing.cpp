@@ -203,15 +203,9 @@ QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool c
     addLogLine(container, QStringLiteral("[TCP] Sending /PAIR to %1, %2").arg(device.alias, device.ip));
     showInfo(container, t.pairing.pairingRequestSent(shownName));
 
-    PeerRequest request;
-    request.method = "POST";
-    request.url = peerUrl(ApiRoute::pair, device.ip, device.port);
-    request.expectedFingerprint = device.fingerprint;
-    request.contentType = "application/json";
-    request.body = toJsonText(body.toJson());
-    request.cancelToken = std::make_shared<CancelToken>();
     auto client = container.read(httpClientsProvider).state().longClient;
-    auto sending = client->send(std::move(request));
+    auto sending = client->postJson(peerUrl(ApiRoute::pair, device.ip, device.port), device.fingerprint,
+                                    body.toJson());
     response = co_await std::move(sending);
   } catch (...) {
     failure = std::current_exception();

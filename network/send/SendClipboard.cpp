@@ -274,14 +274,9 @@ QCoro::Task<void> runPaste(AppContainer& container, QString sessionId, qint64 st
   std::optional<PeerResponse> response;
   std::exception_ptr failure;
   try {
-    PeerRequest request;
-    request.method = "POST";
-    request.url = peerUrlWithQuery(ApiRoute::paste, target.ip, target.port, std::nullopt);
-    request.expectedFingerprint = target.fingerprint;
-    request.contentType = "application/json";
-    request.body = toJsonText(body.toJson());
-    request.cancelToken = cancelToken;
-    response = co_await client->send(std::move(request));
+    auto sending = client->postJson(peerUrl(ApiRoute::paste, target.ip, target.port), target.fingerprint,
+                                    body.toJson(), cancelToken);
+    response = co_await std::move(sending);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -561,15 +556,10 @@ QCoro::Task<void> sendCopyRequest(AppContainer& container, std::optional<Favorit
   std::optional<PeerResponse> response;
   std::exception_ptr failure;
   try {
-    PeerRequest request;
-    request.method = "POST";
-    request.url = peerUrlWithQuery(ApiRoute::copy, target.ip, target.port, std::nullopt);
-    request.expectedFingerprint = target.fingerprint;
-    request.contentType = "application/json";
-    request.body = toJsonText(body.toJson());
-    request.cancelToken = std::make_shared<CancelToken>();
     const std::shared_ptr<PeerClient> client = container.read(httpClientsProvider).state().longClient;
-    response = co_await client->send(std::move(request));
+    auto sending = client->postJson(peerUrl(ApiRoute::copy, target.ip, target.port), target.fingerprint,
+                                    body.toJson());
+    response = co_await std::move(sending);
   } catch (...) {
     failure = std::current_exception();
   }
