@@ -102,12 +102,14 @@ QCoro::Task<PeerResponse> PeerClient::send(PeerRequest request) {
 
   QNetworkReply* reply = nullptr;
   if (request.bodyDevice)
-    reply = manager_.sendCustomRequest(req, request.method, request.bodyDevice);
+    reply = manager_.sendCustomRequest(req, request.method, request.bodyDevice.get());
   else if (request.method == "GET")
     reply = manager_.get(req);
   else
     reply = manager_.sendCustomRequest(req, request.method, request.body);
   std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
+  // The connection, and with it the device, goes when the reply does.
+  if (request.bodyDevice) connect(reply, &QObject::destroyed, [body = request.bodyDevice] { (void)body; });
 
   auto flight = std::make_shared<Flight>();
   const std::optional<QString> expected = request.expectedFingerprint;

@@ -98,8 +98,9 @@ struct PeerRequest {
   // Sent as "content-type" when there is a body.
   QByteArray contentType;
   QByteArray body;
-  // A body streamed from a device instead of `body`; it must stay open until the request ends.
-  QIODevice* bodyDevice = nullptr;
+  // A body streamed from an open device instead of `body`. The client keeps it until the reply is
+  // destroyed: after an abort the manager may still read from it for a moment.
+  std::shared_ptr<QIODevice> bodyDevice;
   std::function<void(qint64 sent, qint64 total)> onUploadProgress;
   std::shared_ptr<CancelToken> cancelToken;
 };

@@ -438,7 +438,7 @@ QCoro::Task<void> uploadFiles(AppContainer& container, QString sessionId, std::s
     sessions(container).update(sessionId, [&](SendSessionState& s) { s.cancelToken = token; });
 
     std::optional<QString> failureText;
-    std::unique_ptr<QIODevice> body;
+    std::shared_ptr<QIODevice> body;
     try {
       body = openBody(part);
       QList<QPair<QString, QString>> query;
@@ -454,7 +454,7 @@ QCoro::Task<void> uploadFiles(AppContainer& container, QString sessionId, std::s
       request.url = peerUrlWithQuery(ApiRoute::upload, target.ip, target.port, query);
       request.expectedFingerprint = target.fingerprint;
       request.contentType = fileMimeType(part.file.fileName).toUtf8();
-      request.bodyDevice = body.get();
+      request.bodyDevice = body;
       request.cancelToken = token;
       QPointer<TransferProgressNotifier> progressAlive(progress);
       request.onUploadProgress = [clock, progressAlive, sessionId, id](qint64 sent, qint64 total) {
@@ -473,7 +473,7 @@ QCoro::Task<void> uploadFiles(AppContainer& container, QString sessionId, std::s
       addLogLine(container, QStringLiteral("[TCP] Error while uploading %1: %2").arg(part.file.fileName, *failureText));
       errors = true;
     }
-    if (body) body->close();
+    // The client holds the device until its reply is gone; the file closes then.
     body.reset();
     setFile(id, [&](SendingFile& f) {
       f.status = failureText ? FileStatus::failed : FileStatus::finished;

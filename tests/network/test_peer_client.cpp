@@ -246,7 +246,8 @@ class PeerClientTest : public QObject {
     PythonTlsServer server;
     QVERIFY(server.start(serverArgs() + QStringList{"--body", R"({"received":{bodyBytes}})", "--delay", "2.5"}));
     auto c = client(2s);  // the answer comes later than the time-out, the upload itself well within
-    QBuffer data;
+    auto device = std::make_shared<QBuffer>();
+    QBuffer& data = *device;
     data.setData(QByteArray(512 * 1024, 'q'));
     QVERIFY(data.open(QIODevice::ReadOnly));
     qint64 lastSent = 0, lastTotal = 0;
@@ -254,7 +255,7 @@ class PeerClientTest : public QObject {
     request.method = "POST";
     request.url = url(server.port(), "/velmora/quillbay/upload");
     request.expectedFingerprint = serverFingerprint_;
-    request.bodyDevice = &data;
+    request.bodyDevice = device;
     request.onUploadProgress = [&](qint64 sent, qint64 total) {
       lastSent = sent;
       lastTotal = total;
@@ -286,6 +287,33 @@ class PeerClientTest : public QObject {
     auto early = start(c->send(request));  // a token cancelled before the start cancels at once
     QVERIFY(finish(early, 1000));
     QVERIFY(early->error && early->error->cancelled());
+  }
+
+  // The manager may read the body after an abort until the reply is deleted: the client keeps
+  // the device, even when it holds the only reference, and lets it go with the reply.
+  void cancelledUploadKeepsItsBodyUntilTheReplyIsGone() {
+    PythonTlsServer server;
+    QVERIFY(server.start(serverArgs() + QStringList{"--delay", "5"}));
+    auto c = client();
+    auto token = std::make_shared<CancelToken>();
+    auto device = std::make_shared<QBuffer>();
+    device->setData(QByteArray(64 * 1024 * 1024, 'u'));
+    QVERIFY(device->open(QIODevice::ReadOnly));
+    std::weak_ptr<QIODevice> watch = device;
+    PeerRequest request;
+    request.method = "POST";
+    request.url = url(server.port(), "/velmora/quillbay/upload");
+    request.expectedFingerprint = serverFingerprint_;
+    request.bodyDevice = std::move(device);
+    request.cancelToken = token;
+    qint64 sent = 0;
+    request.onUploadProgress = [&](qint64 s, qint64) { sent = s; };
+    auto o = start(c->send(std::move(request)));
+    QTRY_VERIFY(sent > 0);
+    token->cancel();
+    QVERIFY(finish(o, 3000));
+    QVERIFY(o->error && o->error->cancelled());
+    QTRY_VERIFY(watch.expired());
   }
 };
 
