@@ -131,7 +131,8 @@ QCoro::Task<ClipboardState> RefreshClipboardAction::reduce(ClipboardNotifier& no
 }
 
 QCoro::Task<> onClipboardChanged(AppContainer& container) {
-  co_await container.read(clipboardProvider).dispatch(RefreshClipboardAction{});
+  auto refresh = container.read(clipboardProvider).dispatch(RefreshClipboardAction{});
+  co_await std::move(refresh);
 }
 
 void startClipboardWatching(AppContainer& container) {

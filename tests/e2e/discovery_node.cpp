@@ -82,7 +82,8 @@ void readInput(Node& node) {
 
 QCoro::Task<> start(Node& node) {
   try {
-    node.container = co_await qb::runStartup(node.arguments, qb::StartupSteps{});
+    auto starting = qb::runStartup(node.arguments, qb::StartupSteps{});
+    node.container = co_await std::move(starting);
   } catch (const std::exception& e) {
     qb::Logger("Init").warning(QStringLiteral("Start-up failed"), QString::fromUtf8(e.what()));
     QCoreApplication::exit(1);
