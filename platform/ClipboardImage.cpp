@@ -33,17 +33,17 @@ bool QtClipboardImageChannel::copyImage(const QString& imagePath) {
   QFile file(imagePath);
   if (!file.open(QIODevice::ReadOnly))
     throw failure(QStringLiteral("Cannot open %1: %2").arg(imagePath, file.errorString()));
-  const QByteArray bytes = file.readAll();
-  file.close();
-
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
+  // Decoded from the file itself: a file that is no image is never held in memory whole.
+  QImageReader reader(&file);
   const QByteArray format = reader.format();
   QImage image;
   if (!reader.read(&image) || image.isNull())
     throw failure(QStringLiteral("Cannot read the image %1: %2").arg(imagePath, reader.errorString()));
+  if (!file.seek(0)) throw failure(QStringLiteral("Cannot read %1: %2").arg(imagePath, file.errorString()));
+  const QByteArray bytes = file.readAll();
+  if (bytes.size() != file.size())
+    throw failure(QStringLiteral("Cannot read %1: %2").arg(imagePath, file.errorString()));
+  file.close();
 
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) throw failure(QStringLiteral("The clipboard is not available"));
