@@ -7,13 +7,23 @@
 //   paste <fingerprint>                      the paste button of that favourite
 //   copy <fingerprint>                       the copy button of that favourite
 //   cancel                                   cancel the first outgoing session
+//   cancel-receive                           cancel the incoming session (the confirmed copy button)
+//   confirm                                  press the button of the sheet on top (pairing confirmation)
+//   clip <base64 text> <base64 html>         put text with HTML on the clipboard, as a browser does
+//   preserve 0|1                             the "Preserve text formatting" switch
+//   allow <fingerprint> paste|copy 0|1       the permission switches of a favourite
+//   forget <fingerprint>                     delete a favourite
 //   favorites                                print "FAV <fingerprint> <paired 0/1>" lines, then "END"
+//   sessions                                 print "RECEIVING none|<status>" and "SENDING <count>"
 //
 // A paste prints "TIME paste <ms>" (from the button to the end of the exchange) before its DONE.
+// Every message the window shows is printed as "MESSAGE <text>" or "INFO <text>".
 // Commands are answered with "DONE <command>" once they have finished; pair, paste and copy run
 // on and answer when their exchange is over. The log goes to standard output.
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -33,18 +43,37 @@
 #include "network/NetworkProviders.h"
 #include "network/discovery/DiscoveryProviders.h"
 #include "network/exchange/Pairing.h"
+#include "network/exchange/ReceiveSessions.h"
 #include "network/exchange/SendSideAccess.h"
 #include "network/send/SendClipboard.h"
 #include "network/send/SendSessions.h"
 #include "network/state/FavoriteDevices.h"
+#include "core/SettingsState.h"
 #include "ui/AppRoot.h"
+#include "ui/nav/MessageBar.h"
+#include "ui/dialogs/Frames.h"
 #include "ui/nav/Navigator.h"
 #include "ui/pages/PairingRequestPage.h"
 
 namespace {
 
+void say(const QString& line);
+
+// Prints every message the window shows, as it appears.
+class MessagePrinter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      if (auto* bar = qobject_cast<qb::MessageBar*>(watched))
+        say((bar->kind() == qb::MessageKind::error ? QStringLiteral("MESSAGE ") : QStringLiteral("INFO ")) + bar->text());
+    }
+    return false;
+  }
+};
+
 struct Node {
   QStringList arguments;
+  std::unique_ptr<MessagePrinter> messages;
   std::unique_ptr<qb::AppContainer> container;
   std::unique_ptr<qb::AppRoot> root;
   std::unique_ptr<QSocketNotifier> input;
@@ -84,7 +113,8 @@ QCoro::Task<> command(Node& node, QString line) {
     d.port = words[2].toInt();
     d.fingerprint = words[3];
     d.alias = words.mid(4).join(QLatin1Char(' '));
-    co_await qb::sendPairRequest(c, d, false);
+    auto pairing = qb::sendPairRequest(c, d, false);
+    co_await std::move(pairing);
   } else if (verb == QLatin1String("approve") || verb == QLatin1String("decline")) {
     auto* page = qobject_cast<qb::PairingRequestPage*>(node.root->navigator().topRoute());
     if (!page) {
@@ -98,21 +128,59 @@ QCoro::Task<> command(Node& node, QString line) {
       say(QStringLiteral("NO FAVORITE"));
     } else if (verb == QLatin1String("paste")) {
       // What the clipboard card shows by the time the button is pressed.
-      const qb::ClipboardState clipboard = co_await c.read(qb::clipboardProvider).dispatch(qb::RefreshClipboardAction{});
+      auto refresh = c.read(qb::clipboardProvider).dispatch(qb::RefreshClipboardAction{});
+      const qb::ClipboardState clipboard = co_await std::move(refresh);
       QElapsedTimer clock;
       clock.start();
-      co_await qb::sendClipboard(c, clipboard, favorite, deviceOf(*favorite), std::nullopt);
+      auto sending = qb::sendClipboard(c, clipboard, favorite, deviceOf(*favorite), std::nullopt);
+      co_await std::move(sending);
       say(QStringLiteral("TIME paste %1").arg(double(clock.nsecsElapsed()) / 1e6, 0, 'f', 2));
     } else {
-      co_await qb::sendCopyRequest(c, favorite, deviceOf(*favorite));
+      auto copying = qb::sendCopyRequest(c, favorite, deviceOf(*favorite));
+      co_await std::move(copying);
     }
   } else if (verb == QLatin1String("cancel")) {
     const auto& sessions = c.read(qb::sendSessionsProvider).state();
     if (!sessions.isEmpty()) qb::sendCancel(c, sessions.keys().first());
+  } else if (verb == QLatin1String("cancel-receive")) {
+    qb::cancelReceiveSessionOnServer(c.read(qb::serverProvider));
+  } else if (verb == QLatin1String("confirm")) {
+    QWidget* top = node.root->navigator().topRoute();
+    auto* sheet = qobject_cast<qb::MessageSheet*>(top);
+    if (!sheet && top) sheet = top->findChild<qb::MessageSheet*>();
+    if (sheet) {
+      sheet->button()->click();
+    } else {
+      say(QStringLiteral("NO SHEET"));
+    }
+  } else if (verb == QLatin1String("clip") && words.size() == 3) {
+    auto* data = new QMimeData;
+    data->setText(QString::fromUtf8(QByteArray::fromBase64(words[1].toLatin1())));
+    data->setHtml(QString::fromUtf8(QByteArray::fromBase64(words[2].toLatin1())));
+    QGuiApplication::clipboard()->setMimeData(data);
+  } else if (verb == QLatin1String("preserve") && words.size() == 2) {
+    co_await c.read(qb::settingsProvider).setPreserveFormatting(words[1] == QLatin1String("1"));
+  } else if (verb == QLatin1String("allow") && words.size() == 4) {
+    auto favorite = favoriteOf(c, words[1]);
+    if (!favorite) {
+      say(QStringLiteral("NO FAVORITE"));
+    } else {
+      (words[2] == QLatin1String("paste") ? favorite->allowPaste : favorite->allowCopy) = words[3] == QLatin1String("1");
+      auto saving = c.read(qb::favoriteDevicesProvider).dispatch(qb::SaveFavoriteAction{*favorite});
+      co_await std::move(saving);
+    }
+  } else if (verb == QLatin1String("forget") && words.size() == 2) {
+    auto deleting = c.read(qb::favoriteDevicesProvider).dispatch(qb::DeleteFavoriteAction{words[1]});
+    co_await std::move(deleting);
   } else if (verb == QLatin1String("favorites")) {
     for (const auto& f : c.read(qb::favoriteDevicesProvider).state())
       say(QStringLiteral("FAV %1 %2").arg(f.fingerprint).arg(f.pairId ? 1 : 0));
     say(QStringLiteral("END"));
+  } else if (verb == QLatin1String("sessions")) {
+    const auto& server = c.read(qb::serverProvider).state();
+    const bool receiving = server && server->session;
+    say(QStringLiteral("RECEIVING ") + (receiving ? QString(qb::enumName(server->session->status)) : QStringLiteral("none")));
+    say(QStringLiteral("SENDING %1").arg(c.read(qb::sendSessionsProvider).state().size()));
   } else {
     say(QStringLiteral("UNKNOWN ") + line);
     co_return;
@@ -148,6 +216,8 @@ QCoro::Task<> start(Node& node) {
   node.root = std::make_unique<qb::AppRoot>(c);
   node.root->resize(900, 700);
   node.root->show();
+  node.messages = std::make_unique<MessagePrinter>();
+  qApp->installEventFilter(node.messages.get());
   qb::startClipboardWatching(c);
   qb::listenToNetworkState(c, &c);
   auto services = qb::startNetworkServices(c, [](const QString& error) { say(QStringLiteral("SERVER FAILED ") + error); });
@@ -167,6 +237,7 @@ int main(int argc, char** argv) {
   QTimer::singleShot(0, [&node] { start(node); });
   const int code = app.exec();
   node.input.reset();
+  qApp->removeEventFilter(node.messages.get());
   node.root.reset();
   node.container.reset();
   return code;

@@ -3,6 +3,7 @@ receiver's pairing page, pastes of text, HTML and images and a copy, checked on 
 X clipboard (xclip) and in its history folder."""
 
 import argparse
+import base64
 import os
 import re
 import shutil
@@ -89,6 +90,10 @@ def wait(condition, timeout, what):
             return value
         time.sleep(0.2)
     raise AssertionError("no %s within %ss" % (what, timeout))
+
+
+def b64(text):
+    return base64.b64encode(text.encode()).decode()
 
 
 def fingerprint(sandbox, node, other):
@@ -199,20 +204,144 @@ def main():
                 a.command("copy %s" % fp_b, 60)
                 wait(lambda: a.xclip(["-t", "UTF8_STRING"]) == b"copied from B", 20, "text on A's clipboard")
             check("copy from B", copy_text)
-            del fp_a
+
+            def html_paste(sender_keeps, receiver_keeps, text, html, kept):
+                def body():
+                    a.command("preserve %d" % sender_keeps)
+                    b.command("preserve %d" % receiver_keeps)
+                    before = set(b.history_files())
+                    a.command("clip %s %s" % (b64(text), b64(html)))
+                    a.command("paste %s" % fp_b, 60)
+                    wait(lambda: b.xclip(["-t", "UTF8_STRING"]) == text.encode(), 20, "text on B's clipboard")
+                    targets = wait(lambda: b.xclip(["-t", "TARGETS"]), 10, "B's clipboard targets")
+                    assert (b"text/html" in targets) == kept, targets
+                    if kept:
+                        assert html.encode() in (b.xclip(["-t", "text/html"]) or b""), b.xclip(["-t", "text/html"])
+                    new = set(b.history_files()) - before
+                    assert any(f.startswith("HTML_") for f in new) == (kept and len(html) > 1024), new
+                return body
+            short_html = "<p><b>bold</b> and <i>italic</i></p>"
+            long_html = "<p>" + "<b>formatted</b> " * 80 + "</p>"
+            for name, sender_keeps, receiver_keeps, text, html, kept in [
+                    ("HTML pasted with formatting kept on both sides", 1, 1, "bold and italic", short_html, True),
+                    ("long HTML uploaded as a file", 1, 1, "formatted " * 80, long_html, True),
+                    ("HTML dropped by a receiver that does not keep formatting", 1, 0, "dropped by B", short_html,
+                     False),
+                    ("HTML not sent by a sender that does not keep formatting", 0, 1, "not sent by A", short_html,
+                     False)]:
+                check(name, html_paste(sender_keeps, receiver_keeps, text, html, kept))
+            a.command("preserve 0")
+            b.command("preserve 0")
+
+            def refused(command, allow, message):
+                def body():
+                    b.command("allow %s %s 0" % (fp_a, allow))
+                    try:
+                        a.xclip(["-t", "UTF8_STRING", "-i"], b"not allowed")
+                        count = len(a.lines(r"^MESSAGE "))
+                        a.command("%s %s" % (command, fp_b), 60)
+                        a.wait_for(r"^MESSAGE ", 10, count=count + 1)
+                        assert a.lines(r"^MESSAGE ")[-1] == "MESSAGE " + message, a.tail()
+                    finally:
+                        b.command("allow %s %s 1" % (fp_a, allow))
+                return body
+            check("paste refused without paste permission (403)", refused("paste", "paste", "B: No paste permission"))
+            check("copy refused without copy permission (403)", refused("copy", "copy", "B: No copy permission"))
+
+            def pairing_busy():
+                line = "pair %s %d %s B" % (b.ip, b.port, fp_b)
+                done_c = len(c.lines(r"^DONE %s$" % re.escape(line)))
+                done_a = len(a.lines(r"^DONE %s$" % re.escape(line)))
+                asked = len(b.lines(r"\[TCP\] Received /PAIR from"))
+                c.send(line)
+                b.wait_for(r"\[TCP\] Received /PAIR from", 30, count=asked + 1)
+                time.sleep(0.5)
+                c.send(line)
+                c.wait_for(r"^INFO Waiting for user to approve your pairing request on B$", 30)
+                a.send(line)
+                a.wait_for(r"^MESSAGE B: Busy with another request$", 30)
+                a.wait_for(r"^DONE %s$" % re.escape(line), 30, count=done_a + 1)
+                b.command("decline")
+                c.wait_for(r"^DONE %s$" % re.escape(line), 30, count=done_c + 2)
+                assert c.lines(r"^MESSAGE B: Pairing request declined$"), c.tail()
+            check("pairing while another request waits: 429 to the same device, 409 to another", pairing_busy)
+
+            def unpaired_and_paired_again():
+                b.command("forget %s" % fp_a)
+                a.xclip(["-t", "UTF8_STRING", "-i"], b"after forgetting")
+                a.command("paste %s" % fp_b, 60)
+                a.wait_for(r"^MESSAGE B: Unpaired devices$", 10)
+                # Two seconds later A asks its user to pair again; the user agrees and B approves.
+                asked = len(b.lines(r"\[TCP\] Received /PAIR from"))
+                answered = len(a.lines(r"\[TCP\] Pairing response from B: 200"))
+                deadline = time.time() + 15
+                while True:
+                    sheets = len(a.lines(r"^NO SHEET$"))
+                    a.command("confirm")
+                    if len(a.lines(r"^NO SHEET$")) == sheets:
+                        break
+                    assert time.time() < deadline, "no pairing confirmation on A: " + a.tail()
+                    time.sleep(0.5)
+                b.wait_for(r"\[TCP\] Received /PAIR from", 30, count=asked + 1)
+                time.sleep(1.0)
+                b.command("approve")
+                a.wait_for(r"\[TCP\] Pairing response from B: 200", 30, count=answered + 1)
+                paste_text("paired again")()
+            check("a forgotten pairing answers 401 and the user pairs again", unpaired_and_paired_again)
+
+            big = b"\xff\xd8\xff\xe0" + os.urandom(1024 * 1024) * 160 + b"\xff\xd9"
+
+            def cancelled(by_sender):
+                def body():
+                    a.xclip(["-t", "image/jpeg", "-i"], big)
+                    time.sleep(1.0)
+                    before = set(b.history_files())
+                    saving = len(b.lines(r"\[TCP\] Saving jpg to "))
+                    saved = len(b.lines(r"\[TCP\] jpg saved"))
+                    broken = len(b.lines(r"\[TCP\] Failed to save file jpg: "))
+                    shown = len(a.lines(r"^(MESSAGE|INFO) "))
+                    line = "paste %s" % fp_b
+                    done = len(a.lines(r"^DONE %s$" % re.escape(line)))
+                    a.send(line)
+                    b.wait_for(r"\[TCP\] Saving jpg to ", 120, count=saving + 1)
+                    if by_sender:
+                        a.command("cancel")
+                        b.wait_for(r"\[TCP\] Received /CANCEL from %s" % re.escape(a.ip), 20)
+                    else:
+                        b.command("cancel-receive")
+                        a.wait_for(r"\[TCP\] Uploading was canceled", 20)
+                    a.wait_for(r"^DONE %s$" % re.escape(line), 60, count=done + 1)
+                    b.command("sessions")
+                    assert b.lines(r"^RECEIVING ")[-1] == "RECEIVING none", b.tail()
+                    a.command("sessions")
+                    assert a.lines(r"^SENDING ")[-1] == "SENDING 0", a.tail()
+                    wait(lambda: not [f for f in set(b.history_files()) - before if f.startswith("IMG_")], 20,
+                         "removal of the partial image on B")
+                    # The cancel met the part while it streamed.
+                    b.wait_for(r"\[TCP\] Failed to save file jpg: ", 20, count=broken + 1)
+                    assert len(b.lines(r"\[TCP\] jpg saved")) == saved, b.tail()
+                    assert len(a.lines(r"^(MESSAGE|INFO) ")) == shown, a.tail()
+                    # The next paste is accepted.
+                    paste_text("after the cancel %d" % by_sender)()
+                return body
+            check("a cancel by the sender during a large upload", cancelled(True))
+            check("a cancel by the receiver during a large upload", cancelled(False))
+            del big
 
             def python_peer():
                 out_path = os.path.join(sandbox.workdir, "python_peer.out")
+                second_ip = "10.77.0.%d" % (110 + 4)
+                sandbox.run(4, ["ip", "addr", "add", second_ip + "/24", "dev", "eth0"], check=True)
                 with open(out_path, "wb") as out:
                     peer = sandbox.spawn(4, [sys.executable, PYTHON_PEER, sandbox.workdir, b.ip, str(b.port),
-                                             sandbox.ip(4), "53400"], stdout=out, stderr=subprocess.STDOUT)
+                                             sandbox.ip(4), "53400", second_ip], stdout=out, stderr=subprocess.STDOUT)
                 b.wait_for(r"\[TCP\] Received /PAIR from Py", 60)
                 time.sleep(1.0)
+                before = set(b.history_files())
                 b.command("approve")
                 peer.wait(60)
                 with open(out_path) as f:
                     results = dict(l.split(" ", 2)[1:] for l in f.read().splitlines() if l.startswith("RESULT "))
-                before = set(b.history_files())
                 assert results.get("pair") == "200", results
                 assert results.get("paste") == "204", results
                 wait(lambda: b.xclip(["-t", "UTF8_STRING"]) == b"from python", 20, "Python's text on B's clipboard")
@@ -222,12 +351,22 @@ def main():
                 # B's clipboard holds what Python pasted, and that is what answers the copy.
                 assert results.get("answer-text") == '"from python"', results
                 assert results.get("broken-paste") == "200", results
+                for name, expected in [("upload-wrong-session", "403 Invalid session id"),
+                                       ("upload-no-session", "400 Missing parameters"),
+                                       ("upload-wrong-token", "403 Invalid token"),
+                                       ("upload-other-ip", "403 Invalid IP address: " + second_ip),
+                                       ("upload-image", "200 "),
+                                       ("upload-used-token", "403 Invalid token")]:
+                    assert results.get(name) == expected, (name, results)
                 assert results.get("broken-upload") == "sent", results
                 assert b.lines(r"\[TCP\] Confirming upload from Py"), b.tail()
-                time.sleep(3)
-                left = [f for f in set(b.history_files()) - before if f.startswith("TXT_")]
-                assert not left, "a broken upload left %s" % left
-            check("Python peer pastes, gets its copy answered, and a broken upload leaves no file", python_peer)
+                b.wait_for(r"\[TCP\] Failed to save file txt: ", 20)
+                time.sleep(1)
+                new = set(b.history_files()) - before
+                assert not [f for f in new if f.startswith("TXT_")], "a broken upload left %s" % new
+                assert [f for f in new if f.startswith("IMG_")], "the whole part is missing: %s" % new
+            check("Python peer pastes, gets its copy answered; wrong, used and foreign uploads are refused and a broken "
+                  "upload leaves no file", python_peer)
         finally:
             for n in nodes:
                 n.stop()
