@@ -167,9 +167,9 @@ def main():
                     a.command("paste %s" % fp_b, 60)
                     wait(lambda: b.xclip(["-t", "UTF8_STRING"]) == text.encode(), 20, "text on B's clipboard")
                 return body
-            check("short text pasted", paste_text("hello from A \u00e9"))
-            long_text = "long text " * 300
-            check("long text pasted as a file", paste_text(long_text))
+            check("text of 10 characters pasted", paste_text("h\u00e9 from A!"))
+            long_text = "long text " * 500  # 5,000 characters
+            check("text of 5,000 characters pasted as a file", paste_text(long_text))
 
             def long_text_in_history():
                 files = [f for f in b.history_files() if f.startswith("TXT_")]
