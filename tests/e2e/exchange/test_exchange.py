@@ -1,12 +1,16 @@
-"""Exchange between real instances in a sandbox network: pairing approved and declined through the
-receiver's pairing page, pastes of text, HTML and images and a copy, checked on the receiver's
-X clipboard (xclip) and in its history folder."""
+"""Exchange between real instances in a sandbox network, as their users would use them: pairing
+approved and declined on the receiver's pairing page; texts, HTML (by both sides' formatting
+switch) and PNG, JPEG and BMP images pasted and pulled with the copy button, checked on the
+receiver's X clipboard (xclip) and in its history folder; refusals (401 with the pairing asked
+again, 403, 409, 429); cancels from each side during a large upload; and a peer written in Python
+whose wrong, used and foreign uploads are refused."""
 
 import argparse
 import base64
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import time
@@ -167,69 +171,91 @@ def main():
                     a.command("paste %s" % fp_b, 60)
                     wait(lambda: b.xclip(["-t", "UTF8_STRING"]) == text.encode(), 20, "text on B's clipboard")
                 return body
-            check("text of 10 characters pasted", paste_text("h\u00e9 from A!"))
-            long_text = "long text " * 500  # 5,000 characters
-            check("text of 5,000 characters pasted as a file", paste_text(long_text))
 
-            def long_text_in_history():
-                files = [f for f in b.history_files() if f.startswith("TXT_")]
-                assert files, b.history_files()
-                with open(os.path.join(b.history_folder(), files[-1]), encoding="utf-8") as f:
-                    assert f.read() == long_text
-            check("long text in the receiver's history folder", long_text_in_history)
-
-            def paste_image(fmt, mime):
-                def body():
-                    made = subprocess.run(["python3", "-c", IMAGE_MAKER, "png" if fmt == "jpg" else fmt],
-                                          capture_output=True, check=True)
-                    if fmt == "jpg":
-                        made = subprocess.run(["/usr/bin/convert", "png:-", "jpg:-"], input=made.stdout,
-                                              capture_output=True, check=True)
-                    before = set(b.history_files())
-                    a.xclip(["-t", mime, "-i"], made.stdout)
-                    a.command("paste %s" % fp_b, 60)
-                    new = wait(lambda: [f for f in set(b.history_files()) - before if f.startswith("IMG_")],
-                               20, "image in B's history")
-                    targets = wait(lambda: b.xclip(["-t", "TARGETS"]), 10, "B's clipboard targets")
-                    assert b"image/" in targets, targets
-                    assert os.path.getsize(os.path.join(b.history_folder(), new[0])) > 0
-                return body
-            check("PNG pasted", paste_image("png", "image/png"))
-            check("BMP pasted", paste_image("bmp", "image/bmp"))
-            if os.access("/usr/bin/convert", os.X_OK):
-                check("JPEG pasted", paste_image("jpg", "image/jpeg"))
-
-            def copy_text():
-                b.xclip(["-t", "UTF8_STRING", "-i"], b"copied from B")
-                a.command("copy %s" % fp_b, 60)
-                wait(lambda: a.xclip(["-t", "UTF8_STRING"]) == b"copied from B", 20, "text on A's clipboard")
-            check("copy from B", copy_text)
-
-            def html_paste(sender_keeps, receiver_keeps, text, html, kept):
-                def body():
-                    a.command("preserve %d" % sender_keeps)
-                    b.command("preserve %d" % receiver_keeps)
-                    before = set(b.history_files())
-                    a.command("clip %s %s" % (b64(text), b64(html)))
-                    a.command("paste %s" % fp_b, 60)
-                    wait(lambda: b.xclip(["-t", "UTF8_STRING"]) == text.encode(), 20, "text on B's clipboard")
-                    targets = wait(lambda: b.xclip(["-t", "TARGETS"]), 10, "B's clipboard targets")
-                    assert (b"text/html" in targets) == kept, targets
-                    if kept:
+            def text_on_b(text, html=None):
+                def arrived():
+                    if b.xclip(["-t", "UTF8_STRING"]) != text.encode():
+                        return False
+                    targets = b.xclip(["-t", "TARGETS"]) or b""
+                    if html is None:
+                        assert b"text/html" not in targets, targets
+                    else:
                         assert html.encode() in (b.xclip(["-t", "text/html"]) or b""), b.xclip(["-t", "text/html"])
-                    new = set(b.history_files()) - before
-                    assert any(f.startswith("HTML_") for f in new) == (kept and len(html) > 1024), new
+                    return True
+                return arrived
+
+            def image_on_b():
+                png = b.xclip(["-t", "image/png"]) or b""
+                return png[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", png[16:24]) == IMAGE_SIZE
+
+            def both_ways(put_on_a, arrived, saved_prefix=None, saved_content=None):
+                """Pasted by A onto B, then pulled by B from A with B's copy button; each time the
+                content must reach B's clipboard, and a part that travels as a file B's history folder."""
+                def body():
+                    put_on_a()
+                    for direction in ("paste", "copy"):
+                        before = set(b.history_files())
+                        if direction == "paste":
+                            a.command("paste %s" % fp_b, 60)
+                        else:
+                            b.xclip(["-t", "UTF8_STRING", "-i"], b"before the copy")
+                            wait(lambda: b.xclip(["-t", "UTF8_STRING"]) == b"before the copy", 10, "B's own text")
+                            b.command("copy %s" % fp_a, 60)
+                        wait(arrived, 20, "the %s on B's clipboard" % direction)
+                        if saved_prefix:
+                            new = wait(lambda: [f for f in set(b.history_files()) - before
+                                                if f.startswith(saved_prefix)], 10, "the %s in B's history" % direction)
+                            with open(os.path.join(b.history_folder(), new[0]), "rb") as f:
+                                data = f.read()
+                            assert data == saved_content if saved_content is not None else len(data) > 0, new
                 return body
+
+            def text_on_a(text, html=None):
+                def put():
+                    if html is None:
+                        a.xclip(["-t", "UTF8_STRING", "-i"], text.encode())
+                    else:
+                        a.command("clip %s %s" % (b64(text), b64(html)))
+                return put
+
+            def image_on_a(fmt, mime):
+                def put():
+                    made = subprocess.run(["python3", "-c", IMAGE_MAKER, "png" if fmt == "jpg" else fmt],
+                                          capture_output=True, check=True).stdout
+                    if fmt == "jpg":
+                        made = subprocess.run(["convert", "png:-", "jpg:-"], input=made, capture_output=True,
+                                              check=True).stdout
+                    a.xclip(["-t", mime, "-i"], made)
+                return put
+
+            short_text = "h\u00e9 from A!"  # 10 characters
+            long_text = "long text " * 500  # 5,000 characters
             short_html = "<p><b>bold</b> and <i>italic</i></p>"
             long_html = "<p>" + "<b>formatted</b> " * 80 + "</p>"
-            for name, sender_keeps, receiver_keeps, text, html, kept in [
-                    ("HTML pasted with formatting kept on both sides", 1, 1, "bold and italic", short_html, True),
-                    ("long HTML uploaded as a file", 1, 1, "formatted " * 80, long_html, True),
+            for name, put, arrived, prefix, content in [
+                    ("text of 10 characters", text_on_a(short_text), text_on_b(short_text), None, None),
+                    ("text of 5,000 characters, as a file", text_on_a(long_text), text_on_b(long_text), "TXT_",
+                     long_text.encode()),
+                    ("PNG", image_on_a("png", "image/png"), image_on_b, "IMG_", None),
+                    ("JPEG", image_on_a("jpg", "image/jpeg"), image_on_b, "IMG_", None),
+                    ("BMP", image_on_a("bmp", "image/bmp"), image_on_b, "IMG_", None)]:
+                check(name + ", pasted and copied", both_ways(put, arrived, prefix, content))
+
+            # HTML by both sides' "Preserve text formatting" switch: the sender's decides what is sent,
+            # the receiver's what is kept.
+            for name, a_keeps, b_keeps, text, html, kept in [
+                    ("HTML with formatting kept on both sides", 1, 1, "bold and italic", short_html, True),
+                    ("long HTML, as a file", 1, 1, "formatted " * 80, long_html, True),
                     ("HTML dropped by a receiver that does not keep formatting", 1, 0, "dropped by B", short_html,
                      False),
                     ("HTML not sent by a sender that does not keep formatting", 0, 1, "not sent by A", short_html,
                      False)]:
-                check(name, html_paste(sender_keeps, receiver_keeps, text, html, kept))
+                a.command("preserve %d" % a_keeps)
+                b.command("preserve %d" % b_keeps)
+                long_kept = kept and len(html) > 1024
+                check(name + ", pasted and copied",
+                      both_ways(text_on_a(text, html), text_on_b(text, html if kept else None),
+                                "HTML_" if long_kept else None, html.encode() if long_kept else None))
             a.command("preserve 0")
             b.command("preserve 0")
 
@@ -375,6 +401,8 @@ def main():
 
 
 PYTHON_PEER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "python_peer.py")
+
+IMAGE_SIZE = (200, 150)
 
 # A noisy 200x150 image on standard output, written without outside modules.
 IMAGE_MAKER = r'''
