@@ -30,17 +30,24 @@ class ShellContext : public ClipboardUiContext {
 class ExchangeUiAttachment : public QObject {
  public:
   ExchangeUiAttachment(AppRoot& root, AppContainer& container)
-      : QObject(&root), container_(container), ui_(std::make_unique<ShellExchangeUi>(root)) {
+      : QObject(&root),
+        container_(container),
+        ui_(std::make_unique<ShellExchangeUi>(root)),
+        send_(std::make_unique<ShellSendUi>(root)) {
     container_.read(exchangeUiProvider).setTarget(ui_.get());
+    container_.read(sendUiProvider).setTarget(send_.get());
   }
   ~ExchangeUiAttachment() override {
     if (container_.isBuilt(exchangeUiProvider) && container_.read(exchangeUiProvider).target() == ui_.get())
       container_.read(exchangeUiProvider).setTarget(nullptr);
+    if (container_.isBuilt(sendUiProvider) && container_.read(sendUiProvider).target() == send_.get())
+      container_.read(sendUiProvider).setTarget(nullptr);
   }
 
  private:
   AppContainer& container_;
   std::unique_ptr<ShellExchangeUi> ui_;
+  std::unique_ptr<ShellSendUi> send_;
 };
 
 QCoro::Task<void> presentPairingRequest(QPointer<AppRoot> root, FavoriteDevice candidate, PairingPageActions actions) {
@@ -103,6 +110,18 @@ QCoro::Task<void> ShellExchangeUi::showWindow() {
   window->showNormal();
   window->raise();
   window->activateWindow();
+}
+
+ShellSendUi::ShellSendUi(AppRoot& root) : root_(&root) {}
+
+QCoro::Task<std::optional<bool>> ShellSendUi::confirm(QString title) {
+  if (!root_) co_return std::nullopt;
+  auto dialog = showConfirmDialog(root_->navigator(), root_->texts(), std::move(title));
+  co_return co_await std::move(dialog);
+}
+
+void ShellSendUi::showMessageWithAction(const QString& text, const QString& actionLabel, std::function<void()> action) {
+  if (root_) root_->showMessage(text, MessageAction{actionLabel, std::move(action)});
 }
 
 void attachExchangeUi(AppRoot& root) { new ExchangeUiAttachment(root, root.container()); }

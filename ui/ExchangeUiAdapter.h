@@ -1,9 +1,10 @@
 #pragma once
 
-// The shell's side of the pairing and the receiving routes: the pairing request page, the
-// pairing confirmation sheet, the window and the shell's messages.
+// The shell's side of the pairing, the receiving routes and sending: the pairing request page,
+// the pairing confirmation sheet, the window, the shell's messages and the confirmation dialogs.
 
 #include "network/exchange/ExchangeUi.h"
+#include "network/send/SendUi.h"
 
 #include <QPointer>
 
@@ -28,7 +29,21 @@ class ShellExchangeUi : public ExchangeUi {
   QPointer<AppRoot> root_;
 };
 
-// Registers a ShellExchangeUi for `root` on the container's hub for as long as `root` lives.
+class ShellSendUi : public SendUi {
+ public:
+  explicit ShellSendUi(AppRoot& root);
+
+  QCoro::Task<std::optional<bool>> confirm(QString title) override;
+  void showMessageWithAction(const QString& text, const QString& actionLabel, std::function<void()> action) override;
+  // None until the shell has a text-editing dialog.
+  TextEditPrompt* textEditPrompt() override { return nullptr; }
+
+ private:
+  QPointer<AppRoot> root_;
+};
+
+// Registers a ShellExchangeUi and a ShellSendUi for `root` on the container's hubs for as long as
+// `root` lives.
 void attachExchangeUi(AppRoot& root);
 
 }  // namespace qb
