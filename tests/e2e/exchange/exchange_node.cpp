@@ -6,8 +6,7 @@
 //   approve | decline                        press the button of the pairing page on top
 //   paste <fingerprint>                      the paste button of that favourite
 //   copy <fingerprint>                       the copy button of that favourite
-//   cancel                                   cancel the first outgoing session
-//   cancel-receive                           cancel the incoming session (the confirmed copy button)
+//   dialog yes|no                            answer the confirmation dialog on top ("Cancel paste?")
 //   confirm                                  press the button of the sheet on top (pairing confirmation)
 //   clip <base64 text> <base64 html>         put text with HTML on the clipboard, as a browser does
 //   preserve 0|1                             the "Preserve text formatting" switch
@@ -43,7 +42,6 @@
 #include "network/NetworkProviders.h"
 #include "network/discovery/DiscoveryProviders.h"
 #include "network/exchange/Pairing.h"
-#include "network/exchange/ReceiveSessions.h"
 #include "network/exchange/SendSideAccess.h"
 #include "network/send/SendClipboard.h"
 #include "network/send/SendSessions.h"
@@ -139,11 +137,13 @@ QCoro::Task<> command(Node& node, QString line) {
       auto copying = qb::sendCopyRequest(c, favorite, deviceOf(*favorite));
       co_await std::move(copying);
     }
-  } else if (verb == QLatin1String("cancel")) {
-    const auto& sessions = c.read(qb::sendSessionsProvider).state();
-    if (!sessions.isEmpty()) qb::sendCancel(c, sessions.keys().first());
-  } else if (verb == QLatin1String("cancel-receive")) {
-    qb::cancelReceiveSessionOnServer(c.read(qb::serverProvider));
+  } else if (verb == QLatin1String("dialog") && words.size() == 2) {
+    auto* dialog = qobject_cast<qb::ConfirmDialog*>(node.root->navigator().topRoute());
+    if (dialog) {
+      (words[1] == QLatin1String("yes") ? dialog->okButton() : dialog->cancelButton())->click();
+    } else {
+      say(QStringLiteral("NO DIALOG"));
+    }
   } else if (verb == QLatin1String("confirm")) {
     QWidget* top = node.root->navigator().topRoute();
     auto* sheet = qobject_cast<qb::MessageSheet*>(top);

@@ -100,6 +100,18 @@ def b64(text):
     return base64.b64encode(text.encode()).decode()
 
 
+def answer_dialog(node, answer, timeout=15):
+    """Answers the confirmation dialog on top as soon as it is shown."""
+    deadline = time.time() + timeout
+    while True:
+        missing = len(node.lines(r"^NO DIALOG$"))
+        node.command("dialog " + answer)
+        if len(node.lines(r"^NO DIALOG$")) == missing:
+            return
+        assert time.time() < deadline, "no confirmation dialog: " + node.tail()
+        time.sleep(0.2)
+
+
 def fingerprint(sandbox, node, other):
     return sb.server_fingerprint(sandbox, other.host, node.ip, node.port)
 
@@ -315,7 +327,7 @@ def main():
                 paste_text("paired again")()
             check("a forgotten pairing answers 401 and the user pairs again", unpaired_and_paired_again)
 
-            big = b"\xff\xd8\xff\xe0" + os.urandom(1024 * 1024) * 160 + b"\xff\xd9"
+            big = b"\xff\xd8\xff\xe0" + os.urandom(1024 * 1024) * 100 + b"\xff\xd9"
 
             def cancelled(by_sender):
                 def body():
@@ -330,13 +342,18 @@ def main():
                     done = len(a.lines(r"^DONE %s$" % re.escape(line)))
                     a.send(line)
                     b.wait_for(r"\[TCP\] Saving jpg to ", 120, count=saving + 1)
+                    # The user presses the device's paste button (sender) or copy button (receiver)
+                    # again and confirms "Cancel paste?" or "Cancel copy?".
+                    user, other = (a, fp_b) if by_sender else (b, fp_a)
+                    again = ("paste %s" if by_sender else "copy %s") % other
+                    user.send(again)
+                    answer_dialog(user, "yes")
+                    user.wait_for(r"^INFO %s$" % ("B: Paste canceled" if by_sender else ".+: Copy canceled"), 20)
                     if by_sender:
-                        a.command("cancel")
                         b.wait_for(r"\[TCP\] Received /CANCEL from %s" % re.escape(a.ip), 20)
                     else:
-                        b.command("cancel-receive")
                         a.wait_for(r"\[TCP\] Uploading was canceled", 20)
-                    a.wait_for(r"^DONE %s$" % re.escape(line), 60, count=done + 1)
+                    a.wait_for(r"^DONE %s$" % re.escape(line), 60, count=done + (2 if by_sender else 1))
                     b.command("sessions")
                     assert b.lines(r"^RECEIVING ")[-1] == "RECEIVING none", b.tail()
                     a.command("sessions")
@@ -346,12 +363,23 @@ def main():
                     # The cancel met the part while it streamed.
                     b.wait_for(r"\[TCP\] Failed to save file jpg: ", 20, count=broken + 1)
                     assert len(b.lines(r"\[TCP\] jpg saved")) == saved, b.tail()
-                    assert len(a.lines(r"^(MESSAGE|INFO) ")) == shown, a.tail()
+                    # Besides the cancel's own message, neither side says anything.
+                    assert len(a.lines(r"^(MESSAGE|INFO) ")) == shown + (1 if by_sender else 0), a.tail()
                     # The next paste is accepted.
                     paste_text("after the cancel %d" % by_sender)()
                 return body
-            check("a cancel by the sender during a large upload", cancelled(True))
-            check("a cancel by the receiver during a large upload", cancelled(False))
+            # A's link is held to 200 Mbit/s meanwhile, so that the upload lasts seconds, not a moment.
+            shaping = ["tc", "qdisc", "add", "dev", "eth0", "root", "tbf", "rate", "200mbit", "burst", "256kb",
+                       "latency", "200ms"]
+            shaped = sandbox.run(1, shaping).returncode == 0
+            if not shaped:
+                print("NOTE: traffic control (tc) is not available here; the uploads run at full speed")
+            try:
+                check("a cancel by the sender during a large upload", cancelled(True))
+                check("a cancel by the receiver during a large upload", cancelled(False))
+            finally:
+                if shaped:
+                    sandbox.run(1, ["tc", "qdisc", "del", "dev", "eth0", "root"])
             del big
 
             def python_peer():
