@@ -116,9 +116,9 @@ def fingerprint(sandbox, node, other):
     return sb.server_fingerprint(sandbox, other.host, node.ip, node.port)
 
 
-def pair(sandbox, a, b, approve=True):
+def pair(sandbox, a, b, approve=True, alias="B"):
     fp = fingerprint(sandbox, b, a)
-    line = "pair %s %d %s B" % (b.ip, b.port, fp)
+    line = "pair %s %d %s %s" % (b.ip, b.port, fp, alias)
     a.send(line)
     b.wait_for(r"\[TCP\] Received /PAIR from", 30)
     time.sleep(1.0)
