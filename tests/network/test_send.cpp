@@ -385,8 +385,10 @@ class SendTest : public QObject {
     await(sender.peer.settings().setPreserveFormatting(true));
     FakeReceiver receiver;
     receiver.holdUploads = true;
-    auto paste = startTask(sendClipboard(*sender.peer.container, textClipboard(QString(5000, 'a'), QString(5000, 'b')),
-                                         receiver.favorite(), receiver.device(), std::nullopt));
+    auto clip = textClipboard(QString(5000, 'a'), QString(5000, 'b'));
+    std::optional<FavoriteDevice> fav = receiver.favorite();
+    Device dev = receiver.device();
+    auto paste = startTask(sendClipboard(*sender.peer.container, clip, fav, dev, std::nullopt));
     QTRY_COMPARE(receiver.of("upload").size(), 1);
     const QString sessionId = sessionIdOf(sender.peer);
     QCOMPARE(sender.sessions().session(sessionId)->remoteSessionId, std::optional<QString>("remote-1"));

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <QPointer>
 #include <QtTest>
 
 #include "UiTestSupport.h"
@@ -33,10 +34,13 @@ class NavigationTest : public QObject {
     QCOMPARE(shell.nav().transitionOf(page), std::optional(PageTransition::platform()));
     QVERIFY(shell.nav().isShown(page));
     QVERIFY(!result->done);
+    QPointer<QWidget> alive(page);
     shell.nav().pop(page, 42);
     QTRY_VERIFY(result->done);
     QCOMPARE(result->value.toInt(), 42);
-    QVERIFY(!shell.nav().isShown(page));
+    // The popped page is not shown, and goes once its exit is over.
+    QVERIFY(!alive || !shell.nav().isShown(alive));
+    QTRY_VERIFY(!alive);
   }
 
   void pushPageWithChosenTransition_data() {
