@@ -11,16 +11,12 @@
 // output like the program's.
 
 #include <QGuiApplication>
-#include <QSocketNotifier>
 #include <QTimer>
 
-#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <string>
 
-#include <unistd.h>
 
 #include "core/AppContainer.h"
 #include "core/Logger.h"
@@ -28,20 +24,17 @@
 #include "network/NetworkProviders.h"
 #include "network/discovery/DiscoveryProviders.h"
 
+#include "tests/e2e/NodeIo.h"
+
 namespace {
+
+using qb::e2e::say;
 
 struct Node {
   QStringList arguments;
   std::unique_ptr<qb::AppContainer> container;
-  std::unique_ptr<QSocketNotifier> input;
-  std::string pending;
+  std::unique_ptr<qb::e2e::CommandInput> input;
 };
-
-void say(const QString& line) {
-  const QByteArray text = line.toUtf8() + '\n';
-  std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
-  std::fflush(stdout);
-}
 
 QCoro::Task<> command(Node& node, QString line) {
   qb::AppContainer& c = *node.container;
@@ -65,21 +58,6 @@ QCoro::Task<> command(Node& node, QString line) {
   say(QStringLiteral("DONE ") + line);
 }
 
-void readInput(Node& node) {
-  char buffer[512];
-  const auto n = ::read(0, buffer, sizeof buffer);
-  if (n <= 0) {
-    node.input->setEnabled(false);
-    return;
-  }
-  node.pending.append(buffer, size_t(n));
-  for (auto at = node.pending.find('\n'); at != std::string::npos; at = node.pending.find('\n')) {
-    const QString line = QString::fromStdString(node.pending.substr(0, at)).trimmed();
-    node.pending.erase(0, at + 1);
-    if (!line.isEmpty()) command(node, line);
-  }
-}
-
 QCoro::Task<> start(Node& node) {
   try {
     auto starting = qb::runStartup(node.arguments, qb::StartupSteps{});
@@ -95,8 +73,7 @@ QCoro::Task<> start(Node& node) {
   auto services = qb::startNetworkServices(c, [](const QString& error) { say(QStringLiteral("SERVER FAILED ") + error); });
   co_await services;
   say(QStringLiteral("READY"));
-  node.input = std::make_unique<QSocketNotifier>(0, QSocketNotifier::Read);
-  QObject::connect(node.input.get(), &QSocketNotifier::activated, [&node] { readInput(node); });
+  node.input = std::make_unique<qb::e2e::CommandInput>([&node](const QString& line) { command(node, line); });
 }
 
 }  // namespace

@@ -22,22 +22,19 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMimeData>
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QPushButton>
-#include <QSocketNotifier>
 #include <QTimer>
 
-#include <cstdio>
 #include <exception>
 #include <memory>
-#include <string>
 
-#include <unistd.h>
 
 #include "clipboard/ClipboardNotifier.h"
 #include "core/AppContainer.h"
 #include "core/Logger.h"
+#include "core/SettingsState.h"
 #include "core/Startup.h"
 #include "network/NetworkProviders.h"
 #include "network/discovery/DiscoveryProviders.h"
@@ -46,16 +43,17 @@
 #include "network/send/SendClipboard.h"
 #include "network/send/SendSessions.h"
 #include "network/state/FavoriteDevices.h"
-#include "core/SettingsState.h"
 #include "ui/AppRoot.h"
-#include "ui/nav/MessageBar.h"
 #include "ui/dialogs/Frames.h"
+#include "ui/nav/MessageBar.h"
 #include "ui/nav/Navigator.h"
 #include "ui/pages/PairingRequestPage.h"
 
+#include "tests/e2e/NodeIo.h"
+
 namespace {
 
-void say(const QString& line);
+using qb::e2e::say;
 
 // Prints every message the window shows, as it appears.
 class MessagePrinter : public QObject {
@@ -74,15 +72,8 @@ struct Node {
   std::unique_ptr<MessagePrinter> messages;
   std::unique_ptr<qb::AppContainer> container;
   std::unique_ptr<qb::AppRoot> root;
-  std::unique_ptr<QSocketNotifier> input;
-  std::string pending;
+  std::unique_ptr<qb::e2e::CommandInput> input;
 };
-
-void say(const QString& line) {
-  const QByteArray text = line.toUtf8() + '\n';
-  std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
-  std::fflush(stdout);
-}
 
 std::optional<qb::FavoriteDevice> favoriteOf(qb::AppContainer& c, const QString& fingerprint) {
   for (const auto& f : c.read(qb::favoriteDevicesProvider).state())
@@ -188,21 +179,6 @@ QCoro::Task<> command(Node& node, QString line) {
   say(QStringLiteral("DONE ") + line);
 }
 
-void readInput(Node& node) {
-  char buffer[512];
-  const auto n = ::read(0, buffer, sizeof buffer);
-  if (n <= 0) {
-    node.input->setEnabled(false);
-    return;
-  }
-  node.pending.append(buffer, size_t(n));
-  for (auto at = node.pending.find('\n'); at != std::string::npos; at = node.pending.find('\n')) {
-    const QString line = QString::fromStdString(node.pending.substr(0, at)).trimmed();
-    node.pending.erase(0, at + 1);
-    if (!line.isEmpty()) command(node, line);
-  }
-}
-
 QCoro::Task<> start(Node& node) {
   try {
     qb::StartupSteps steps;
@@ -223,8 +199,7 @@ QCoro::Task<> start(Node& node) {
   auto services = qb::startNetworkServices(c, [](const QString& error) { say(QStringLiteral("SERVER FAILED ") + error); });
   co_await services;
   say(QStringLiteral("READY"));
-  node.input = std::make_unique<QSocketNotifier>(0, QSocketNotifier::Read);
-  QObject::connect(node.input.get(), &QSocketNotifier::activated, [&node] { readInput(node); });
+  node.input = std::make_unique<qb::e2e::CommandInput>([&node](const QString& line) { command(node, line); });
 }
 
 }  // namespace
