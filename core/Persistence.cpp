@@ -18,32 +18,7 @@ using Json = SettingsStore::Json;
 
 std::string keyOf(const QString& key) { return key.toStdString(); }
 
-std::optional<int> toInt(std::optional<qint64> value) {
-  if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<int>(*value);
-}
-
 }  // namespace
-
-QString themeModeName(ThemeMode mode) {
-  switch (mode) {
-    case ThemeMode::light:
-      return QStringLiteral("light");
-    case ThemeMode::dark:
-      return QStringLiteral("dark");
-    case ThemeMode::system:
-      break;
-  }
-  return QStringLiteral("system");
-}
-
-ThemeMode themeModeFromName(const QString& name) {
-  if (name == u"light") return ThemeMode::light;
-  if (name == u"dark") return ThemeMode::dark;
-  return ThemeMode::system;
-}
 
 // ---- SettingsStore
 
@@ -148,7 +123,7 @@ QString defaultHistoryFolder() { return defaultHistoryFolder(applicationSupportF
 
 QString defaultDeviceName() {
   const QString name = platform::computerName();
-  return name.isEmpty() ? defaults::deviceName : name;
+  return name.isEmpty() ? settings::deviceName.fallback : name;
 }
 
 // ---- PersistenceService: primitives
@@ -229,104 +204,7 @@ QCoro::Task<void> PersistenceService::removeSettingsKey(QString key) { co_await 
 
 QCoro::Task<void> PersistenceService::clearSettingsStore() { co_await store_->clear(); }
 
-// ---- PersistenceService: settings
-
-QString PersistenceService::getDeviceName() const { return getString(keys::alias).value_or(defaults::deviceName); }
-int PersistenceService::getPort() const { return toInt(getInt(keys::port)).value_or(defaults::port); }
-bool PersistenceService::getMulticastScan() const {
-  return getBool(keys::multicastScan).value_or(defaults::multicastScan);
-}
-QString PersistenceService::getMulticastGroup() const {
-  return getString(keys::multicastGroup).value_or(defaults::multicastGroup);
-}
-std::optional<int> PersistenceService::getMulticastPort() const { return toInt(getInt(keys::multicastPort)); }
-bool PersistenceService::getFullNetScan() const { return getBool(keys::fullNetScan).value_or(defaults::fullNetScan); }
-std::optional<QString> PersistenceService::getScanIpRange() const { return getString(keys::scanIpRange); }
-ThemeMode PersistenceService::getThemeMode() const {
-  const auto name = getString(keys::themeMode);
-  return name ? themeModeFromName(*name) : defaults::themeMode;
-}
-std::optional<QColor> PersistenceService::getPrimaryColor() const {
-  const auto value = getInt(keys::primaryColor);
-  if (!value) return std::nullopt;
-  // The low 32 bits are the ARGB value (also when a writer stored it as a negative 32-bit int).
-  return QColor::fromRgba(static_cast<QRgb>(static_cast<quint64>(*value) & 0xFFFFFFFFu));
-}
-std::optional<AppLocale> PersistenceService::getLocale() const {
-  const auto tag = getString(keys::locale);
-  if (!tag) return std::nullopt;
-  return appLocaleFromTag(*tag);
-}
-QString PersistenceService::getHistoryPath() const { return getString(keys::historyPath).value_or(QString()); }
-int PersistenceService::getHistoryDepth() const {
-  return toInt(getInt(keys::historyDepth)).value_or(defaults::historyDepth);
-}
-bool PersistenceService::getAutostart() const { return getBool(keys::autostart).value_or(defaults::autostart); }
-bool PersistenceService::getCloseToTray() const { return getBool(keys::closeToTray).value_or(defaults::closeToTray); }
-bool PersistenceService::getSaveHistory() const { return getBool(keys::saveHistory).value_or(defaults::saveHistory); }
-bool PersistenceService::getPreserveFormatting() const {
-  return getBool(keys::preserveFormatting).value_or(defaults::preserveFormatting);
-}
-bool PersistenceService::getBlockUnpaired() const {
-  return getBool(keys::blockUnpaired).value_or(defaults::blockUnpaired);
-}
-bool PersistenceService::getHideUnpaired() const { return getBool(keys::hideUnpaired).value_or(defaults::hideUnpaired); }
-int PersistenceService::getHideDeviceTypes() const {
-  return toInt(getInt(keys::hideDeviceTypes)).value_or(defaults::hideDeviceTypes);
-}
-bool PersistenceService::getShortenIp() const { return getBool(keys::shortenIp).value_or(defaults::shortenIp); }
-double PersistenceService::getSplitSize() const { return getDouble(keys::splitSize).value_or(defaults::splitSize); }
-
-QCoro::Task<void> PersistenceService::setDeviceName(QString name) { co_await setString(keys::alias, std::move(name)); }
-QCoro::Task<void> PersistenceService::setPort(int port) { co_await setInt(keys::port, port); }
-QCoro::Task<void> PersistenceService::setMulticastScan(bool on) { co_await setBool(keys::multicastScan, on); }
-QCoro::Task<void> PersistenceService::setMulticastGroup(QString group) {
-  co_await setString(keys::multicastGroup, std::move(group));
-}
-QCoro::Task<void> PersistenceService::setMulticastPort(std::optional<int> port) {
-  if (port) {
-    co_await setInt(keys::multicastPort, *port);
-  } else {
-    co_await removeSettingsKey(keys::multicastPort);
-  }
-}
-QCoro::Task<void> PersistenceService::setFullNetScan(bool on) { co_await setBool(keys::fullNetScan, on); }
-QCoro::Task<void> PersistenceService::setScanIpRange(std::optional<QString> range) {
-  if (range) {
-    co_await setString(keys::scanIpRange, std::move(*range));
-  } else {
-    co_await removeSettingsKey(keys::scanIpRange);
-  }
-}
-QCoro::Task<void> PersistenceService::setThemeMode(ThemeMode mode) {
-  co_await setString(keys::themeMode, themeModeName(mode));
-}
-QCoro::Task<void> PersistenceService::setPrimaryColor(std::optional<QColor> color) {
-  if (color) {
-    co_await setInt(keys::primaryColor, static_cast<qint64>(color->rgba()));
-  } else {
-    co_await removeSettingsKey(keys::primaryColor);
-  }
-}
-QCoro::Task<void> PersistenceService::setLocale(std::optional<AppLocale> locale) {
-  if (locale) {
-    co_await setString(keys::locale, localeTag(*locale));
-  } else {
-    co_await removeSettingsKey(keys::locale);
-  }
-}
-QCoro::Task<void> PersistenceService::setHistoryDepth(int depth) { co_await setInt(keys::historyDepth, depth); }
-QCoro::Task<void> PersistenceService::setAutostart(bool on) { co_await setBool(keys::autostart, on); }
-QCoro::Task<void> PersistenceService::setCloseToTray(bool on) { co_await setBool(keys::closeToTray, on); }
-QCoro::Task<void> PersistenceService::setSaveHistory(bool on) { co_await setBool(keys::saveHistory, on); }
-QCoro::Task<void> PersistenceService::setPreserveFormatting(bool on) {
-  co_await setBool(keys::preserveFormatting, on);
-}
-QCoro::Task<void> PersistenceService::setBlockUnpaired(bool on) { co_await setBool(keys::blockUnpaired, on); }
-QCoro::Task<void> PersistenceService::setHideUnpaired(bool on) { co_await setBool(keys::hideUnpaired, on); }
-QCoro::Task<void> PersistenceService::setHideDeviceTypes(int bits) { co_await setInt(keys::hideDeviceTypes, bits); }
-QCoro::Task<void> PersistenceService::setShortenIp(bool on) { co_await setBool(keys::shortenIp, on); }
-QCoro::Task<void> PersistenceService::setSplitSize(double size) { co_await setDouble(keys::splitSize, size); }
+// ---- PersistenceService: identity, lists, window
 
 QCoro::Task<void> PersistenceService::setPrivateKey(QString text) {
   co_await setString(keys::privateKey, std::move(text));
@@ -367,7 +245,7 @@ QCoro::Task<void> PersistenceService::setWindowHeight(double height) {
 }
 
 QCoro::Task<void> PersistenceService::resetAllData() {
-  const QString folder = getString(keys::historyPath).value_or(defaultHistoryFolder(supportFolder_));
+  const QString folder = getString(QString::fromLatin1(settings::historyPath.key)).value_or(defaultHistoryFolder(supportFolder_));
   // An empty or relative path would name the working directory or a folder below it: skip it.
   if (!folder.isEmpty() && QDir::isAbsolutePath(folder) && !QDir(folder).isRoot()) {
     QDir(folder).removeRecursively();
@@ -403,10 +281,10 @@ QCoro::Task<std::shared_ptr<PersistenceService>> initPersistence(PersistenceInit
   if (!p.contains(keys::version)) co_await p.setInt(keys::version, 1);
 
   // 4. History folder; its absence marks the first start.
-  if (!p.contains(keys::historyPath)) {
+  if (!p.contains(QString::fromLatin1(settings::historyPath.key))) {
     p.setFirstRun(true);
     const QString historyFolder = defaultHistoryFolder(supportFolder);
-    co_await p.setString(keys::historyPath, historyFolder);
+    co_await p.setValue(settings::historyPath, historyFolder);
   }
 
   // 5. Identity.
@@ -414,10 +292,10 @@ QCoro::Task<std::shared_ptr<PersistenceService>> initPersistence(PersistenceInit
 
   // 6. Device name.
   // (No conditional expression inside the co_await: g++ 12 destroys its temporary twice.)
-  if (!p.contains(keys::alias)) {
+  if (!p.contains(QString::fromLatin1(settings::deviceName.key))) {
     QString name = defaultDeviceName();
     if (steps.deviceName) name = steps.deviceName();
-    co_await p.setString(keys::alias, name);
+    co_await p.setValue(settings::deviceName, name);
   }
 
   co_return service;

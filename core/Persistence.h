@@ -17,8 +17,9 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
-#include "texts/AppLocale.h"
+#include "core/Settings.h"
 
 namespace qb {
 
@@ -27,13 +28,6 @@ class SettingsStoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-enum class ThemeMode { system, light, dark };
-
-// "system", "light", "dark".
-QString themeModeName(ThemeMode mode);
-// The mode of that name; any other text is system.
-ThemeMode themeModeFromName(const QString& name);
 
 // The key-value file itself. Reads come from memory; each write replaces the file in one step
 // (QSaveFile, readable by the owner only: it holds the private key) and only then changes memory.
@@ -82,49 +76,8 @@ struct WindowGeometry {
   bool operator==(const WindowGeometry&) const = default;
 };
 
-// Defaults of the keys whose getters return a value when the key is absent.
-namespace defaults {
-inline const QString deviceName = QStringLiteral("My Device");
-inline constexpr int port = 49282;
-inline constexpr bool multicastScan = true;
-inline const QString multicastGroup = QStringLiteral("224.0.0.192");
-inline constexpr bool fullNetScan = true;
-inline constexpr ThemeMode themeMode = ThemeMode::system;
-inline constexpr int historyDepth = 100;
-inline constexpr bool autostart = true;
-inline constexpr bool closeToTray = true;
-inline constexpr bool saveHistory = true;
-inline constexpr bool preserveFormatting = false;
-inline constexpr bool blockUnpaired = false;
-inline constexpr bool hideUnpaired = false;
-inline constexpr int hideDeviceTypes = 0;
-inline constexpr bool shortenIp = false;
-inline constexpr double splitSize = 236.0;
-}  // namespace defaults
-
-// Store keys.
+// Store keys of what is no preference (the preferences: core/Settings.h).
 namespace keys {
-inline constexpr const char* alias = "alias";
-inline constexpr const char* port = "port";
-inline constexpr const char* multicastScan = "multicast_scan";
-inline constexpr const char* multicastGroup = "multicast_group";
-inline constexpr const char* multicastPort = "multicast_port";
-inline constexpr const char* fullNetScan = "full_net_scan";
-inline constexpr const char* scanIpRange = "scan_ip_range";
-inline constexpr const char* themeMode = "theme_mode";
-inline constexpr const char* primaryColor = "primary_color";
-inline constexpr const char* locale = "locale";
-inline constexpr const char* historyPath = "history_path";
-inline constexpr const char* historyDepth = "history_depth";
-inline constexpr const char* autostart = "autostart";
-inline constexpr const char* closeToTray = "close_to_tray";
-inline constexpr const char* saveHistory = "save_history";
-inline constexpr const char* preserveFormatting = "preserve_formatting";
-inline constexpr const char* blockUnpaired = "block_unpaired";
-inline constexpr const char* hideUnpaired = "hide_unpaired";
-inline constexpr const char* hideDeviceTypes = "hide_device_types";
-inline constexpr const char* shortenIp = "shorten_ip";
-inline constexpr const char* splitSize = "split_size";
 inline constexpr const char* version = "version";
 inline constexpr const char* privateKey = "key";
 inline constexpr const char* certificate = "cert";
@@ -171,51 +124,15 @@ class PersistenceService {
   QCoro::Task<void> removeSettingsKey(QString key);
   QCoro::Task<void> clearSettingsStore();
 
-  // Settings: the stored value, or the default when the key is absent or mistyped.
-  QString getDeviceName() const;
-  int getPort() const;
-  bool getMulticastScan() const;
-  QString getMulticastGroup() const;
-  std::optional<int> getMulticastPort() const;
-  bool getFullNetScan() const;
-  std::optional<QString> getScanIpRange() const;
-  ThemeMode getThemeMode() const;
-  std::optional<QColor> getPrimaryColor() const;
-  // The locale whose tag equals the stored text; none for no text or a text that is no tag.
-  std::optional<AppLocale> getLocale() const;
-  QString getHistoryPath() const;
-  int getHistoryDepth() const;
-  bool getAutostart() const;
-  bool getCloseToTray() const;
-  bool getSaveHistory() const;
-  bool getPreserveFormatting() const;
-  bool getBlockUnpaired() const;
-  bool getHideUnpaired() const;
-  int getHideDeviceTypes() const;
-  bool getShortenIp() const;
-  double getSplitSize() const;
-
-  // Writers of the settings; none removes the key.
-  QCoro::Task<void> setDeviceName(QString name);
-  QCoro::Task<void> setPort(int port);
-  QCoro::Task<void> setMulticastScan(bool on);
-  QCoro::Task<void> setMulticastGroup(QString group);
-  QCoro::Task<void> setMulticastPort(std::optional<int> port);
-  QCoro::Task<void> setFullNetScan(bool on);
-  QCoro::Task<void> setScanIpRange(std::optional<QString> range);
-  QCoro::Task<void> setThemeMode(ThemeMode mode);
-  QCoro::Task<void> setPrimaryColor(std::optional<QColor> color);  // stored as its 32-bit ARGB value
-  QCoro::Task<void> setLocale(std::optional<AppLocale> locale);    // stored as the locale's tag
-  QCoro::Task<void> setHistoryDepth(int depth);
-  QCoro::Task<void> setAutostart(bool on);
-  QCoro::Task<void> setCloseToTray(bool on);
-  QCoro::Task<void> setSaveHistory(bool on);
-  QCoro::Task<void> setPreserveFormatting(bool on);
-  QCoro::Task<void> setBlockUnpaired(bool on);
-  QCoro::Task<void> setHideUnpaired(bool on);
-  QCoro::Task<void> setHideDeviceTypes(int bits);
-  QCoro::Task<void> setShortenIp(bool on);
-  QCoro::Task<void> setSplitSize(double size);
+  // A preference: the stored value, or the setting's fallback when the key is absent or holds
+  // something else.
+  template <class T>
+  T value(const Setting<T>& setting) const {
+    return decodeSetting(setting, store_->value(QString::fromLatin1(setting.key)));
+  }
+  // Stores a preference; none removes the key.
+  template <class T>
+  QCoro::Task<void> setValue(const Setting<T>& setting, std::type_identity_t<T> value);
 
   // The identity texts ("key", "cert", "fingerprint"), none when absent.
   std::optional<QString> getPrivateKey() const { return getString(keys::privateKey); }
@@ -247,6 +164,20 @@ class PersistenceService {
   QString supportFolder_;
   bool firstRun_ = false;
 };
+
+template <class T>
+QCoro::Task<void> PersistenceService::setValue(const Setting<T>& setting, std::type_identity_t<T> value) {
+  const QString key = QString::fromLatin1(setting.key);
+  if constexpr (IsOptional<T>::value) {
+    if (!value) {
+      co_await store_->remove(key);
+      co_return;
+    }
+    co_await store_->set(key, SettingCodec<typename T::value_type>::encode(*value));
+  } else {
+    co_await store_->set(key, SettingCodec<T>::encode(value));
+  }
+}
 
 // Stores a new identity when one of its keys is missing (core/Identity.h).
 QCoro::Task<void> seedSecurityContext(PersistenceService& persistence);

@@ -12,9 +12,13 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <stdexcept>
+#include <tuple>
+#include <type_traits>
 
 #include "core/AppContainer.h"
 #include "core/Persistence.h"
+#include "core/Settings.h"
 #include "core/Providers.h"
 #include "core/State.h"
 #include "core/model/Enums.h"
@@ -22,35 +26,76 @@
 
 namespace qb {
 
-// The 21 settings, in store order, each with the default of its key.
+// The 21 settings, in store order, each with the fallback of its description (core/Settings.h).
 struct SettingsState {
-  QString deviceName = defaults::deviceName;
-  int port = defaults::port;
-  bool multicastScan = defaults::multicastScan;
-  QString multicastGroup = defaults::multicastGroup;
-  std::optional<int> multicastPort;  // none: the TCP port is used
-  bool fullNetScan = defaults::fullNetScan;
-  std::optional<QString> scanIpRange;
-  ThemeMode themeMode = defaults::themeMode;
-  std::optional<QColor> primaryColor;  // none: the system's accent colour
-  std::optional<AppLocale> locale;     // none: follow the device locale
-  QString historyPath;
-  int historyDepth = defaults::historyDepth;
-  bool autostart = defaults::autostart;
-  bool closeToTray = defaults::closeToTray;
-  bool saveHistory = defaults::saveHistory;
-  bool preserveFormatting = defaults::preserveFormatting;
-  bool blockUnpaired = defaults::blockUnpaired;
-  bool hideUnpaired = defaults::hideUnpaired;
-  int hideDeviceTypes = defaults::hideDeviceTypes;  // bit i set: the DeviceType of index i is hidden
-  bool shortenIp = defaults::shortenIp;
-  double splitSize = defaults::splitSize;
+  QString deviceName = settings::deviceName.fallback;
+  int port = settings::port.fallback;
+  bool multicastScan = settings::multicastScan.fallback;
+  QString multicastGroup = settings::multicastGroup.fallback;
+  std::optional<int> multicastPort = settings::multicastPort.fallback;
+  bool fullNetScan = settings::fullNetScan.fallback;
+  std::optional<QString> scanIpRange = settings::scanIpRange.fallback;
+  ThemeMode themeMode = settings::themeMode.fallback;
+  std::optional<QColor> primaryColor = settings::primaryColor.fallback;
+  std::optional<AppLocale> locale = settings::locale.fallback;
+  QString historyPath = settings::historyPath.fallback;
+  int historyDepth = settings::historyDepth.fallback;
+  bool autostart = settings::autostart.fallback;
+  bool closeToTray = settings::closeToTray.fallback;
+  bool saveHistory = settings::saveHistory.fallback;
+  bool preserveFormatting = settings::preserveFormatting.fallback;
+  bool blockUnpaired = settings::blockUnpaired.fallback;
+  bool hideUnpaired = settings::hideUnpaired.fallback;
+  int hideDeviceTypes = settings::hideDeviceTypes.fallback;
+  bool shortenIp = settings::shortenIp.fallback;
+  double splitSize = settings::splitSize.fallback;
 
   bool operator==(const SettingsState&) const = default;
   QString toString() const;
 };
 
-// The settings as stored (getters with their defaults, in field order).
+// A field of the settings state and the description it is read and written through.
+template <class T>
+struct SettingField {
+  using Value = T;
+  const char* name;
+  const Setting<T>& setting;
+  T SettingsState::*member;
+};
+
+#define QB_SETTING_FIELD(name) \
+  SettingField<decltype(SettingsState::name)> { #name, settings::name, &SettingsState::name }
+inline const auto settingFields = std::tuple{
+    QB_SETTING_FIELD(deviceName),     QB_SETTING_FIELD(port),         QB_SETTING_FIELD(multicastScan),
+    QB_SETTING_FIELD(multicastGroup), QB_SETTING_FIELD(multicastPort), QB_SETTING_FIELD(fullNetScan),
+    QB_SETTING_FIELD(scanIpRange),    QB_SETTING_FIELD(themeMode),    QB_SETTING_FIELD(primaryColor),
+    QB_SETTING_FIELD(locale),         QB_SETTING_FIELD(historyPath),  QB_SETTING_FIELD(historyDepth),
+    QB_SETTING_FIELD(autostart),      QB_SETTING_FIELD(closeToTray),  QB_SETTING_FIELD(saveHistory),
+    QB_SETTING_FIELD(preserveFormatting), QB_SETTING_FIELD(blockUnpaired), QB_SETTING_FIELD(hideUnpaired),
+    QB_SETTING_FIELD(hideDeviceTypes), QB_SETTING_FIELD(shortenIp),   QB_SETTING_FIELD(splitSize),
+};
+#undef QB_SETTING_FIELD
+
+// Calls `f` with each SettingField, in field order.
+template <class F>
+void forEachSettingField(F&& f) {
+  std::apply([&](const auto&... field) { (f(field), ...); }, settingFields);
+}
+
+// The member of the settings state that `setting` describes; every description has one.
+template <class T>
+T SettingsState::*settingMember(const Setting<T>& setting) {
+  T SettingsState::*member = nullptr;
+  forEachSettingField([&](const auto& field) {
+    if constexpr (std::is_same_v<typename std::decay_t<decltype(field)>::Value, T>) {
+      if (&field.setting == &setting) member = field.member;
+    }
+  });
+  if (!member) throw std::logic_error("A setting without a field of the settings state");
+  return member;
+}
+
+// The settings as stored (each read through its description, in field order).
 SettingsState loadSettingsState(const PersistenceService& persistence);
 
 // The bit set of hidden device types for a list of types (bit = 1 << index in declaration order).
@@ -62,43 +107,30 @@ class SettingsNotifier : public Notifier<SettingsState> {
  public:
   explicit SettingsNotifier(PersistenceService& persistence) : persistence_(persistence) {}
 
-  QCoro::Task<void> setDeviceName(QString name);
-  QCoro::Task<void> setPort(int port);
-  QCoro::Task<void> setMulticastScan(bool on);
-  QCoro::Task<void> setMulticastGroup(QString group);
-  QCoro::Task<void> setMulticastPort(std::optional<int> port);  // none removes the key
-  QCoro::Task<void> setFullNetScan(bool on);
-  QCoro::Task<void> setScanIpRange(std::optional<QString> range);  // none removes the key
-  QCoro::Task<void> setThemeMode(ThemeMode mode);
-  QCoro::Task<void> setPrimaryColor(std::optional<QColor> color);  // none removes the key
-  QCoro::Task<void> storeLocaleChoice(std::optional<AppLocale> locale);  // none removes the key
-  QCoro::Task<void> setHistoryDepth(int depth);
-  QCoro::Task<void> setAutostart(bool on);
-  QCoro::Task<void> setCloseToTray(bool on);
-  QCoro::Task<void> setSaveHistory(bool on);
-  QCoro::Task<void> setPreserveFormatting(bool on);
-  QCoro::Task<void> setBlockUnpaired(bool on);
-  QCoro::Task<void> setHideUnpaired(bool on);
+  // Stores the value (none removes the key), then replaces only the setting's field in the state
+  // current at that moment: two quick setters keep each other's change.
+  template <class T>
+  QCoro::Task<void> set(const Setting<T>& setting, std::type_identity_t<T> value) {
+    T SettingsState::*member = settingMember(setting);
+    QPointer<SettingsNotifier> alive(this);
+    co_await persistence_.setValue(setting, value);
+    if (!alive) co_return;
+    SettingsState next = state();
+    next.*member = std::move(value);
+    setState(std::move(next));
+  }
+
+  // The language dialog's choice; none follows the device locale.
+  QCoro::Task<void> storeLocaleChoice(std::optional<AppLocale> locale) { return set(settings::locale, locale); }
   // The list replaces the whole set: types not in it are shown again.
-  QCoro::Task<void> setHiddenDeviceTypes(QList<DeviceType> types);
-  QCoro::Task<void> setShortenIp(bool on);
-  QCoro::Task<void> setSplitSize(double size);
+  QCoro::Task<void> setHiddenDeviceTypes(QList<DeviceType> types) {
+    return set(settings::hideDeviceTypes, deviceTypeBits(types));
+  }
 
  protected:
   SettingsState init() override { return loadSettingsState(persistence_); }
 
  private:
-  // Awaits the store write, then replaces only `field` in the state current at that moment.
-  template <class V>
-  QCoro::Task<void> replaceAfter(QCoro::Task<void> write, V SettingsState::*field, V value) {
-    QPointer<SettingsNotifier> alive(this);
-    co_await write;
-    if (!alive) co_return;
-    SettingsState next = state();
-    next.*field = std::move(value);
-    setState(std::move(next));
-  }
-
   PersistenceService& persistence_;
 };
 
@@ -108,7 +140,7 @@ inline const Provider<SettingsNotifier> settingsProvider{
 
 // The part of the settings that the application's theme depends on.
 struct SettingsSelection {
-  ThemeMode themeMode = defaults::themeMode;
+  ThemeMode themeMode = settings::themeMode.fallback;
   std::optional<QColor> primaryColor;
 
   bool operator==(const SettingsSelection&) const = default;

@@ -9,10 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/Providers.h"
-#if __has_include("core/SettingsState.h")
 #include "core/SettingsState.h"
-#define QB_UI_HAS_SETTINGS_STATE 1
-#endif
 #include "texts/TextCatalog.h"
 #include "texts/locales/LocaleSettings.h"
 #include "ui/PairingPrompt.h"
@@ -69,17 +66,12 @@ AppRoot::AppRoot(AppContainer& container, QWidget* parent) : QWidget(parent), co
   // The theme follows the settings state's (theme mode, primary colour) selection, when the
   // container has a settings store.
   try {
-#ifdef QB_UI_HAS_SETTINGS_STATE
     auto& settings = container_.read(settingsProvider);
     const SettingsSelection initial = settingsSelection(settings.state());
     selection_ = {initial.themeMode, initial.primaryColor};
     settings.watchSelect(this, settingsSelection, [this](const SettingsSelection& selection) {
       setThemeSelection({selection.themeMode, selection.primaryColor});
     });
-#else
-    const PersistenceService& persistence = container_.read(persistenceProvider);
-    selection_ = {persistence.getThemeMode(), persistence.getPrimaryColor()};
-#endif
   } catch (const std::exception&) {
     // A container without a settings store (tests): the defaults apply.
   }

@@ -110,8 +110,8 @@ class CopyEntryTest : public QObject {
       file.write(content.toUtf8());
     }
     auto persistence = QCoro::waitFor(PersistenceService::open(dir.path()));
-    QCoro::waitFor(persistence->setString(keys::historyPath, folder));
-    QCoro::waitFor(persistence->setPreserveFormatting(preserveFormatting));
+    QCoro::waitFor(persistence->setValue(settings::historyPath, folder));
+    QCoro::waitFor(persistence->setValue(settings::preserveFormatting, preserveFormatting));
 
     AppContainer container;
     container.overrideWith(persistenceProvider, persistence);

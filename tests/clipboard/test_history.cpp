@@ -75,8 +75,8 @@ struct Fixture {
     historyFolder = dir.filePath("History");
     QDir().mkpath(historyFolder);
     persistence = QCoro::waitFor(PersistenceService::open(dir.path()));
-    QCoro::waitFor(persistence->setString(keys::historyPath, historyFolder));
-    QCoro::waitFor(persistence->setHistoryDepth(depth));
+    QCoro::waitFor(persistence->setValue(settings::historyPath, historyFolder));
+    QCoro::waitFor(persistence->setValue(settings::historyDepth, depth));
     if (withStoredHistory) QCoro::waitFor(persistence->setHistoryTexts(storedTexts));
     container->overrideWith(persistenceProvider, persistence);
   }

@@ -13,6 +13,7 @@
 
 #include "core/Persistence.h"
 
+#include "tests/core/SettingCases.h"
 #include "tests/support/AwaitTask.h"
 
 using namespace qb;
@@ -46,31 +47,12 @@ PersistenceInitSteps stepsFor(const QString& folder) {
   return steps;
 }
 
-// Every settings getter of an empty store gives the default of its key.
+// Every preference of an empty store reads as its fallback, as do the other keys' getters.
 void verifyDefaults(const PersistenceService& p, bool exceptSeeded) {
-  if (!exceptSeeded) {
-    QCOMPARE(p.getDeviceName(), QString("My Device"));
-    QCOMPARE(p.getHistoryPath(), QString());
+  for (const auto& c : qb::testing::settingCases()) {
+    if (exceptSeeded && (c.expectedKey == u"alias" || c.expectedKey == u"history_path")) continue;
+    QCOMPARE(c.read(p), c.fallback);
   }
-  QCOMPARE(p.getPort(), 49282);
-  QCOMPARE(p.getMulticastScan(), true);
-  QCOMPARE(p.getMulticastGroup(), QString("224.0.0.192"));
-  QCOMPARE(p.getMulticastPort(), std::optional<int>());
-  QCOMPARE(p.getFullNetScan(), true);
-  QCOMPARE(p.getScanIpRange(), std::optional<QString>());
-  QCOMPARE(p.getThemeMode(), ThemeMode::system);
-  QVERIFY(!p.getPrimaryColor().has_value());
-  QVERIFY(!p.getLocale().has_value());
-  QCOMPARE(p.getHistoryDepth(), 100);
-  QCOMPARE(p.getAutostart(), true);
-  QCOMPARE(p.getCloseToTray(), true);
-  QCOMPARE(p.getSaveHistory(), true);
-  QCOMPARE(p.getPreserveFormatting(), false);
-  QCOMPARE(p.getBlockUnpaired(), false);
-  QCOMPARE(p.getHideUnpaired(), false);
-  QCOMPARE(p.getHideDeviceTypes(), 0);
-  QCOMPARE(p.getShortenIp(), false);
-  QCOMPARE(p.getSplitSize(), 236.0);
   QCOMPARE(p.historyTexts(), QStringList());
   QCOMPARE(p.favoriteDeviceTexts(), QStringList());
   QCOMPARE(p.readWindowGeometry(), WindowGeometry());
@@ -104,8 +86,8 @@ class TestPersistence : public QObject {
     QCOMPARE(order, (QStringList{"locale:", "identity:version,history_path"}));
     QVERIFY(p->isFirstRun());
     QCOMPARE(p->getInt(keys::version), std::optional<qint64>(1));
-    QCOMPARE(p->getHistoryPath(), QDir::toNativeSeparators(tmp.filePath("History")));
-    QCOMPARE(p->getDeviceName(), QString("Test PC"));
+    QCOMPARE(p->value(settings::historyPath), QDir::toNativeSeparators(tmp.filePath("History")));
+    QCOMPARE(p->value(settings::deviceName), QString("Test PC"));
     QCOMPARE(p->getFingerprint(), std::optional<QString>("F"));
     verifyDefaults(*p, true);
 
@@ -126,8 +108,8 @@ class TestPersistence : public QObject {
     PersistenceInitSteps steps;
     steps.supportFolder = tmp.path();
     auto p = await(initPersistence(steps));
-    QVERIFY(!p->getDeviceName().isEmpty());
-    QCOMPARE(p->getDeviceName(), defaultDeviceName());
+    QVERIFY(!p->value(settings::deviceName).isEmpty());
+    QCOMPARE(p->value(settings::deviceName), defaultDeviceName());
   }
 
   // Present keys are never changed by the seeding, whatever their value.
@@ -136,9 +118,9 @@ class TestPersistence : public QObject {
     writeFile(settingsFilePath(tmp.path()), R"({"alias":"","version":7,"history_path":"/data/h"})");
     auto p = await(initPersistence(stepsFor(tmp.path())));
     QVERIFY(!p->isFirstRun());
-    QCOMPARE(p->getDeviceName(), QString(""));
+    QCOMPARE(p->value(settings::deviceName), QString(""));
     QCOMPARE(p->getInt(keys::version), std::optional<qint64>(7));
-    QCOMPARE(p->getHistoryPath(), QString("/data/h"));
+    QCOMPARE(p->value(settings::historyPath), QString("/data/h"));
   }
 
   // A store file that cannot be used is replaced by an empty store, which starts as a first start.
@@ -160,8 +142,8 @@ class TestPersistence : public QObject {
     writeFile(settingsFilePath(tmp.path()), content);
     auto p = await(initPersistence(stepsFor(tmp.path())));
     QVERIFY(p->isFirstRun());
-    QCOMPARE(p->getDeviceName(), QString("Test PC"));
-    QCOMPARE(p->getHistoryPath(), defaultHistoryFolder(tmp.path()));
+    QCOMPARE(p->value(settings::deviceName), QString("Test PC"));
+    QCOMPARE(p->value(settings::historyPath), defaultHistoryFolder(tmp.path()));
     verifyDefaults(*p, true);
     QCOMPARE(storedObject(tmp.path()).value("alias").toString(), QString("Test PC"));
   }
@@ -179,57 +161,22 @@ class TestPersistence : public QObject {
     })");
     auto p = await(initPersistence(stepsFor(tmp.path())));
     QVERIFY(!p->isFirstRun());
-    QCOMPARE(p->getPort(), 49282);
-    QCOMPARE(p->getMulticastScan(), true);
-    QCOMPARE(p->getMulticastGroup(), QString("224.0.0.192"));
-    QCOMPARE(p->getMulticastPort(), std::optional<int>());
-    QCOMPARE(p->getFullNetScan(), true);
-    QCOMPARE(p->getScanIpRange(), std::optional<QString>());
-    QCOMPARE(p->getThemeMode(), ThemeMode::system);
-    QVERIFY(!p->getPrimaryColor().has_value());
-    QVERIFY(!p->getLocale().has_value());
-    QCOMPARE(p->getHistoryDepth(), 100);
-    QCOMPARE(p->getAutostart(), true);
-    QCOMPARE(p->getCloseToTray(), true);
-    QCOMPARE(p->getSaveHistory(), true);
-    QCOMPARE(p->getPreserveFormatting(), false);
-    QCOMPARE(p->getBlockUnpaired(), false);
-    QCOMPARE(p->getHideUnpaired(), false);
-    QCOMPARE(p->getHideDeviceTypes(), 0);
-    QCOMPARE(p->getShortenIp(), false);
-    QCOMPARE(p->getSplitSize(), 236.0);
+    for (const auto& c : qb::testing::settingCases()) {
+      if (c.expectedKey != u"history_path") QCOMPARE(c.read(*p), c.fallback);
+    }
     QCOMPARE(p->readWindowGeometry(), WindowGeometry());
-    QCOMPARE(p->getDeviceName(), QString("My Device"));  // present, so not reseeded
+    QCOMPARE(p->value(settings::deviceName), QString("My Device"));  // present, so not reseeded
     // A list keeps its texts when some elements are damaged; a list that is no list reads empty.
     QCOMPARE(p->historyTexts(), QStringList{"{}"});
     QCOMPARE(p->favoriteDeviceTexts(), QStringList());
     QCOMPARE(storedObject(tmp.path()).value("port").toString(), QString("49282"));
   }
 
+  // Lists and the window keys (the preferences have a table of their own in the settings-state test).
   void setterRoundTrip() {
     QTemporaryDir tmp;
     {
       auto p = await(PersistenceService::open(tmp.path()));
-      await(p->setDeviceName("Desk"));
-      await(p->setPort(50000));
-      await(p->setMulticastScan(false));
-      await(p->setMulticastGroup("224.0.0.200"));
-      await(p->setMulticastPort(50001));
-      await(p->setFullNetScan(false));
-      await(p->setScanIpRange("10.77.0.1-10.77.0.9"));
-      await(p->setThemeMode(ThemeMode::dark));
-      await(p->setPrimaryColor(QColor::fromRgba(0xFF2196F3)));
-      await(p->setLocale(AppLocale::zhHant));
-      await(p->setHistoryDepth(250));
-      await(p->setAutostart(false));
-      await(p->setCloseToTray(false));
-      await(p->setSaveHistory(false));
-      await(p->setPreserveFormatting(true));
-      await(p->setBlockUnpaired(true));
-      await(p->setHideUnpaired(true));
-      await(p->setHideDeviceTypes(3));
-      await(p->setShortenIp(true));
-      await(p->setSplitSize(300.0));
       await(p->setHistoryTexts({R"({"id":"a"})", R"({"id":"b"})"}));
       await(p->setFavoriteDeviceTexts({R"({"ip":"10.77.0.2"})"}));
       await(p->setWindowWidth(800));
@@ -237,50 +184,10 @@ class TestPersistence : public QObject {
       await(p->setWindowPositionX(-20));
       await(p->setWindowPositionY(10));
     }
-    const QJsonObject stored = storedObject(tmp.path());
-    QCOMPARE(stored.value("theme_mode").toString(), QString("dark"));
-    QCOMPARE(stored.value("locale").toString(), QString("zh-Hant"));
-    QCOMPARE(stored.value("primary_color").toInteger(), qint64(0xFF2196F3));
-    QCOMPARE(stored.value("hide_device_types").toInt(), 3);
-
     auto p = await(PersistenceService::open(tmp.path()));
-    QCOMPARE(p->getDeviceName(), QString("Desk"));
-    QCOMPARE(p->getPort(), 50000);
-    QCOMPARE(p->getMulticastScan(), false);
-    QCOMPARE(p->getMulticastGroup(), QString("224.0.0.200"));
-    QCOMPARE(p->getMulticastPort(), std::optional<int>(50001));
-    QCOMPARE(p->getFullNetScan(), false);
-    QCOMPARE(p->getScanIpRange(), std::optional<QString>("10.77.0.1-10.77.0.9"));
-    QCOMPARE(p->getThemeMode(), ThemeMode::dark);
-    QCOMPARE(p->getPrimaryColor()->rgba(), QRgb(0xFF2196F3));
-    QCOMPARE(p->getLocale(), std::optional<AppLocale>(AppLocale::zhHant));
-    QCOMPARE(p->getHistoryDepth(), 250);
-    QCOMPARE(p->getAutostart(), false);
-    QCOMPARE(p->getCloseToTray(), false);
-    QCOMPARE(p->getSaveHistory(), false);
-    QCOMPARE(p->getPreserveFormatting(), true);
-    QCOMPARE(p->getBlockUnpaired(), true);
-    QCOMPARE(p->getHideUnpaired(), true);
-    QCOMPARE(p->getHideDeviceTypes(), 3);
-    QCOMPARE(p->getShortenIp(), true);
-    QCOMPARE(p->getSplitSize(), 300.0);
     QCOMPARE(p->historyTexts(), (QStringList{R"({"id":"a"})", R"({"id":"b"})"}));
     QCOMPARE(p->favoriteDeviceTexts(), QStringList{R"({"ip":"10.77.0.2"})"});
     QCOMPARE(p->readWindowGeometry(), (WindowGeometry{QSizeF(800, 600.5), QPointF(-20, 10)}));
-
-    // None removes the key: the getter gives none, not 0 or an empty text.
-    await(p->setMulticastPort(std::nullopt));
-    await(p->setScanIpRange(std::nullopt));
-    await(p->setPrimaryColor(std::nullopt));
-    await(p->setLocale(std::nullopt));
-    for (const char* key : {keys::multicastPort, keys::scanIpRange, keys::primaryColor, keys::locale}) {
-      QVERIFY2(!storedObject(tmp.path()).contains(key), key);
-    }
-    auto reopened = await(PersistenceService::open(tmp.path()));
-    QCOMPARE(reopened->getMulticastPort(), std::optional<int>());
-    QCOMPARE(reopened->getScanIpRange(), std::optional<QString>());
-    QVERIFY(!reopened->getPrimaryColor());
-    QVERIFY(!reopened->getLocale());
   }
 
   // Doubles stay doubles, integers integers, texts that look like numbers texts.
@@ -303,9 +210,9 @@ class TestPersistence : public QObject {
     QCOMPARE(p->getInt("s"), std::optional<qint64>());
     QCOMPARE(p->getStringList("l"), std::optional<QStringList>(QStringList()));
     QCOMPARE(p->getString("u"), std::optional<QString>(QString::fromUtf8("Büro \xE2\x9C\x93 \"q\"\n")));
-    QCOMPARE(p->getPort(), 49282);  // out of int range reads as default, not truncated
-    await(p->setInt(keys::port, 5'000'000'000LL));
-    QCOMPARE(p->getPort(), 49282);
+    QCOMPARE(p->value(settings::port), 49282);  // out of int range reads as default, not truncated
+    await(p->setInt(settings::port.key, 5'000'000'000LL));
+    QCOMPARE(p->value(settings::port), 49282);
   }
 
   void themeAndLocaleByName_data() {
@@ -331,8 +238,8 @@ class TestPersistence : public QObject {
     QTemporaryDir tmp;
     writeFile(settingsFilePath(tmp.path()), json);
     auto p = await(PersistenceService::open(tmp.path()));
-    QCOMPARE(p->getThemeMode(), theme);
-    QCOMPARE(p->getLocale(), locale < 0 ? std::optional<AppLocale>() : std::optional(AppLocale(locale)));
+    QCOMPARE(p->value(settings::themeMode), theme);
+    QCOMPARE(p->value(settings::locale), locale < 0 ? std::optional<AppLocale>() : std::optional(AppLocale(locale)));
   }
 
   void windowGeometryNeedsBothKeys_data() {
@@ -359,17 +266,17 @@ class TestPersistence : public QObject {
     QTemporaryDir tmp;
     const QString folder = tmp.filePath("support");
     auto p = await(PersistenceService::open(folder));
-    await(p->setPort(50000));
-    await(p->setMulticastPort(50001));
+    await(p->setValue(settings::port, 50000));
+    await(p->setValue(settings::multicastPort, 50001));
     // A file where the folder was: neither the folder nor the file can be written.
     QVERIFY(QDir(folder).removeRecursively());
     writeFile(folder, "x");
-    QVERIFY_THROWS_EXCEPTION(SettingsStoreError, await(p->setPort(50001)));
-    QCOMPARE(p->getPort(), 50000);
-    QVERIFY_THROWS_EXCEPTION(SettingsStoreError, await(p->setMulticastPort(std::nullopt)));
+    QVERIFY_THROWS_EXCEPTION(SettingsStoreError, await(p->setValue(settings::port, 50001)));
+    QCOMPARE(p->value(settings::port), 50000);
+    QVERIFY_THROWS_EXCEPTION(SettingsStoreError, await(p->setValue(settings::multicastPort, std::nullopt)));
     QVERIFY_THROWS_EXCEPTION(SettingsStoreError, await(p->clearSettingsStore()));
-    QCOMPARE(p->getPort(), 50000);
-    QCOMPARE(p->getMulticastPort(), std::optional<int>(50001));
+    QCOMPARE(p->value(settings::port), 50000);
+    QCOMPARE(p->value(settings::multicastPort), std::optional<int>(50001));
   }
 
   // A store that stays unusable after the file's deletion ends the start.
@@ -414,11 +321,11 @@ class TestPersistence : public QObject {
     await(p->setFavoriteDeviceTexts({"{}"}));
     QString folder;
     if (historyPath == "<default>") {
-      await(p->removeSettingsKey(keys::historyPath));
+      await(p->removeSettingsKey(QString::fromLatin1(settings::historyPath.key)));
       folder = defaultHistoryFolder(support);
     } else {
       folder = QString(historyPath).replace("<tmp>", tmp.path());
-      await(p->setString(keys::historyPath, folder));
+      await(p->setValue(settings::historyPath, folder));
     }
     if (QDir::isAbsolutePath(folder) && !folder.contains("does-not-exist")) {
       writeFile(folder + "/IMG_1.png", "png");

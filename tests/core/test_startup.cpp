@@ -109,7 +109,7 @@ class TestStartup : public QObject {
 
     PersistenceService& p = container->read(persistenceProvider);
     QVERIFY(p.isFirstRun());
-    QCOMPARE(p.getDeviceName(), QString("Test PC"));
+    QCOMPARE(p.value(settings::deviceName), QString("Test PC"));
     QCOMPARE(p.store().filePath(), settingsFilePath(tmp.path()));
     QCOMPARE(container->read(argumentsProvider), arguments);
     QCOMPARE(container->read(deviceRawInfoProvider), rawDeviceInfo());
@@ -127,7 +127,7 @@ class TestStartup : public QObject {
       QVERIFY(f.open(QIODevice::WriteOnly));
     }
     auto container = await(runStartup({}, recordingSteps(tmp.path(), order)));
-    QCOMPARE(container->read(persistenceProvider).getPort(), 49282);
+    QCOMPARE(container->read(persistenceProvider).value(settings::port), 49282);
 
     QTemporaryDir blocked;
     QVERIFY(QDir().mkpath(settingsFilePath(blocked.path()) + "/x"));

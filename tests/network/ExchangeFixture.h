@@ -176,7 +176,7 @@ struct ExchangePeer {
     AppContainer& c = *container;
     auto persistence = testing::await(PersistenceService::open(home.filePath(QStringLiteral("support"))));
     QDir().mkpath(historyPath());
-    testing::await(persistence->setString(keys::historyPath, historyPath()));
+    testing::await(persistence->setValue(settings::historyPath, historyPath()));
     c.overrideWith(persistenceProvider, persistence);
     c.overrideWith(deviceRawInfoProvider, std::make_shared<DeviceInfo>(DeviceInfo{DeviceType::linux, "Test model"}));
     c.overrideWith(securityContextProvider, std::make_shared<SecurityContextStore>(identity));

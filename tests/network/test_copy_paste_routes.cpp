@@ -233,8 +233,8 @@ class CopyPasteRoutesTest : public QObject {
     QFETCH(bool, saveHistory);
     QFETCH(bool, preserveFormatting);
     QFETCH(std::optional<QString>, html);
-    await(b_->settings().setSaveHistory(saveHistory));
-    await(b_->settings().setPreserveFormatting(preserveFormatting));
+    await(b_->settings().set(settings::saveHistory, saveHistory));
+    await(b_->settings().set(settings::preserveFormatting, preserveFormatting));
     const auto answer = b_->post(kPastePath, jsonText(textPaste("hi", html).toJson()));
     QCOMPARE(answer.status, 204);
     QVERIFY(answer.body.isEmpty());  // a 204 carries no body
@@ -275,7 +275,7 @@ class CopyPasteRoutesTest : public QObject {
   // ---- pastes with uploads
 
   void pasteWithUploadsOpensASession() {
-    await(b_->settings().setPreserveFormatting(true));
+    await(b_->settings().set(settings::preserveFormatting, true));
     PasteRequestDto body = paste();
     body.textId = "t";
     body.htmlId = "h";

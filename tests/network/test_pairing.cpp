@@ -206,7 +206,7 @@ class PairingTest : public QObject {
     QFETCH(int, existing);
     QFETCH(int, status);
     QFETCH(QString, message);
-    await(b_->settings().setBlockUnpaired(blockUnpaired));
+    await(b_->settings().set(settings::blockUnpaired, blockUnpaired));
     if (existing) {
       FavoriteDevice known;
       known.id = "old-id";

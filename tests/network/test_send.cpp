@@ -109,7 +109,7 @@ class SendTest : public QObject {
     QFETCH(bool, textInline);
     QFETCH(int, htmlState);
     Sender sender;
-    await(sender.peer.settings().setPreserveFormatting(preserveFormatting));
+    await(sender.peer.settings().set(settings::preserveFormatting, preserveFormatting));
     FakeReceiver receiver;
     // Characters outside ASCII: the limit counts characters, the file holds UTF-8 bytes.
     const QString text = QString(textLength - 1, QLatin1Char('t')) + QChar(0x00e9);
@@ -260,7 +260,7 @@ class SendTest : public QObject {
     QFETCH(bool, answersCopy);
     QFETCH(QString, message);
     Sender sender;
-    await(sender.peer.settings().setSaveHistory(true));
+    await(sender.peer.settings().set(settings::saveHistory, true));
     sender.peer.ui->confirmAnswer = false;  // the re-pairing question after a 401
     FakeReceiver receiver;
     receiver.pasteStatus = status;
@@ -298,7 +298,7 @@ class SendTest : public QObject {
   void historyOff() {
     QFETCH(int, status);
     Sender sender;
-    await(sender.peer.settings().setSaveHistory(false));
+    await(sender.peer.settings().set(settings::saveHistory, false));
     FakeReceiver receiver;
     if (status) receiver.pasteStatus = status;
     ClipboardState clipboard = textClipboard(QString(3000, 'x'));
@@ -382,7 +382,7 @@ class SendTest : public QObject {
   void cancelDuringUpload() {
     QFETCH(bool, byReceiver);
     Sender sender;
-    await(sender.peer.settings().setPreserveFormatting(true));
+    await(sender.peer.settings().set(settings::preserveFormatting, true));
     FakeReceiver receiver;
     receiver.holdUploads = true;
     auto clip = textClipboard(QString(5000, 'a'), QString(5000, 'b'));
@@ -446,7 +446,7 @@ class SendTest : public QObject {
   // A file that disappeared before its upload fails that part only and names the error.
   void missingFileFailsUpload() {
     Sender sender;
-    await(sender.peer.settings().setPreserveFormatting(true));
+    await(sender.peer.settings().set(settings::preserveFormatting, true));
     FakeReceiver receiver;
     // The history folder becomes a file: nothing can be written there.
     QDir(sender.peer.historyPath()).removeRecursively();

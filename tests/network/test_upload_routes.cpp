@@ -269,7 +269,7 @@ class UploadRoutesTest : public QObject {
 
   void textPartGivesTheEntryItsText() {
     QFETCH(bool, textFirst);
-    await(b_->settings().setPreserveFormatting(true));
+    await(b_->settings().set(settings::preserveFormatting, true));
     // 510 ASCII bytes, then a three-byte character cut by the 512-byte limit.
     const QString text = QString(510, 'a') + QString::fromUtf8("\u20ac") + QString(600, 'b');
     const QByteArray textBytes = text.toUtf8();
@@ -297,7 +297,7 @@ class UploadRoutesTest : public QObject {
   }
 
   void inlineTextWithUploadedHtml() {
-    await(b_->settings().setPreserveFormatting(true));
+    await(b_->settings().set(settings::preserveFormatting, true));
     const QByteArray html = "<i>" + QByteArray(3000, 'x') + "</i>";
     const auto tokens = openSession(pasteOf({part("t", "txt", 0, QString("short")), part("h", "html", html.size())},
                                             std::nullopt, QString("t"), QString("h")));

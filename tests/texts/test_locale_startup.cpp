@@ -60,7 +60,7 @@ class LocaleStartupTest : public QObject {
     QTemporaryDir dir;
     {
       Start first(dir.path(), kIndonesianOldCode);
-      await(first.persistence->setString(QString::fromLatin1(keys::locale), stored));
+      await(first.persistence->setString(settings::locale.key, stored));
     }
     Start next(dir.path(), kIndonesianOldCode);
     QCOMPARE(next.locales->currentLocale().state(), std::optional<AppLocale>(expected));
@@ -80,13 +80,13 @@ class LocaleStartupTest : public QObject {
     {
       Start start(dir.path(), kIndonesianOldCode);
       await(saveLocaleSetting(*start.persistence, AppLocale::zhHans));
-      QCOMPARE(start.persistence->getString(QString::fromLatin1(keys::locale)), QStringLiteral("zh-Hans"));
+      QCOMPARE(start.persistence->getString(settings::locale.key), QStringLiteral("zh-Hans"));
     }
     {
       Start start(dir.path(), kIndonesianOldCode);
       QCOMPARE(start.locales->currentLocale().state(), std::optional<AppLocale>(AppLocale::zhHans));
       await(saveLocaleSetting(*start.persistence, std::nullopt));
-      QVERIFY(!start.persistence->contains(QString::fromLatin1(keys::locale)));
+      QVERIFY(!start.persistence->contains(settings::locale.key));
     }
     Start start(dir.path(), kIndonesianOldCode);
     QCOMPARE(start.locales->currentLocale().state(), std::optional<AppLocale>(AppLocale::id));
@@ -100,7 +100,7 @@ class LocaleStartupTest : public QObject {
     AppContainer container;
     container.overrideWith(persistenceProvider, start.persistence);
     container.overrideWith(localeSettingsProvider, start.locales);
-    const QString key = QString::fromLatin1(keys::locale);
+    const QString key = settings::locale.key;
 
     QCOMPARE(QCoro::waitFor(chooseLocale(container, AppLocale::zhHant)), AppLocale::zhHant);
     QCOMPARE(start.persistence->getString(key), QStringLiteral("zh-Hant"));

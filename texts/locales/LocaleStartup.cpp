@@ -5,7 +5,7 @@
 namespace qb {
 
 QCoro::Task<void> applyStoredOrDeviceLocale(LocaleSettings& locales, PersistenceService& persistence) {
-  if (const auto tag = persistence.getString(keys::locale)) {
+  if (const auto tag = persistence.getString(QString::fromLatin1(settings::locale.key))) {
     co_await locales.setLocaleFromTag(*tag);
   } else {
     co_await locales.useDeviceLocale();
@@ -13,7 +13,7 @@ QCoro::Task<void> applyStoredOrDeviceLocale(LocaleSettings& locales, Persistence
 }
 
 QCoro::Task<void> saveLocaleSetting(PersistenceService& persistence, std::optional<AppLocale> choice) {
-  co_await persistence.setLocale(choice);
+  co_await persistence.setValue(settings::locale, choice);
 }
 
 }  // namespace qb

@@ -150,7 +150,7 @@ QCoro::Task<> command(Node& node, QString line) {
     data->setHtml(QString::fromUtf8(QByteArray::fromBase64(words[2].toLatin1())));
     QGuiApplication::clipboard()->setMimeData(data);
   } else if (verb == QLatin1String("preserve") && words.size() == 2) {
-    co_await c.read(qb::settingsProvider).setPreserveFormatting(words[1] == QLatin1String("1"));
+    co_await c.read(qb::settingsProvider).set(qb::settings::preserveFormatting, words[1] == QLatin1String("1"));
   } else if (verb == QLatin1String("allow") && words.size() == 4) {
     auto favorite = favoriteOf(c, words[1]);
     if (!favorite) {
