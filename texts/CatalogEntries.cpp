@@ -7,20 +7,24 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct EntryList {
+  const TextCatalog& catalog;
   std::vector<CatalogEntry> entries;
 
-  void add(QString path, const QString& text) {
-    entries.push_back({std::move(path), CatalogEntry::Kind::text, text, {}, {}});
+  void push(QString path, CatalogEntry::Kind kind, const void* text, QString plain, PluralForms forms,
+            QStringList items) {
+    entries.push_back({std::move(path), kind, std::move(plain), std::move(forms), std::move(items),
+                       catalog.replaces(text)});
   }
+  void add(QString path, const QString& text) { push(std::move(path), CatalogEntry::Kind::text, &text, text, {}, {}); }
   template <class... Values>
   void add(QString path, const TextWith<Values...>& text) {
-    entries.push_back({std::move(path), CatalogEntry::Kind::values, text.pattern(), {}, {}});
+    push(std::move(path), CatalogEntry::Kind::values, &text, text.pattern(), {}, {});
   }
   void add(QString path, const PluralText& text) {
-    entries.push_back({std::move(path), CatalogEntry::Kind::plural, {}, text.forms(), {}});
+    push(std::move(path), CatalogEntry::Kind::plural, &text, {}, text.forms(), {});
   }
   void add(QString path, const QStringList& list) {
-    entries.push_back({std::move(path), CatalogEntry::Kind::list, {}, {}, list});
+    push(std::move(path), CatalogEntry::Kind::list, &list, {}, {}, list);
   }
 };
 
@@ -37,7 +41,7 @@ nlohmann::ordered_json formsToJson(const PluralForms& forms) {
 }  // namespace
 
 std::vector<CatalogEntry> catalogEntries(const TextCatalog& c) {
-  EntryList list;
+  EntryList list{c, {}};
   auto add = [&list](QString path, const auto& text) { list.add(std::move(path), text); };
   add(u"appName"_s, c.appName);
   add(u"general.emptyLabel"_s, c.general.emptyLabel);

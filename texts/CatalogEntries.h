@@ -21,6 +21,7 @@ struct CatalogEntry {
   QString text;  // a plain text, or the pattern of a text with values ("<device> is offline")
   PluralForms forms;
   QStringList list;
+  bool replaced = false;  // the catalog's own text rather than the English one
 };
 
 // In catalog order: the product name, then the sections in order, nested sections in place.

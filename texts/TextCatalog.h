@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <unordered_set>
+#include <utility>
 
 namespace qb {
 
@@ -420,12 +422,25 @@ class TextCatalog {
   const TextsMeta& meta() const { return meta_; }
   AppLocale locale() const { return meta_.locale; }
 
+  // Whether this catalog gives its own text for `text`, one of its members (the English root: never).
+  bool replaces(const void* text) const { return replaced_.contains(text); }
+
  protected:
   TextCatalog(AppLocale locale, std::optional<PluralResolver> cardinalResolver)
       : meta_{locale, std::move(cardinalResolver)} {}
 
+  // A language's own text for one of its members; the language files and the tests see which
+  // texts a language replaces.
+  template <class Text, class Value>
+  void replace(Text& text, Value&& value) {
+    text = std::forward<Value>(value);
+    replaced_.insert(&text);
+  }
+  void markReplaced(const void* text) { replaced_.insert(text); }
+
  private:
   TextsMeta meta_;  // before the sections, which point at it
+  std::unordered_set<const void*> replaced_;
 
  public:
   GeneralTexts general{meta_};

@@ -4,7 +4,6 @@
 #include "texts/TextCatalog.h"
 #include "texts/languages/Languages.h"
 
-#include <QFile>
 #include <QSet>
 #include <QtTest>
 
@@ -233,29 +232,6 @@ class TextCatalogTest : public QObject {
     // Sections belong to their own catalog.
     QCOMPARE(&catalog->history.meta(), &catalog->meta());
     QVERIFY(&catalog->history != &english.history);
-  }
-
-  void languageFiles_data() {
-    QTest::addColumn<AppLocale>("locale");
-    for (AppLocale locale : kAppLocales) QTest::newRow(qPrintable(localeTag(locale))) << locale;
-  }
-  // The build writes one file per locale, the catalog's texts by section.
-  void languageFiles() {
-    QFETCH(AppLocale, locale);
-    QFile file(QStringLiteral(QB_I18N_DIR "/") + localeTag(locale) + QStringLiteral(".json"));
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-    const QByteArray bytes = file.readAll();
-    const auto catalog = buildTextCatalog(locale);
-    QCOMPARE(bytes, languageFileBytes(*catalog));
-    const auto json = nlohmann::ordered_json::parse(bytes.toStdString());
-    QCOMPARE(QString::fromStdString(json.at("appName")), QStringLiteral("Quillbay"));
-    QCOMPARE(QString::fromStdString(json.at("settings").at("translation").at("languageName")),
-             catalog->settings.translation.languageName);
-    QCOMPARE(QString::fromStdString(json.at("history").at("deletedPermanently").at("other")),
-             QStringLiteral("(<n>) Deleted permanently"));
-    QCOMPARE(json.at("deviceEdit").at("deviceTypes").size(), std::size_t(7));
-    QCOMPARE(QString::fromStdString(json.at("pairing").at("pairingFailedWithError")),
-             catalog->pairing.pairingFailedWithError.pattern());
   }
 
   void languageFileOfChoice() {

@@ -42,8 +42,11 @@ QB_LANGUAGE_FACTORY(ZhHant)
 // The base of a language's catalog: its locale and resolver go into its own metadata.
 class LanguageCatalog : public TextCatalog {
  protected:
+  // Every language gives the product name on its own root, unchanged.
   LanguageCatalog(AppLocale locale, std::optional<PluralResolver> cardinalResolver)
-      : TextCatalog(locale, std::move(cardinalResolver)) {}
+      : TextCatalog(locale, std::move(cardinalResolver)) {
+    markReplaced(&appName);
+  }
 };
 
 }  // namespace qb
