@@ -147,8 +147,10 @@ class TextCatalogTest : public QObject {
     QFETCH(AppLocale, locale);
     QFETCH(int, n);
     QFETCH(QString, expected);
-    const auto catalog = buildTextCatalog(locale, cldrPluralResolver(locale));
-    QCOMPARE(catalog->clipboardTab.filesNotSupportedCount(n), expected);
+    struct Untranslated final : LanguageCatalog {
+      explicit Untranslated(AppLocale l) : LanguageCatalog(l, cldrPluralResolver(l)) {}
+    } catalog(locale);
+    QCOMPARE(catalog.clipboardTab.filesNotSupportedCount(n), expected);
   }
 
   void severalLineTexts() {
