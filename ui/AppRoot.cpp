@@ -163,6 +163,8 @@ void AppRoot::rebuild(bool animate) {
   applyTheme(this, theme_);
   navigator_->setColorScheme(theme_.scheme);
   setWindowTitle(texts().appName);
+  // Arabic is written from right to left: the whole window mirrors.
+  setLayoutDirection(locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
   built_ = true;
   emit restyled();
 }

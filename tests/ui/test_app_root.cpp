@@ -134,6 +134,21 @@ class AppRootTest : public QObject {
     QTRY_VERIFY(restyled.count() >= 1);
     QCOMPARE(shell.root->font().families().value(0), QStringLiteral("Yu Gothic UI"));
   }
+
+  // Arabic mirrors the window, pages included; another language turns it back.
+  void arabicMirrorsLayout() {
+    Shell shell;
+    LocaleSettings& locale = shell.container->read(localeSettingsProvider);
+    QCOMPARE(shell.root->layoutDirection(), Qt::LeftToRight);
+    auto arabic = capture(locale.applyLocale(AppLocale::ar, false));
+    QTRY_VERIFY(arabic->done);
+    QTRY_COMPARE(shell.root->layoutDirection(), Qt::RightToLeft);
+    for (const QWidget* child : shell.root->findChildren<QWidget*>())
+      QVERIFY2(child->isRightToLeft(), child->metaObject()->className());
+    auto german = capture(locale.applyLocale(AppLocale::de, false));
+    QTRY_VERIFY(german->done);
+    QTRY_COMPARE(shell.root->layoutDirection(), Qt::LeftToRight);
+  }
 };
 
 QTEST_MAIN(AppRootTest)

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "UiTestSupport.h"
+#include "texts/locales/LocaleSettings.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/pages/PairingRequestPage.h"
 
@@ -39,6 +40,11 @@ class ScreensTest : public QObject {
     QTest::newRow("pairing-normal") << "pairing-normal" << false << QSize(900, 700);
     QTest::newRow("pairing-compact") << "pairing-compact" << false << QSize(700, 500);
     QTest::newRow("pairing-normal-dark") << "pairing-normal-dark" << true << QSize(900, 700);
+    // The longest languages, one of the CJK fonts, and a mirrored one.
+    for (const char* tag : {"de", "fi", "ja", "ar"}) {
+      const QString name = QStringLiteral("pairing-") + QLatin1String(tag);
+      QTest::newRow(qPrintable(name)) << name << false << QSize(700, 560);
+    }
   }
   void screens() {
     QFETCH(QString, name);
@@ -46,6 +52,10 @@ class ScreensTest : public QObject {
     QFETCH(QSize, size);
     Shell shell(size);
     shell.root->setThemeSelection({dark ? ThemeMode::dark : ThemeMode::light, std::nullopt});
+    if (const auto locale = appLocaleFromTag(name.section(u'-', 1))) {
+      auto applied = capture(shell.container->read(localeSettingsProvider).setLocale(*locale));
+      QTRY_VERIFY(applied->done);
+    }
     const TextCatalog& texts = shell.root->texts();
     if (name.startsWith("message-error")) {
       showMessage(shell.nav(), "Office PC: Pairing request declined", MessageAction{"Retry", [] {}});
