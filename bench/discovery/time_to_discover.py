@@ -1,71 +1,146 @@
 #!/usr/bin/env python3
-"""Time from start until every instance lists the others.
+"""Discovery on a crowded sandbox LAN: how long until every list is complete, and what it costs.
 
 Starts N real program instances at once in a sandbox network (tests/e2e/sandbox.py: network
-namespaces, nothing reaches a real network), and measures for each run the time from the start
-until every instance's network log has discovered every other instance. Prints the figures; it
-asserts nothing. Needs root.
+namespaces, nothing reaches a real network) and prints, for each size and run:
+- the seconds until every instance's network log has discovered every other instance;
+- the hellos sent and the TCP connections accepted (TLS handshakes) in the start burst;
+- the SYNs dropped by full listen queues (TcpExtListenDrops, summed over the hosts);
+- the devices still missing 10 s after the start (pairs of instances that do not list each other);
+- with --address-change, the cost of a LAN-wide address change (a second address on every host):
+  hellos and accepted connections in the 15 s that follow it.
+It asserts nothing. Needs root.
 
-    bench/discovery/time_to_discover.py --program build/app/quillbay [--hosts 3] [--runs 3]
+    bench/discovery/time_to_discover.py --program build/app/quillbay [--hosts 10,20,40,60] [--runs 3]
 """
 
 import argparse
 import os
 import statistics
+import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
 import sandbox as sb  # noqa: E402
 
-
-def listed_all(instance, others):
-    lines = [l for l in instance.log().splitlines() if "[TCP] Discovered " in l or "[TCP] Updated " in l]
-    return all(any(l.endswith(", " + o.ip) or l.endswith("=> " + o.ip) for l in lines) for o in others)
+COUNTERS = ("TcpPassiveOpens", "TcpExtListenDrops", "TcpExtListenOverflows")
 
 
-def one_run(program, hosts, timeout):
+def counters(box, i):
+    """The host's TCP counters since its namespace was made."""
+    done = box.run(i, ["nstat", "-asz"] + list(COUNTERS))
+    values = dict.fromkeys(COUNTERS, 0)
+    for line in done.stdout.splitlines():
+        parts = line.split()
+        if len(parts) >= 2 and parts[0] in values:
+            values[parts[0]] = int(parts[1])
+    return values
+
+
+def total_counters(box, hosts):
+    totals = dict.fromkeys(COUNTERS, 0)
+    for i in range(1, hosts + 1):
+        for key, value in counters(box, i).items():
+            totals[key] += value
+    return totals
+
+
+def listed(instance, other_ip):
+    log = instance.log()
+    return (", " + other_ip + "\n") in log or ("=> " + other_ip + "\n") in log
+
+
+def missing_pairs(instances):
+    return sum(1 for a in instances for b in instances if a is not b and not listed(a, b.ip))
+
+
+def hellos(instances):
+    return sum(instance.log().count("[TCP] Sending /HELLO to ") for instance in instances)
+
+
+def one_run(program, hosts, timeout, address_change):
     with sb.Sandbox(hosts, tag="bench") as box:
         instances = [sb.Instance(box, i, program) for i in range(1, hosts + 1)]
+        before = total_counters(box, hosts)
         start = time.time()
         for instance in instances:
             instance.start()
         done = {}
-        while len(done) < hosts:
+        missing_at_10 = None
+        while len(done) < hosts or missing_at_10 is None:
             now = time.time() - start
+            if missing_at_10 is None and now >= 10:
+                missing_at_10 = missing_pairs(instances)
             if now > timeout:
-                raise RuntimeError("not every instance listed the others within %ss" % timeout)
+                break
             for instance in instances:
                 if instance.ip in done:
                     continue
                 if instance.process.poll() is not None:
                     raise RuntimeError("%s ended:\n%s" % (instance.ip, instance.tail()))
-                if listed_all(instance, [o for o in instances if o is not instance]):
+                if all(listed(instance, o.ip) for o in instances if o is not instance):
                     done[instance.ip] = now
-            time.sleep(0.02)
-        return max(done.values()), done
+            time.sleep(0.05)
+        burst = total_counters(box, hosts)
+        result = {
+            "complete": max(done.values()) if len(done) == hosts else None,
+            "hellos": hellos(instances),
+            "handshakes": burst["TcpPassiveOpens"] - before["TcpPassiveOpens"],
+            "dropped": burst["TcpExtListenDrops"] - before["TcpExtListenDrops"],
+            "missing10": missing_at_10,
+            "missing_end": missing_pairs(instances),
+        }
+        if address_change:
+            hellos_before = result["hellos"]
+            for i in range(1, hosts + 1):
+                box.run(i, ["ip", "addr", "add", "10.77.1.%d/24" % (10 + i), "dev", "eth0"])
+            time.sleep(15)
+            after = total_counters(box, hosts)
+            result["change_hellos"] = hellos(instances) - hellos_before
+            result["change_handshakes"] = after["TcpPassiveOpens"] - burst["TcpPassiveOpens"]
+        return result
+
+
+def show(value, form="%d"):
+    return "-" if value is None else form % value
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True)
-    parser.add_argument("--hosts", type=int, default=3)
+    parser.add_argument("--hosts", default="10,20,40,60", help="comma-separated sandbox sizes")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--timeout", type=float, default=60)
+    parser.add_argument("--address-change", action="store_true",
+                        help="also measure a LAN-wide address change after the lists are complete")
     args = parser.parse_args()
     try:
         sb.check_can_make_namespaces()
     except sb.SandboxUnavailable as e:
         print("bench_discovery: cannot run: %s" % e, file=sys.stderr)
         return 1
-    figures = []
-    for run in range(1, args.runs + 1):
-        total, per_instance = one_run(os.path.abspath(args.program), args.hosts, args.timeout)
-        figures.append(total)
-        detail = ", ".join("%s %.2f s" % (ip, t) for ip, t in sorted(per_instance.items()))
-        print("discovery run %d: every instance lists the others after %.2f s (%s)" % (run, total, detail))
-    print("discovery: %d instances, time until every instance lists the others: median %.2f s, max %.2f s over %d runs"
-          % (args.hosts, statistics.median(figures), max(figures), len(figures)))
+    program = os.path.abspath(args.program)
+    for hosts in [int(h) for h in args.hosts.split(",")]:
+        results = []
+        for run in range(1, args.runs + 1):
+            r = one_run(program, hosts, args.timeout, args.address_change)
+            results.append(r)
+            line = ("discovery %d hosts, run %d: complete after %s s, %d hellos, %d handshakes, %d dropped SYNs, "
+                    "%s pairs missing after 10 s, %d at the end"
+                    % (hosts, run, show(r["complete"], "%.2f"), r["hellos"], r["handshakes"], r["dropped"],
+                       show(r["missing10"]), r["missing_end"]))
+            if args.address_change:
+                line += "; address change: %d hellos, %d handshakes" % (r["change_hellos"], r["change_handshakes"])
+            print(line, flush=True)
+        complete = [r["complete"] for r in results if r["complete"] is not None]
+        print("discovery %d hosts: median complete %s s (%d of %d runs complete), median %d hellos, "
+              "%d handshakes, %d dropped SYNs, %d pairs missing after 10 s"
+              % (hosts, show(statistics.median(complete) if complete else None, "%.2f"), len(complete), len(results),
+                 statistics.median(r["hellos"] for r in results),
+                 statistics.median(r["handshakes"] for r in results),
+                 statistics.median(r["dropped"] for r in results),
+                 statistics.median(r["missing10"] or 0 for r in results)), flush=True)
     return 0
 
 

@@ -7,6 +7,7 @@
 
 #include <QNetworkDatagram>
 #include <QPointer>
+#include <QRandomGenerator>
 
 #include <qcoro/qcorotimer.h>
 
@@ -26,8 +27,8 @@ MulticastIo MulticastIo::system() {
 }
 
 MulticastService::MulticastService(DiscoveryContext context, std::function<NearbyDevicesNotifier&()> nearby,
-                                   MulticastIo io)
-    : context_(std::move(context)), nearby_(std::move(nearby)), io_(std::move(io)) {}
+                                   MulticastIo io, HelloPacing pacing)
+    : context_(std::move(context)), nearby_(std::move(nearby)), io_(std::move(io)), pacing_(std::move(pacing)) {}
 
 MulticastService::~MulticastService() = default;
 
@@ -42,6 +43,14 @@ QByteArray MulticastService::announcementPayload(bool exit) const {
 QCoro::Task<void> MulticastService::announce(bool exit) {
   const DiscoverySettings settings = context_.settings();
   const QString group = settings.multicastGroup;
+  if (!exit) {
+    const auto now = std::chrono::steady_clock::now();
+    const QString target = group + QLatin1Char(':') + QString::number(settings.udpPort());
+    if (lastAnnouncement_ && target == lastAnnouncementTarget_ && now - *lastAnnouncement_ < pacing_.repeatWindow)
+      co_return;
+    lastAnnouncement_ = now;
+    lastAnnouncementTarget_ = target;
+  }
   std::unique_ptr<QUdpSocket> socket = io_.open(group, 0);
   if (!socket) co_return;
   const QByteArray payload = announcementPayload(exit);
@@ -135,10 +144,42 @@ QCoro::Task<void> MulticastService::handleDatagram(QByteArray payload, QHostAddr
   }
   context_.addLogLine(QStringLiteral("[UDP] Announcement from %1, port %2").arg(ip).arg(parsed.port));
   try {
-    auto hello = nearby_().helloAndRegister(ip, parsed.port, parsed.fingerprint);
-    co_await hello;
+    auto answer = answerAnnouncement(ip, parsed.port, parsed.fingerprint);
+    co_await answer;
   } catch (const std::exception& e) {
     if (alive) context_.addLogLine(QStringLiteral("[UDP] ") + QString::fromUtf8(e.what()));
+  }
+}
+
+namespace {
+
+std::chrono::milliseconds randomUpTo(std::chrono::milliseconds limit) {
+  if (limit.count() <= 0) return {};
+  return std::chrono::milliseconds(QRandomGenerator::global()->bounded(qint64(limit.count()) + 1));
+}
+
+}  // namespace
+
+QCoro::Task<void> MulticastService::answerAnnouncement(QString ip, int port, QString fingerprint) {
+  QPointer<MulticastService> alive(this);
+  const auto listed = [this, &ip, &fingerprint] {
+    const Device* found = nearby_().state().devices.find(ip);
+    return found && found->fingerprint == fingerprint;
+  };
+  if (const auto delay = randomUpTo(pacing_.maxAnswerDelay); delay.count() > 0) {
+    co_await QCoro::sleepFor(delay);
+    if (!alive) co_return;
+  }
+  // A port that is no port fails once, with its log line; there is nothing to try again.
+  const bool retryable = port >= 1 && port <= 65535;
+  for (std::size_t attempt = 0;; ++attempt) {
+    auto hello = nearby_().helloAndRegister(ip, port, fingerprint);
+    const bool registered = co_await hello;
+    if (!alive || registered || !retryable || attempt >= pacing_.retryPauses.size()) co_return;
+    const auto pause = pacing_.retryPauses[attempt];
+    co_await QCoro::sleepFor(pause + randomUpTo(std::chrono::milliseconds(qint64(pause.count() * pacing_.jitter))));
+    // Meanwhile the device may have been found another way (its own hello, a scan).
+    if (!alive || listed()) co_return;
   }
 }
 

@@ -9,9 +9,11 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace qb {
 
@@ -28,11 +30,26 @@ struct MulticastIo {
   static MulticastIo system();
 };
 
+// How announcements are answered. On a crowded LAN every listener greets an announcer at once:
+// a random delay spreads those hellos, and a hello that failed (the announcer's queue was full, it
+// was busy for a moment) is tried again after growing, jittered pauses.
+struct HelloPacing {
+  std::chrono::milliseconds maxAnswerDelay{500};
+  std::vector<std::chrono::milliseconds> retryPauses{std::chrono::seconds(1), std::chrono::seconds(2),
+                                                     std::chrono::seconds(4)};
+  double jitter = 0.5;  // each pause is lengthened by up to this share of it
+  // A plain announcement this soon after the previous one is not sent again: its listeners are
+  // greeting this device already (the start-up's listener and first scan both announce).
+  std::chrono::milliseconds repeatWindow{1000};
+
+  static HelloPacing immediate() { return HelloPacing{{}, {}, 0, {}}; }
+};
+
 class MulticastService : public QObject {
   Q_OBJECT
  public:
   MulticastService(DiscoveryContext context, std::function<NearbyDevicesNotifier&()> nearby,
-                   MulticastIo io = MulticastIo::system());
+                   MulticastIo io = MulticastIo::system(), HelloPacing pacing = {});
   ~MulticastService() override;
 
   QByteArray announcementPayload(bool exit) const;
@@ -51,6 +68,7 @@ class MulticastService : public QObject {
  private:
   void onReadyRead();
   QCoro::Task<void> handleDatagram(QByteArray payload, QHostAddress sender);
+  QCoro::Task<void> answerAnnouncement(QString ip, int port, QString fingerprint);
 
   DiscoveryContext context_;
   std::function<NearbyDevicesNotifier&()> nearby_;
@@ -59,6 +77,10 @@ class MulticastService : public QObject {
   bool busy_ = false;
   std::unique_ptr<QUdpSocket> socket_;
   QString listenerFingerprint_;
+  HelloPacing pacing_;
+  // When the last plain announcement went out, and to where.
+  std::optional<std::chrono::steady_clock::time_point> lastAnnouncement_;
+  QString lastAnnouncementTarget_;
 };
 
 }  // namespace qb

@@ -101,15 +101,16 @@ QCoro::Task<bool> NearbyDevicesNotifier::recheckDevice(Device device) {
   co_return true;
 }
 
-QCoro::Task<void> NearbyDevicesNotifier::helloAndRegister(QString ip, int port, std::optional<QString> expected) {
+QCoro::Task<bool> NearbyDevicesNotifier::helloAndRegister(QString ip, int port, std::optional<QString> expected) {
   QPointer<StoreBase> alive(this);
   nearbyLog().fine(QStringLiteral("Sending /HELLO to %1").arg(ip));
   auto request = context_.sendHello(ip, port, expected);
   const std::optional<Device> device = co_await request;
-  if (!alive || !device) co_return;
+  if (!alive || !device) co_return false;
   addOrUpdateDevice(*device);
   auto update = context_.updateFavoriteAddress(device->fingerprint, device->alias, ip, port);
   co_await update;
+  co_return true;
 }
 
 QCoro::Task<void> NearbyDevicesNotifier::recheckKnownDevices() {

@@ -30,7 +30,8 @@ class NearbyDevicesNotifier : public Store<NearbyDevicesState> {
   // Probes a listed device again: drops it when silent, updates it when it answers.
   QCoro::Task<bool> recheckDevice(Device device);
   // Greets an announcer and lists it when it answers.
-  QCoro::Task<void> helloAndRegister(QString ip, int port, std::optional<QString> expectedFingerprint = std::nullopt);
+  // True when the device answered and is listed.
+  QCoro::Task<bool> helloAndRegister(QString ip, int port, std::optional<QString> expectedFingerprint = std::nullopt);
   // Probes every listed device at once through a task queue.
   QCoro::Task<void> recheckKnownDevices();
 

@@ -61,6 +61,7 @@ struct World {
   QList<Probe> hellos;
   QStringList favoriteUpdates;
   QStringList log;
+  int failingHellos = 0;  // this many hellos fail before peers answer them
   bool holdProbes = false;
   int inFlight = 0;
   int maxInFlight = 0;
@@ -90,6 +91,10 @@ struct World {
     };
     c.sendHello = [this](QString ip, int port, std::optional<QString> expected) -> QCoro::Task<std::optional<Device>> {
       hellos << Probe{ip, port, false, expected};
+      if (failingHellos > 0) {
+        --failingHellos;
+        co_return std::nullopt;
+      }
       auto it = peers.constFind(ip);
       if (port <= 0 || it == peers.cend() || (expected && *expected != it->fingerprint)) co_return std::nullopt;
       Device d = *it;
@@ -121,7 +126,7 @@ struct Fixture {
   std::unique_ptr<MulticastService> multicast;
   std::unique_ptr<NetworkScanService> scan;
 
-  Fixture() {
+  explicit Fixture(HelloPacing pacing = HelloPacing::immediate()) {
     MulticastIo io;
     io.open = [this](const QString&, quint16) -> std::unique_ptr<QUdpSocket> {
       if (failOpen) return nullptr;
@@ -135,7 +140,8 @@ struct Fixture {
       return std::nullopt;
     };
     nearby = std::make_unique<NearbyDevicesNotifier>(world.context(), [this]() -> MulticastService& { return *multicast; });
-    multicast = std::make_unique<MulticastService>(world.context(), [this]() -> NearbyDevicesNotifier& { return *nearby; }, io);
+    multicast = std::make_unique<MulticastService>(world.context(), [this]() -> NearbyDevicesNotifier& { return *nearby; }, io,
+                                                   pacing);
     scan = std::make_unique<NetworkScanService>(world.context(), [this]() -> NearbyDevicesNotifier& { return *nearby; });
     world.settings.multicastScan = false;
   }

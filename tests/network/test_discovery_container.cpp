@@ -34,7 +34,7 @@ class DiscoveryContainerTest : public QObject {
                                                            world.context(), [c]() -> NearbyDevicesNotifier& {
                                                              return nearbyDevicesOf(*c);
                                                            },
-                                                           io));
+                                                           io, HelloPacing::immediate()));
     }
     int listenerStarts() const { return int(world.log.filter("multicast listener on").size()); }
     void refresh() { QCoro::waitFor(container.read(networkStateProvider).dispatch(RefreshNetworkAction{})); }

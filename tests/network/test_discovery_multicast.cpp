@@ -77,6 +77,72 @@ class DiscoveryMulticastTest : public QObject {
     if (!listed.isEmpty()) QCOMPARE(f.world.favoriteUpdates, QStringList{"ffff dev1 127.0.0.1:50000"});
   }
 
+  // A hello that fails is tried again after each pause, until the device answers or the pauses
+  // run out; a port that is no port is not tried again.
+  void failedHellosAreRetried_data() {
+    QTest::addColumn<int>("failing");
+    QTest::addColumn<QByteArray>("port");
+    QTest::addColumn<int>("hellos");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("answers at once") << 0 << QByteArray("50000") << 1 << true;
+    QTest::newRow("answers the third try") << 2 << QByteArray("50000") << 3 << true;
+    QTest::newRow("answers the last try") << 3 << QByteArray("50000") << 4 << true;
+    QTest::newRow("never answers") << 9 << QByteArray("50000") << 4 << false;
+    QTest::newRow("no port") << 0 << QByteArray("soon") << 1 << false;
+  }
+  void failedHellosAreRetried() {
+    QFETCH(int, failing);
+    QFETCH(QByteArray, port);
+    QFETCH(int, hellos);
+    QFETCH(bool, listed);
+    HelloPacing pacing = HelloPacing::immediate();
+    pacing.retryPauses = {std::chrono::milliseconds(20), std::chrono::milliseconds(20), std::chrono::milliseconds(20)};
+    pacing.jitter = 0.5;
+    Fixture f(pacing);
+    f.world.peers.insert("127.0.0.1", device("127.0.0.1", 1));
+    f.world.failingHellos = failing;
+    Fixture::run(f.multicast->startMulticastListener());
+    sendTo(f, "Q10|" + fp(1).toUtf8() + "|" + port);
+    QTest::qWait(300);
+    QCOMPARE(f.world.hellos.size(), hellos);
+    QCOMPARE(f.listed(), listed ? QStringList{"127.0.0.1"} : QStringList{});
+  }
+
+  // A device found another way while a retry waits is not greeted again.
+  void retryStopsWhenFoundMeanwhile() {
+    HelloPacing pacing = HelloPacing::immediate();
+    pacing.retryPauses = {std::chrono::milliseconds(100)};
+    Fixture f(pacing);
+    f.world.peers.insert("127.0.0.1", device("127.0.0.1", 1));
+    f.world.failingHellos = 1;
+    Fixture::run(f.multicast->startMulticastListener());
+    sendTo(f, "Q10|" + fp(1).toUtf8() + "|50000");
+    QTRY_COMPARE(f.world.hellos.size(), 1);
+    f.nearby->addOrUpdateDevice(device("127.0.0.1", 1));
+    QTest::qWait(250);
+    QCOMPARE(f.world.hellos.size(), 1);
+  }
+
+  // Announcements close together go out once; exit announcements always go out.
+  void repeatedAnnouncementsGoOutOnce() {
+    HelloPacing pacing = HelloPacing::immediate();
+    pacing.repeatWindow = std::chrono::milliseconds(200);
+    Fixture f(pacing);
+    Fixture::run(f.multicast->announce());
+    Fixture::run(f.multicast->announce());
+    QCOMPARE(f.sent.size(), 1);
+    Fixture::run(f.multicast->announceExit());
+    Fixture::run(f.multicast->announceExit());
+    QCOMPARE(f.sent.size(), 3);
+    // Another group is another audience.
+    f.world.settings.multicastGroup = "239.1.2.3";
+    Fixture::run(f.multicast->announce());
+    QCOMPARE(f.sent.size(), 4);
+    QTest::qWait(250);
+    Fixture::run(f.multicast->announce());
+    QCOMPARE(f.sent.size(), 5);
+  }
+
   void exitRemovesAtOnce() {
     Fixture f;
     Fixture::run(f.multicast->startMulticastListener());
