@@ -550,7 +550,11 @@ HttpServer::HttpServer(HttpRouter router, QSslConfiguration tls, HttpServerLimit
 
 HttpServer::~HttpServer() { close(); }
 
-bool HttpServer::listen(const QHostAddress& address, quint16 port) { return server_->listen(address, port); }
+bool HttpServer::listen(const QHostAddress& address, quint16 port) {
+  // One announcement brings a hello from every device of the /24 within milliseconds.
+  server_->setListenBacklogSize(kListenBacklog);
+  return server_->listen(address, port);
+}
 
 QString HttpServer::errorString() const { return server_->errorString(); }
 

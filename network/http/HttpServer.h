@@ -147,6 +147,9 @@ struct HttpServerLimits {
   qint64 bodyBufferBytes = 1024 * 1024;
 };
 
+// The listen queue: room for the hellos of a whole /24 answering one announcement.
+inline constexpr int kListenBacklog = 256;
+
 class HttpServer : public QObject {
   Q_OBJECT
  public:
