@@ -20,9 +20,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Languages whose catalog is still being written; their rows are skipped.
-const QSet<AppLocale> kPending = {AppLocale::ko, AppLocale::nl, AppLocale::pl,     AppLocale::pt,
-                                  AppLocale::ro, AppLocale::ru, AppLocale::sv,     AppLocale::tr,
-                                  AppLocale::uk, AppLocale::zhHans, AppLocale::zhHant};
+const QSet<AppLocale> kPending = {AppLocale::ko, AppLocale::zhHans, AppLocale::zhHant};
 
 // The keys that only some languages translate; every language translates every other key but the
 // three camera-access texts.
