@@ -19,9 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Languages whose catalog is still being written; their rows are skipped.
-const QSet<AppLocale> kPending = {AppLocale::ko, AppLocale::zhHans, AppLocale::zhHant};
-
 // The keys that only some languages translate; every language translates every other key but the
 // three camera-access texts.
 const QStringList kPartialKeys = {"systemDefault", "networkLogAndInfo", "emptyLabel", "copiedToClipboard",
@@ -145,9 +142,6 @@ void addLanguageRows() {
   for (const Language& l : languages()) QTest::newRow(qPrintable(localeTag(l.locale))) << l.locale;
 }
 
-#define QB_SKIP_PENDING(locale) \
-  if (kPending.contains(locale)) QSKIP("catalog not written yet")
-
 }  // namespace
 
 Q_DECLARE_METATYPE(qb::AppLocale)
@@ -172,7 +166,6 @@ class LanguageCatalogsTest : public QObject {
   void replacedKeys_data() { addLanguageRows(); }
   void replacedKeys() {
     QFETCH(AppLocale, locale);
-    QB_SKIP_PENDING(locale);
     const Language& row = languageOf(locale);
     const auto english = entriesByKey(TextCatalog());
     const auto catalog = buildTextCatalog(locale);
@@ -199,7 +192,6 @@ class LanguageCatalogsTest : public QObject {
   void valuesKept_data() { addLanguageRows(); }
   void valuesKept() {
     QFETCH(AppLocale, locale);
-    QB_SKIP_PENDING(locale);
     const auto english = entriesByKey(TextCatalog());
     for (const auto& [key, e] : entriesByKey(*buildTextCatalog(locale))) {
       const QString where = localeTag(locale) + u' ' + key;
@@ -226,7 +218,6 @@ class LanguageCatalogsTest : public QObject {
   void givenRows_data() { addLanguageRows(); }
   void givenRows() {
     QFETCH(AppLocale, locale);
-    QB_SKIP_PENDING(locale);
     const Language& row = languageOf(locale);
     const auto c = buildTextCatalog(locale);
     QCOMPARE(c->settings.translation.languageName, row.ownName);
@@ -254,7 +245,6 @@ class LanguageCatalogsTest : public QObject {
   void deviceTypes_data() { addLanguageRows(); }
   void deviceTypes() {
     QFETCH(AppLocale, locale);
-    QB_SKIP_PENDING(locale);
     const QStringList english = TextCatalog().deviceEdit.deviceTypes;
     const QStringList types = buildTextCatalog(locale)->deviceEdit.deviceTypes;
     QCOMPARE(types.size(), 7);
@@ -280,7 +270,6 @@ class LanguageCatalogsTest : public QObject {
   void helpText_data() { addLanguageRows(); }
   void helpText() {
     QFETCH(AppLocale, locale);
-    QB_SKIP_PENDING(locale);
     QStringList lines = buildTextCatalog(locale)->helpPage.helpText.split(u'\n');
     const QString bullet = locale == AppLocale::ar ? u"   - "_s : u"\t- "_s;
     if (locale == AppLocale::it) {
@@ -309,7 +298,6 @@ class LanguageCatalogsTest : public QObject {
   void valueOrder_data() { addLanguageRows(); }
   void valueOrder() {
     QFETCH(AppLocale, locale);
-    QB_SKIP_PENDING(locale);
     const auto english = entriesByKey(TextCatalog());
     const auto entries = entriesByKey(*buildTextCatalog(locale));
     for (const auto& [key, e] : entries)
@@ -351,7 +339,6 @@ class LanguageCatalogsTest : public QObject {
     QFETCH(AppLocale, locale);
     QFETCH(QString, key);
     QFETCH(QString, expected);
-    QB_SKIP_PENDING(locale);
     QCOMPARE(entriesByKey(*buildTextCatalog(locale)).at(key).text, expected);
   }
 
@@ -365,7 +352,6 @@ class LanguageCatalogsTest : public QObject {
   }
   void punctuation() {
     QFETCH(AppLocale, locale);
-    QB_SKIP_PENDING(locale);
     const auto isBlank = [](QChar c) { return c == u' ' || c == u'\u00a0' || c == u'\u202f'; };
     const auto english = entriesByKey(TextCatalog());
     for (const auto& [key, e] : entriesByKey(*buildTextCatalog(locale))) {
@@ -378,7 +364,7 @@ class LanguageCatalogsTest : public QObject {
               QFAIL(qPrintable(key + u": "_s + piece));
           }
         }
-      } else if (english.at(key).text.startsWith(u"<device>: "_s)) {
+      } else if (e.replaced && english.at(key).text.startsWith(u"<device>: "_s)) {
         const QString next = locale == AppLocale::zhHans ? u"<device>："_s : u"<device>: "_s;
         QVERIFY2(e.text.startsWith(next), qPrintable(key + u": "_s + e.text));
       }
@@ -391,7 +377,6 @@ class LanguageCatalogsTest : public QObject {
   void pluralForms_data() { addLanguageRows(); }
   void pluralForms() {
     QFETCH(AppLocale, locale);
-    QB_SKIP_PENDING(locale);
     const auto categories = integerCategories(locale);
     const auto builtIn = buildTextCatalog(locale);
     const auto installed = buildTextCatalog(locale, cldrPluralResolver(locale));
@@ -421,7 +406,6 @@ class LanguageCatalogsTest : public QObject {
 
   // Russian: one, few and many forms of its own; the one form holds 21 and 31 as well.
   void russianPlurals() {
-    QB_SKIP_PENDING(AppLocale::ru);
     const auto c = buildTextCatalog(AppLocale::ru, cldrPluralResolver(AppLocale::ru));
     const auto& files = c->clipboardTab.filesNotSupportedCount;
     QCOMPARE(files(1), u"1 файл (пока не поддерживается)"_s);
@@ -458,7 +442,6 @@ class LanguageCatalogsTest : public QObject {
   }
 
   void totalAcrossLanguages() {
-    if (!kPending.isEmpty()) QSKIP("catalogs not written yet");
     int sum = 0;
     for (const Language& l : languages())
       for (const auto& [key, e] : entriesByKey(*buildTextCatalog(l.locale))) sum += e.replaced ? 1 : 0;
