@@ -1,6 +1,7 @@
 #include "network/client/PeerClient.h"
 
 #include "core/model/Json.h"
+#include "network/client/StreamedPost.h"
 
 #include <QCryptographicHash>
 #include <QNetworkReply>
@@ -37,7 +38,8 @@ PeerClient::PeerClient(std::chrono::milliseconds connectSendTimeout, QSslCertifi
     : QObject(parent),
       timeout_(connectSendTimeout),
       certificate_(std::move(certificate)),
-      privateKey_(std::move(privateKey)) {
+      privateKey_(std::move(privateKey)),
+      streamed_(new StreamedConnections(this)) {
   manager_.setAutoDeleteReplies(false);
   manager_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
@@ -66,28 +68,60 @@ bool isConnectionError(QNetworkReply::NetworkError error) {
   }
 }
 
-std::optional<nlohmann::ordered_json> parseJson(const QByteArray& contentType, const QByteArray& body) {
+}  // namespace
+
+std::optional<nlohmann::ordered_json> parseJsonAnswer(const QByteArray& contentType, const QByteArray& body) {
   if (!contentType.toLower().contains("application/json")) return std::nullopt;
   auto json = nlohmann::ordered_json::parse(body.begin(), body.end(), nullptr, false);
   if (json.is_discarded()) return std::nullopt;
   return json;
 }
 
-}  // namespace
+PeerRequestError cancelledFailure() {
+  return PeerRequestError(PeerFailureKind::other, "Request cancelled", 0, {}, std::nullopt, true);
+}
 
-QCoro::Task<PeerResponse> PeerClient::send(PeerRequest request) {
-  QPointer<PeerClient> self(this);
-  if (request.cancelToken && request.cancelToken->isCancelled())
-    throw PeerRequestError(PeerFailureKind::other, "Request cancelled", 0, {}, std::nullopt, true);
+PeerRequestError pinFailure(const QString& presented, const QString& expected) {
+  return PeerRequestError(PeerFailureKind::certificate,
+                          QStringLiteral("Certificate failure: the server presented %1, expected %2").arg(presented, expected));
+}
 
-  QNetworkRequest req{QUrl(request.url)};
+PeerRequestError timeoutFailure(std::chrono::milliseconds connectSendTimeout) {
+  return PeerRequestError(PeerFailureKind::timeout,
+                          QStringLiteral("Time-out: not connected or request not sent within %1 ms")
+                              .arg(qlonglong(connectSendTimeout.count())));
+}
+
+PeerRequestError badStatusFailure(const PeerResponse& response) {
+  return PeerRequestError(PeerFailureKind::badStatus,
+                          QStringLiteral("Bad status %1: %2")
+                              .arg(response.status)
+                              .arg(QString::fromUtf8(response.body.left(500))),
+                          response.status, response.body, response.json);
+}
+
+QSslConfiguration PeerClient::tlsConfiguration() const {
   QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
   tls.setCaCertificates({});
   tls.setLocalCertificate(certificate_);
   tls.setPrivateKey(privateKey_);
   tls.setPeerVerifyMode(QSslSocket::VerifyNone);
   tls.setProtocol(QSsl::TlsV1_2OrLater);
-  req.setSslConfiguration(tls);
+  return tls;
+}
+
+QCoro::Task<PeerResponse> PeerClient::send(PeerRequest request) {
+  QPointer<PeerClient> self(this);
+  if (request.cancelToken && request.cancelToken->isCancelled()) throw cancelledFailure();
+  // Bodies from a device bypass the manager, which copies and hands over every 16 KiB between
+  // two threads.
+  if (request.bodyDevice) {
+    auto streamed = sendStreamed(streamed_, tlsConfiguration(), timeout_, std::move(request));
+    co_return co_await std::move(streamed);
+  }
+
+  QNetworkRequest req{QUrl(request.url)};
+  req.setSslConfiguration(tlsConfiguration());
   // The manager pools connections by host, port and verify name: giving every expected
   // fingerprint a name of its own keeps a request off a connection that was checked against
   // another fingerprint (the certificate test runs only when a connection is made).
@@ -95,21 +129,15 @@ QCoro::Task<PeerResponse> PeerClient::send(PeerRequest request) {
                                                     : QStringLiteral("pin-none"));
   req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
   req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-  const bool hasBody = request.bodyDevice || !request.body.isEmpty();
+  const bool hasBody = !request.body.isEmpty();
   if (hasBody && !request.contentType.isEmpty()) req.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
-  if (request.bodyDevice && !request.bodyDevice->isSequential())
-    req.setHeader(QNetworkRequest::ContentLengthHeader, request.bodyDevice->size() - request.bodyDevice->pos());
 
   QNetworkReply* reply = nullptr;
-  if (request.bodyDevice)
-    reply = manager_.sendCustomRequest(req, request.method, request.bodyDevice.get());
-  else if (request.method == "GET")
+  if (request.method == "GET")
     reply = manager_.get(req);
   else
     reply = manager_.sendCustomRequest(req, request.method, request.body);
   std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
-  // The connection, and with it the device, goes when the reply does.
-  if (request.bodyDevice) connect(reply, &QObject::destroyed, [body = request.bodyDevice] { (void)body; });
 
   auto flight = std::make_shared<Flight>();
   const std::optional<QString> expected = request.expectedFingerprint;
@@ -158,38 +186,25 @@ QCoro::Task<PeerResponse> PeerClient::send(PeerRequest request) {
   // Leave the reply's finished() signal before anything touches the manager again.
   co_await QCoro::sleepFor(0ms);
 
-  if (flight->pinFailed)
-    throw PeerRequestError(PeerFailureKind::certificate,
-                           QStringLiteral("Certificate failure: the server presented %1, expected %2")
-                               .arg(flight->serverFingerprint, expected.value_or(QString())));
-  if (flight->timedOut)
-    throw PeerRequestError(PeerFailureKind::timeout,
-                           QStringLiteral("Time-out: not connected or request not sent within %1 ms")
-                               .arg(qlonglong(timeout_.count())));
-  if (flight->cancelled)
-    throw PeerRequestError(PeerFailureKind::other, "Request cancelled", 0, {}, std::nullopt, true);
+  if (flight->pinFailed) throw pinFailure(flight->serverFingerprint, expected.value_or(QString()));
+  if (flight->timedOut) throw timeoutFailure(timeout_);
+  if (flight->cancelled) throw cancelledFailure();
 
   PeerResponse response;
   response.serverFingerprint = flight->serverFingerprint.isEmpty()
                                    ? fingerprintOfCertificate(reply->sslConfiguration().peerCertificate())
                                    : flight->serverFingerprint;
   if (expected && !response.serverFingerprint.isEmpty() && response.serverFingerprint != *expected)
-    throw PeerRequestError(PeerFailureKind::certificate,
-                           QStringLiteral("Certificate failure: the server presented %1, expected %2")
-                               .arg(response.serverFingerprint, *expected));
+    throw pinFailure(response.serverFingerprint, *expected);
 
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (status.isValid()) {
     response.status = status.toInt();
     response.body = reply->readAll();
     response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    response.json = parseJson(response.contentType, response.body);
+    response.json = parseJsonAnswer(response.contentType, response.body);
     if (response.status >= 200 && response.status <= 299) co_return response;
-    throw PeerRequestError(PeerFailureKind::badStatus,
-                           QStringLiteral("Bad status %1: %2")
-                               .arg(response.status)
-                               .arg(QString::fromUtf8(response.body.left(500))),
-                           response.status, response.body, response.json);
+    throw badStatusFailure(response);
   }
   const auto error = reply->error();
   if (error == QNetworkReply::TimeoutError)

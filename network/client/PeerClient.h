@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslKey>
 #include <QString>
 
@@ -79,6 +80,16 @@ class PeerRequestError : public std::runtime_error {
   bool cancelled_;
 };
 
+// The failures that every transport of the client reports, with their texts.
+PeerRequestError cancelledFailure();
+PeerRequestError pinFailure(const QString& presented, const QString& expected);
+PeerRequestError timeoutFailure(std::chrono::milliseconds connectSendTimeout);
+struct PeerResponse;
+PeerRequestError badStatusFailure(const PeerResponse& response);
+
+// The body as JSON when the content type says so and it parses.
+std::optional<nlohmann::ordered_json> parseJsonAnswer(const QByteArray& contentType, const QByteArray& body);
+
 struct PeerResponse {
   int status = 0;
   QByteArray body;
@@ -98,12 +109,14 @@ struct PeerRequest {
   // Sent as "content-type" when there is a body.
   QByteArray contentType;
   QByteArray body;
-  // A body streamed from an open device instead of `body`. The client keeps it until the reply is
-  // destroyed: after an abort the manager may still read from it for a moment.
+  // A body streamed from an open, seekable device instead of `body`: the rest of the device from
+  // its position. Such requests go straight to a socket of their own (see StreamedPost.h).
   std::shared_ptr<QIODevice> bodyDevice;
   std::function<void(qint64 sent, qint64 total)> onUploadProgress;
   std::shared_ptr<CancelToken> cancelToken;
 };
+
+class StreamedConnections;
 
 class PeerClient : public QObject {
   Q_OBJECT
@@ -125,10 +138,13 @@ class PeerClient : public QObject {
                                      std::shared_ptr<CancelToken> cancelToken = nullptr);
 
  private:
+  QSslConfiguration tlsConfiguration() const;
+
   std::chrono::milliseconds timeout_;
   QSslCertificate certificate_;
   QSslKey privateKey_;
   QNetworkAccessManager manager_;
+  StreamedConnections* streamed_;
 };
 
 }  // namespace qb

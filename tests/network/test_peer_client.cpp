@@ -54,7 +54,7 @@ class PythonTlsServer {
       while (process_.canReadLine()) events_.push_back(QJsonDocument::fromJson(process_.readLine()).object());
     });
     process_.start("python3", QStringList{QB_PEERS_DIR "/tls_server.py"} + args);
-    if (!QTest::qWaitFor([this] { return port_ = listeningPort(); }, 10000)) {
+    if (!QTest::qWaitFor([this] { return port_ = listeningPort(); }, 30000)) {
       qWarning() << process_.readAllStandardError();
       return false;
     }
@@ -314,6 +314,136 @@ class PeerClientTest : public QObject {
     QVERIFY(finish(o, 3000));
     QVERIFY(o->error && o->error->cancelled());
     QTRY_VERIFY(watch.expired());
+  }
+
+  // Bodies from a device travel on connections of their own, kept per host, port and pin.
+  void uploadConnectionIsReusedOnlyForItsPin() {
+    PythonTlsServer server;
+    QVERIFY(server.start(serverArgs() + QStringList{"--body", R"({"received":{bodyBytes}})"}));
+    auto c = client();
+    auto send = [&](const QString& pin) {
+      auto o = start(c->send(upload(server.port(), memoryBody(100'000), pin)));
+      return finish(o) ? o : nullptr;
+    };
+    for (int i = 0; i < 2; ++i) {
+      auto o = send(serverFingerprint_);
+      QVERIFY(o && o->response);
+      QCOMPARE((*o->response->json)["received"].get<qint64>(), 100'000);
+    }
+    auto wrong = send(QString(40, 'b'));
+    QVERIFY(wrong && wrong->error);
+    QCOMPARE(wrong->error->kind(), PeerFailureKind::certificate);
+    auto again = send(serverFingerprint_);
+    QVERIFY(again && again->response);
+
+    const auto requests = server.events("request");
+    QCOMPARE(requests.size(), 3);
+    for (const auto& r : requests) QCOMPARE(r.value("conn").toInt(), requests[0].value("conn").toInt());
+    QTRY_COMPARE(server.events("closed").size(), 1);  // the connection checked against the wrong pin
+    QCOMPARE(server.events("closed")[0].value("bytes").toInt(), 0);
+  }
+
+  // The receiver answers before the body is through: the answer counts, the rest is not sent.
+  void answerWhileTheBodyFlowsEndsTheUpload() {
+    PythonTlsServer server;
+    QVERIFY(server.start(serverArgs() + QStringList{"--early", "--status", "403", "--body", R"({"message":"No permission"})"}));
+    auto c = client();
+    auto body = sparseBody("early.bin", 1LL << 30);
+    auto o = start(c->send(upload(server.port(), body, serverFingerprint_)));
+    QVERIFY(finish(o));
+    QVERIFY(o->error);
+    QCOMPARE(o->error->kind(), PeerFailureKind::badStatus);
+    QCOMPARE(o->error->status(), 403);
+    QCOMPARE((*o->error->json())["message"].get<std::string>(), std::string("No permission"));
+    QVERIFY(body->pos() < body->size());
+  }
+
+  // A receiver that stops reading: the sender reads no further ahead than the socket takes, and
+  // the request times out like any request that cannot be sent.
+  void receiverThatStopsReadingTimesOut() {
+    PythonTlsServer server;
+    QVERIFY(server.start(serverArgs() + QStringList{"--hold", "30"}));
+    auto c = client(800ms);
+    auto body = sparseBody("held.bin", 1LL << 30);
+    auto o = start(c->send(upload(server.port(), body, serverFingerprint_)));
+    QVERIFY(finish(o));
+    QVERIFY(o->error);
+    QCOMPARE(o->error->kind(), PeerFailureKind::timeout);
+    QCOMPARE(o->error->text(), QString("Time-out: not connected or request not sent within 800 ms"));
+    QVERIFY2(body->pos() < 32 * 1024 * 1024, qPrintable(QString::number(body->pos())));
+  }
+
+  void resetHalfWayIsAConnectionError() {
+    PythonTlsServer server;
+    QVERIFY(server.start(serverArgs() + QStringList{"--reset-after", "1000000"}));
+    auto c = client();
+    auto o = start(c->send(upload(server.port(), sparseBody("reset.bin", 64 * 1024 * 1024), serverFingerprint_)));
+    QVERIFY(finish(o));
+    QVERIFY(o->error);
+    QCOMPARE(o->error->kind(), PeerFailureKind::connection);
+  }
+
+  // A file that changes while it is sent: the declared length goes out, or the request fails and
+  // the receiver never sees a whole request.
+  void fileChangingWhileSent_data() {
+    QTest::addColumn<qint64>("newSize");
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("shrinks") << qint64(256 * 1024) << false;
+    QTest::newRow("grows") << qint64(3 * 1024 * 1024) << true;
+  }
+
+  void fileChangingWhileSent() {
+    QFETCH(qint64, newSize);
+    QFETCH(bool, succeeds);
+    const qint64 declared = 2 * 1024 * 1024;
+    PythonTlsServer server;
+    QVERIFY(server.start(serverArgs() + QStringList{"--body", R"({"received":{bodyBytes}})"}));
+    auto c = client(30s);  // a busy machine's Python takes its time
+    auto body = sparseBody("changing.bin", declared);
+    PeerRequest request = upload(server.port(), body, serverFingerprint_);
+    bool changed = false;
+    request.onUploadProgress = [&](qint64, qint64) {
+      if (changed) return;
+      changed = true;
+      QFile other(body->fileName());
+      QVERIFY(other.open(QIODevice::ReadWrite) && other.resize(newSize));
+    };
+    auto o = start(c->send(std::move(request)));
+    QVERIFY(finish(o));
+    QVERIFY(changed);
+    if (succeeds) {
+      QVERIFY2(o->response, o->error ? qPrintable(o->error->text()) : "");
+      QCOMPARE((*o->response->json)["received"].get<qint64>(), declared);
+    } else {
+      QVERIFY(o->error);
+      QVERIFY2(o->error->text().contains("body ended after"), qPrintable(o->error->text()));
+      QTRY_COMPARE(server.events("closed").size(), 1);
+      QVERIFY(server.events("request").isEmpty());
+    }
+  }
+
+ private:
+  PeerRequest upload(int port, std::shared_ptr<QIODevice> body, const QString& pin) const {
+    PeerRequest request;
+    request.method = "POST";
+    request.url = url(port, "/velmora/quillbay/upload?fileId=f&token=t");
+    request.expectedFingerprint = pin;
+    request.contentType = "application/octet-stream";
+    request.bodyDevice = std::move(body);
+    return request;
+  }
+  static std::shared_ptr<QIODevice> memoryBody(int size) {
+    auto buffer = std::make_shared<QBuffer>();
+    buffer->setData(QByteArray(size, 'm'));
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+  }
+  // A file of `size` zero bytes that takes no disk space.
+  std::shared_ptr<QFile> sparseBody(const QString& name, qint64 size) {
+    auto file = std::make_shared<QFile>(dir_.filePath(name));
+    if (!file->open(QIODevice::ReadWrite | QIODevice::Truncate) || !file->resize(size)) return nullptr;
+    file->seek(0);
+    return file;
   }
 };
 

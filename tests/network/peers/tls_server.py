@@ -7,13 +7,16 @@
 
 Options: --cert/--key (server identity), --status, --body, --content-type, --delay (seconds before
 each answer), --silent (accept TCP connections but never start TLS), --client-ca (ask for a client
-certificate signed by this file).
+certificate signed by this file). For request bodies: --hold (stop reading after the header for
+this many seconds), --early (answer right after the header, then read and drop the body),
+--reset-after N (reset the connection once N body bytes have arrived).
 """
 import argparse
 import hashlib
 import json
 import socket
 import ssl
+import struct
 import sys
 import threading
 import time
@@ -29,6 +32,7 @@ def emit(obj):
 
 def serve(conn_id, raw, ctx, a):
     total = 0
+    sock = None
     try:
         if a.silent:
             raw.settimeout(30)
@@ -53,7 +57,22 @@ def serve(conn_id, raw, ctx, a):
                 k, _, v = line.partition(b":")
                 if k.strip().lower() == b"content-length":
                     length = int(v)
+            if a.hold:
+                emit({"event": "holding", "conn": conn_id})
+                time.sleep(a.hold)
+                return
+            if a.early:
+                emit({"event": "request", "conn": conn_id, "line": lines[0].decode(), "bodyBytes": -1,
+                      "clientFingerprint": client_fp})
+                sock.sendall(f"HTTP/1.1 {a.status} X\r\ncontent-type: {a.content_type}\r\n"
+                             f"content-length: {len(a.body)}\r\nconnection: close\r\n\r\n".encode() + a.body.encode())
+                while sock.recv(65536):
+                    pass
+                return
             while len(buf) < length:
+                if a.reset_after is not None and len(buf) >= a.reset_after:
+                    sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                    return
                 piece = sock.recv(65536)
                 if not piece:
                     return
@@ -72,7 +91,7 @@ def serve(conn_id, raw, ctx, a):
     finally:
         emit({"event": "closed", "conn": conn_id, "bytes": total})
         try:
-            raw.close()
+            (sock or raw).close()
         except OSError:
             pass
 
@@ -87,6 +106,9 @@ def main():
     p.add_argument("--delay", type=float, default=0)
     p.add_argument("--silent", action="store_true")
     p.add_argument("--client-ca")
+    p.add_argument("--hold", type=float, default=0)
+    p.add_argument("--early", action="store_true")
+    p.add_argument("--reset-after", type=int)
     a = p.parse_args()
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     if not a.silent:
