@@ -108,6 +108,9 @@ QCoro::Task<ClipboardState> readClipboard(ClipboardNotifier& notifier) {
     co_await QCoro::sleepFor(duration);
     if (!alive) throw std::logic_error("clipboard container destroyed during a read");
   };
+  const bool reported = notifier.facility().isWatching();
+  const quint64 changes = notifier.changes();
+  if (reported && notifier.readAt() == changes) co_return notifier.state();
   std::optional<ClipboardState> read = readClipboardOnce(notifier.facility());
   if (!read) {
     clipboardLogger().info(QStringLiteral("Read clipboard: first attempt failed, trying again"));
@@ -119,6 +122,9 @@ QCoro::Task<ClipboardState> readClipboard(ClipboardNotifier& notifier) {
     co_await pause(300ms);
     read = readClipboardOnce(notifier.facility());
   }
+  // A format whose data the owner did not deliver is asked for again next time.
+  const bool whole = read && !(read->imageFormat && !read->image);
+  notifier.setReadAt(reported && whole ? std::optional(changes) : std::nullopt);
   ClipboardState next = read ? std::move(*read) : ClipboardState{};
   const ClipboardState& current = notifier.state();
   if (sameClipboardContent(next, current)) co_return current;
@@ -131,7 +137,9 @@ QCoro::Task<ClipboardState> RefreshClipboardAction::reduce(ClipboardNotifier& no
 }
 
 QCoro::Task<> onClipboardChanged(AppContainer& container) {
-  auto refresh = container.read(clipboardProvider).dispatch(RefreshClipboardAction{});
+  ClipboardNotifier& notifier = container.read(clipboardProvider);
+  notifier.noteChange();
+  auto refresh = notifier.dispatch(RefreshClipboardAction{});
   co_await std::move(refresh);
 }
 

@@ -27,8 +27,18 @@ class ClipboardNotifier : public ActionStore<ClipboardNotifier, ClipboardState> 
 
   ClipboardFacility& facility() { return facility_; }
 
+  // Change reports seen, and the count at which the state was last read whole. While the facility
+  // reports changes, a refresh without a change since that read keeps the state: on X11 every
+  // read pulls the whole image from the clipboard's owner again.
+  void noteChange() { ++changes_; }
+  quint64 changes() const { return changes_; }
+  std::optional<quint64> readAt() const { return readAt_; }
+  void setReadAt(std::optional<quint64> changes) { readAt_ = changes; }
+
  private:
   ClipboardFacility& facility_;
+  quint64 changes_ = 0;
+  std::optional<quint64> readAt_;
 };
 
 // Starts empty and reads the clipboard as soon as it is first used.
@@ -45,7 +55,8 @@ const Logger& clipboardLogger();
 std::optional<ClipboardState> readClipboardOnce(ClipboardFacility& facility);
 
 // The reduction of RefreshClipboardAction: up to three reads 100 and 300 ms apart, an empty
-// clipboard when all fail; the current value itself when the content did not change.
+// clipboard when all fail; the current value itself when the content did not change, or when no
+// change was reported since the last whole read.
 QCoro::Task<ClipboardState> readClipboard(ClipboardNotifier& notifier);
 
 // Equal text, HTML, image bytes and file list; the image format is not compared.

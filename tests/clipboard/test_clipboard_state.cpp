@@ -232,6 +232,20 @@ class ClipboardStateTest : public QObject {
     f.facility->write(std::move(items));
     QCOMPARE(notifier.state(), textState("reported"));
     QCOMPARE(f.facility->reads - readsBefore, 1);
+
+    // Without a new report, a refresh (the paste button's) keeps what was read: a large image is
+    // not pulled from its owner a second time.
+    QCOMPARE(QCoro::waitFor(notifier.dispatch(RefreshClipboardAction{})), textState("reported"));
+    QCOMPARE(f.facility->reads - readsBefore, 1);
+
+    // Data that the owner did not deliver is asked for again.
+    f.facility->set({{{}, {"image/png"}}});
+    emit f.facility->changed();
+    QCOMPARE(f.facility->reads - readsBefore, 2);
+    QCOMPARE(notifier.state().imageFormat, std::optional(ClipboardImageFormat::png));
+    f.facility->set({{{d("image/png", "delivered")}}});
+    QCOMPARE(QCoro::waitFor(notifier.dispatch(RefreshClipboardAction{})).image, std::optional<QByteArray>("delivered"));
+    QCOMPARE(f.facility->reads - readsBefore, 3);
   }
 
   void imageFormatExtensions_data() {
