@@ -243,8 +243,11 @@ std::optional<QByteArray> encodePngPaeth(const DecodedImage& decoded) {
 std::optional<QByteArray> preparePngForSendingSync(const QByteArray& pngBytes) {
   const auto image = decodeImage(pngBytes, ImageCodec::Png);
   if (!image || hasTransparency(*image)) return std::nullopt;
-  if (isBelowSizeRatio(double(image->width()) * image->height(), pngBytes.size())) return encodeJpeg(*image);
-  return std::nullopt;
+  if (!isBelowSizeRatio(double(image->width()) * image->height(), pngBytes.size())) return std::nullopt;
+  auto jpeg = encodeJpeg(*image);
+  // A JPEG that is not smaller is a worse file for the same pixels: the PNG goes as it is.
+  if (jpeg && jpeg->size() >= pngBytes.size()) return std::nullopt;
+  return jpeg;
 }
 
 std::optional<QByteArray> prepareBmpForSendingSync(const QByteArray& bmpBytes) {
@@ -254,7 +257,7 @@ std::optional<QByteArray> prepareBmpForSendingSync(const QByteArray& bmpBytes) {
   auto png = encodePngPaeth(*image);
   if (!png) return std::nullopt;
   if (!transparent && isBelowSizeRatio(double(image->width()) * image->height(), png->size())) {
-    if (auto jpeg = encodeJpeg(*image)) return jpeg;
+    if (auto jpeg = encodeJpeg(*image); jpeg && jpeg->size() < png->size()) return jpeg;
   }
   return png;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Re-encoding of clipboard images before they are sent: an opaque PNG that is large for its pixel
-// count becomes a JPEG, a BMP becomes a PNG (or a JPEG under the same rule).
+// count becomes a JPEG, a BMP becomes a PNG (or a JPEG under the same rule); a JPEG is only
+// taken when it is smaller than the PNG.
 
 #include <QByteArray>
 #include <QImage>

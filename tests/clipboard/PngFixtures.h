@@ -67,13 +67,14 @@ inline QByteArray pngChunk(const char* type, const QByteArray& data) {
   return chunk + crc;
 }
 
-// Pads a PNG file to exactly `length` bytes with a text chunk in front of IEND.
+// Pads a PNG file to exactly `length` bytes with a private ancillary chunk in front of IEND:
+// decoders skip it, and it adds nothing to the image (a text chunk would travel into a JPEG made
+// from it as a comment).
 inline QByteArray padPng(const QByteArray& png, qsizetype length) {
   const qsizetype iend = png.size() - 12;
   const qsizetype dataLength = length - png.size() - 12;
   if (dataLength < 9) throw std::runtime_error("PNG too long to pad to the requested length");
-  const QByteArray text = QByteArray("Comment") + '\0' + QByteArray(dataLength - 8, 'x');
-  return png.left(iend) + pngChunk("tEXt", text) + png.mid(iend);
+  return png.left(iend) + pngChunk("qbPd", QByteArray(dataLength, 'x')) + png.mid(iend);
 }
 
 // The filter type byte of every row of an 8-bit non-interlaced PNG; none when it cannot be read.

@@ -61,6 +61,14 @@ QByteArray noise(qsizetype length, quint32 seed) {
   return data;
 }
 
+// Random samples of `levels` evenly spaced values: hard for JPEG, fair for PNG.
+QByteArray fewLevels(qsizetype length, int levels) {
+  QRandomGenerator random(9);
+  QByteArray data(length, Qt::Uninitialized);
+  for (char& c : data) c = char(random.bounded(levels) * (255 / (levels - 1)));
+  return data;
+}
+
 QByteArray encodeWithQt(const QImage& image, const char* format) {
   QByteArray out;
   QBuffer buffer(&out);
@@ -177,6 +185,8 @@ class ImagePreparationTest : public QObject {
     const QByteArray noisy = png(64, 64, PNG_COLOR_TYPE_RGB, noise(64 * 64 * 3, 1));
     QTest::newRow("noisy photo-like") << noisy << Outcome::Jpeg;
     QTest::newRow("truncated") << noisy.left(noisy.size() / 2) << Outcome::None;
+    // Grey noise of eight levels: below the ratio as PNG, and larger still as JPEG.
+    QTest::newRow("jpeg would be larger") << png(128, 128, PNG_COLOR_TYPE_GRAY, fewLevels(128 * 128, 8)) << Outcome::None;
     QTest::newRow("a BMP") << bmpOf(2, 1, QByteArray(8, char(0x7F)), true) << Outcome::None;
     QTest::newRow("empty") << QByteArray() << Outcome::None;
   }
@@ -213,6 +223,10 @@ class ImagePreparationTest : public QObject {
     QTest::newRow("transparent noise") << bmpOf(64, 64, noise(64 * 64 * 4, 4), false) << Outcome::Png;
     QTest::newRow("opaque noise") << bmpOf(64, 64, noise(64 * 64 * 4, 5), true) << Outcome::Jpeg;
     QTest::newRow("opaque uniform") << bmpOf(64, 64, QByteArray(64 * 64 * 4, char(0x33)), true) << Outcome::Png;
+    QImage levels(128, 128, QImage::Format_Grayscale8);
+    const QByteArray levelNoise = fewLevels(levels.sizeInBytes(), 8);
+    std::memcpy(levels.bits(), levelNoise.constData(), size_t(levelNoise.size()));
+    QTest::newRow("jpeg would be larger") << encodeWithQt(levels, "bmp") << Outcome::Png;
     QImage rgb(64, 64, QImage::Format_RGB888);
     const QByteArray rgbNoise = noise(rgb.sizeInBytes(), 6);
     std::memcpy(rgb.bits(), rgbNoise.constData(), size_t(rgbNoise.size()));
