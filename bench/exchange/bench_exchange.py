@@ -1,20 +1,22 @@
-"""Exchange figures between two instances in a sandbox network (needs root, Xvfb, xclip):
-the median time of an inline text paste, and image parts of several sizes (50 and 200 MB by
-default) pasted from A to B: the upload's throughput over TLS, and the receiver's resident memory
-in two phases, while the part streams into its file (from B's "[TCP] Saving" line to its "saved"
-line) and afterwards, while the saved image goes onto B's clipboard; each next to nginx receiving
-the same body over HTTPS on loopback from curl (nginx is installed when missing). Prints figures
+"""Exchange figures in a sandbox network (needs root, Xvfb, xclip; nginx comes from
+`scripts/setup --bench`). Everything runs inside the sandbox's namespaces: instance A on host 1,
+instance B on host 2, nginx on host 2, curl on host 1.
+
+Printed: the median time of an inline text paste; then for each part size (1, 50, 200 MB image
+parts and a 1 GB file part by default), medians of several runs of four uploads of the same body:
+A to B, curl to nginx, curl to B's upload route and A's client to nginx, with the ratios to
+curl->nginx; the resident memory of the receiver B and the sender A during the upload (the rise
+over the start of the upload) and the longest time either event loop was busy. Prints figures
 only."""
 
 import argparse
+import json
 import os
 import re
 import shutil
-import socket
 import statistics
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 from datetime import datetime
@@ -54,85 +56,6 @@ def reset_peak(pid):
         return False
 
 
-class ReceiverWatch(threading.Thread):
-    """Samples the receiver's VmRSS every 20 ms while following its log, and splits the figures
-    into the upload (from "[TCP] Saving" to "[TCP] ... saved" or "Failed to save") and what comes
-    after it (the clipboard step: until its message and `settle` seconds more, or `after` seconds
-    from the save when no message is printed). At each phase boundary the kernel's peak is
-    reset, so the peaks also catch what happens between two samples."""
-
-    SAVING = re.compile(r"\[TCP\] Saving ")
-    SAVED = re.compile(r"\[TCP\] (.* saved$|Failed to save file )")
-    SHOWN = re.compile(r"^(INFO|MESSAGE) ")
-
-    def __init__(self, pid, log_path, settle=2.0, after=10.0, interval=0.02):
-        super().__init__(daemon=True)
-        self.pid, self.log_path, self.settle, self.interval = pid, log_path, settle, interval
-        self.after = after
-        self.offset = os.path.getsize(log_path)
-        self.phase = "before"
-        self.samples = {"upload": [], "after": []}
-        self.start_rss = self.upload_peak = self.saved_rss = self.after_peak = float("nan")
-        self.end_rss = float("nan")
-        self.saved_line = self.shown_line = None
-        self.kernel_peaks = True
-        self.done = threading.Event()
-        self._halt = threading.Event()
-        self._shown_at = None
-
-    def _new_lines(self, pending):
-        with open(self.log_path, "rb") as f:
-            f.seek(self.offset)
-            data = f.read()
-        self.offset += len(data)
-        pending += data.decode("utf-8", "replace")
-        *lines, rest = pending.split("\n")
-        return lines, rest
-
-    def run(self):
-        pending = ""
-        give_up = None
-        while not self._halt.is_set():
-            lines, pending = self._new_lines(pending)
-            for line in lines:
-                if self.phase == "before" and self.SAVING.search(line):
-                    self.kernel_peaks = reset_peak(self.pid) and self.kernel_peaks
-                    self.start_rss = status_mb(self.pid, "VmRSS")
-                    self.phase = "upload"
-                elif self.phase == "upload" and self.SAVED.search(line):
-                    self.upload_peak = status_mb(self.pid, "VmHWM")
-                    self.saved_rss = status_mb(self.pid, "VmRSS")
-                    self.kernel_peaks = reset_peak(self.pid) and self.kernel_peaks
-                    self.saved_line = line
-                    self.phase = "after"
-                    give_up = time.time() + self.after
-                elif self.phase == "after" and self.shown_line is None and self.SHOWN.search(line):
-                    self.shown_line = line
-                    self._shown_at = time.time()
-            if self.phase in self.samples:
-                self.samples[self.phase].append(status_mb(self.pid, "VmRSS"))
-            if self.phase == "after" and ((self._shown_at and time.time() > self._shown_at + self.settle)
-                                          or time.time() > give_up):
-                self.after_peak = status_mb(self.pid, "VmHWM")
-                self.end_rss = status_mb(self.pid, "VmRSS")
-                self.phase = "done"
-                self.done.set()
-                return
-            time.sleep(self.interval)
-
-    def stop(self):
-        self._halt.set()
-        self.join(5)
-
-    def peak(self, phase):
-        """The higher of the kernel's peak and the highest sample of a phase."""
-        sampled = max((s for s in self.samples[phase] if s == s), default=float("nan"))
-        kernel = self.upload_peak if phase == "upload" else self.after_peak
-        if not self.kernel_peaks or kernel != kernel:
-            return sampled
-        return max(kernel, sampled) if sampled == sampled else kernel
-
-
 NGINX_CONF = """\
 daemon off;
 master_process off;
@@ -148,7 +71,7 @@ http {
   uwsgi_temp_path %(dir)s/uwsgi;
   scgi_temp_path %(dir)s/scgi;
   server {
-    listen 127.0.0.1:%(tls)d ssl;
+    listen %(ip)s:%(tls)d ssl;
     ssl_certificate %(dir)s/cert.pem;
     ssl_certificate_key %(dir)s/key.pem;
     client_max_body_size 0;
@@ -168,170 +91,296 @@ http {
 }
 """
 
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+ROOT = os.path.join(HERE, "..", "..")
 
 
 def nginx_binary():
-    found = shutil.which("nginx") or ("/usr/sbin/nginx" if os.path.exists("/usr/sbin/nginx") else None)
-    if found:
-        return found
-    service_was_running = os.path.exists("/run/nginx.pid")
-    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-    for package in ("nginx-light", "nginx-core"):
-        if subprocess.run(["apt-get", "install", "-y", "-q", package], env=env,
-                          stdout=subprocess.DEVNULL).returncode == 0:
-            break
-    else:
-        subprocess.run(["apt-get", "update", "-q"], env=env, stdout=subprocess.DEVNULL)
-        subprocess.run(["apt-get", "install", "-y", "-q", "nginx-light"], env=env,
-                       stdout=subprocess.DEVNULL, check=True)
-    if not service_was_running and os.path.exists("/run/nginx.pid"):
-        # The package may start the system service on install; it is not ours to leave running.
-        subprocess.run(["service", "nginx", "stop"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run([os.path.join(ROOT, "scripts", "setup"), "--bench"], check=True, stdout=subprocess.DEVNULL)
     return shutil.which("nginx") or "/usr/sbin/nginx"
 
 
-def nginx_throughput(body_path, megabytes):
-    """Seconds and MB/s of curl POSTing body_path to nginx over HTTPS on loopback."""
-    binary = nginx_binary()
-    work = tempfile.mkdtemp(prefix="qb-bench-nginx-")
-    server = None
-    try:
+class Nginx:
+    """nginx with a certificate of its own on host `host` of the sandbox."""
+
+    def __init__(self, sandbox, host, port):
+        self.sandbox, self.host, self.port = sandbox, host, port
+        self.work = os.path.join(sandbox.workdir, "nginx")
+        os.makedirs(self.work, exist_ok=True)
         subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
-                        "-subj", "/CN=127.0.0.1", "-keyout", os.path.join(work, "key.pem"),
-                        "-out", os.path.join(work, "cert.pem")],
+                        "-subj", "/CN=nginx", "-keyout", os.path.join(self.work, "key.pem"),
+                        "-out", os.path.join(self.work, "cert.pem")],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        tls, plain = free_port(), free_port()
-        conf = os.path.join(work, "nginx.conf")
+        conf = os.path.join(self.work, "nginx.conf")
         with open(conf, "w") as f:
-            f.write(NGINX_CONF % {"dir": work, "tls": tls, "plain": plain})
-        server = subprocess.Popen([binary, "-p", work, "-c", conf], stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
-        deadline = time.time() + 10
+            f.write(NGINX_CONF % {"dir": self.work, "ip": sandbox.ip(host), "tls": port, "plain": port + 1})
+        self.process = sandbox.spawn(host, [nginx_binary(), "-p", self.work, "-c", conf],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.time() + 20
         while True:
             try:
-                socket.create_connection(("127.0.0.1", tls), 0.2).close()
+                self.fingerprint = sb.server_fingerprint(sandbox, 1, sandbox.ip(host), port, 2)
                 break
-            except OSError:
-                if server.poll() is not None or time.time() > deadline:
-                    raise RuntimeError("nginx did not start: %s" % open(os.path.join(work, "error.log")).read())
-                time.sleep(0.05)
-        out = subprocess.run(["curl", "-sS", "-k", "-o", "/dev/null", "-H", "Content-Type: image/jpeg",
-                              "-H", "Expect:", "--data-binary", "@" + body_path,
-                              "-w", "%{http_code} %{time_total} %{size_upload}",
-                              "https://127.0.0.1:%d/upload" % tls],
-                             check=True, capture_output=True, text=True).stdout.split()
-        code, seconds, uploaded = int(out[0]), float(out[1]), float(out[2])
-        if code // 100 != 2 or uploaded != os.path.getsize(body_path):
-            raise RuntimeError("nginx answered %d after %.0f bytes" % (code, uploaded))
-        return seconds, megabytes / seconds if seconds > 0 else 0
-    finally:
-        if server is not None:
-            server.kill()
-            server.wait()
-        shutil.rmtree(work, ignore_errors=True)
+            except RuntimeError:
+                if self.process.poll() is not None or time.time() > deadline:
+                    raise RuntimeError("nginx did not start: %s" % open(os.path.join(self.work, "error.log")).read())
+                time.sleep(0.2)
+        self.url = "https://%s:%d/upload" % (sandbox.ip(host), port)
 
 
-def image_payload(megabytes):
+def curl_upload(sandbox, host, url, path, extra=()):
+    """Streams the file with curl -T from host; returns (seconds, http code)."""
+    out = sandbox.run(host, ["curl", "-sS", "-k", "-o", "/dev/null", "-X", "POST", "-T", path,
+                             "-H", "Expect:", "-H", "Content-Type: application/octet-stream",
+                             "-w", "%{http_code} %{time_total} %{size_upload}"] + list(extra) + [url],
+                      timeout=600)
+    words = out.stdout.split()
+    if out.returncode != 0 or len(words) != 3:
+        raise RuntimeError("curl failed: %s %s" % (out.stdout, out.stderr))
+    code, seconds, uploaded = int(words[0]), float(words[1]), float(words[2])
+    if code // 100 != 2 or uploaded != os.path.getsize(path):
+        raise RuntimeError("%s answered %d after %.0f bytes" % (url, code, uploaded))
+    return seconds
+
+
+def pem(text, kind):
+    text = text.strip()
+    if text.startswith("-----BEGIN"):
+        return text + "\n"
+    body = "\n".join(text[i:i + 64] for i in range(0, len(text), 64))
+    return "-----BEGIN %s-----\n%s\n-----END %s-----\n" % (kind, body, kind)
+
+
+class RoutePeer:
+    """curl speaking for A: A's identity, a paste request that opens a session of one file part on
+    B, then the part streamed by curl into B's upload route."""
+
+    PASTE = r"""
+import json, ssl, sys, http.client
+ip, port, cert, key, pair_id, size = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5], int(sys.argv[6])
+c = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT); c.check_hostname = False; c.verify_mode = ssl.CERT_NONE
+c.load_cert_chain(cert, key)
+body = json.dumps({"pairId": pair_id, "files": {"part1": {"id": "part1", "fileName": "bench.bin", "size": size,
+                                                          "fileType": "other"}}})
+h = http.client.HTTPSConnection(ip, port, context=c, timeout=30)
+h.request("POST", "/velmora/quillbay/paste", body, {"Content-Type": "application/json"})
+r = h.getresponse()
+print(r.status, r.read().decode())
+"""
+
+    def __init__(self, sandbox, a, b):
+        self.sandbox, self.b = sandbox, b
+        settings = a.read_settings()
+        self.cert = os.path.join(sandbox.workdir, "a-cert.pem")
+        self.key = os.path.join(sandbox.workdir, "a-key.pem")
+        with open(self.cert, "w") as f:
+            f.write(pem(settings["cert"], "CERTIFICATE"))
+        with open(self.key, "w") as f:
+            f.write(pem(settings["key"], "PRIVATE KEY"))
+        devices = settings.get("devices")
+        devices = json.loads(devices) if isinstance(devices, str) else devices
+        favourite = [json.loads(d) if isinstance(d, str) else d for d in devices][0]
+        self.pair_id = favourite["pairId"]
+
+    def upload(self, path):
+        out = self.sandbox.python(1, self.PASTE, self.b.ip, self.b.port, self.cert, self.key, self.pair_id,
+                                  os.path.getsize(path)).strip()
+        status, _, text = out.partition(" ")
+        if status != "200":
+            raise RuntimeError("paste for curl answered %s" % out)
+        answer = json.loads(text)
+        url = "https://%s:%d/velmora/quillbay/upload?sessionId=%s&fileId=part1&token=%s" % (
+            self.b.ip, self.b.port, answer["sessionId"], answer["files"]["part1"])
+        return curl_upload(self.sandbox, 1, url, path, ["--cert", self.cert, "--key", self.key])
+
+
+class PeakWatch(threading.Thread):
+    """The resident memory of a process: at the start and the peak until stopped (kernel peak
+    after a reset, and samples every 20 ms)."""
+
+    def __init__(self, pid):
+        super().__init__(daemon=True)
+        self.pid = pid
+        self.kernel = reset_peak(pid)
+        self.start_rss = status_mb(pid, "VmRSS")
+        self.sampled = self.start_rss
+        self._halt = threading.Event()
+
+    def run(self):
+        while not self._halt.wait(0.02):
+            self.sampled = max(self.sampled, status_mb(self.pid, "VmRSS"))
+
+    def stop(self):
+        self._halt.set()
+        self.join(5)
+        peak = max(self.sampled, status_mb(self.pid, "VmHWM")) if self.kernel else self.sampled
+        return peak - self.start_rss
+
+
+def image_payload(path, megabytes):
     """A JPEG-framed body of random bytes: the receiver saves it under its type, and its clipboard
     step fails to decode it, so that step puts nothing on the clipboard."""
     block = os.urandom(1024 * 1024)
-    return b"\xff\xd8\xff\xe0" + block * megabytes + b"\xff\xd9"
+    with open(path, "wb") as f:
+        f.write(b"\xff\xd8\xff\xe0")
+        for _ in range(megabytes):
+            f.write(block)
+        f.write(b"\xff\xd9")
 
 
-def paste_image(a, b, fp_b, megabytes):
-    """Pastes one image part from a to b; returns its figures."""
-    payload = image_payload(megabytes)
-    a.xclip(["-t", "image/jpeg", "-i"], payload)
-    time.sleep(2)
-    before = status_mb(b.process.pid, "VmRSS")
-    watch = ReceiverWatch(b.process.pid, b.log_path)
-    watch.start()
+def file_payload(path, megabytes):
+    block = os.urandom(1024 * 1024)
+    with open(path, "wb") as f:
+        for _ in range(megabytes):
+            f.write(block)
+
+
+def remove_received(b, before):
+    """Deletes what B saved during one run (files, and the folders of file parts)."""
+    folder = b.history_folder()
+    for name in set(b.history_files()) - before:
+        target = os.path.join(folder, name)
+        if os.path.isdir(target):
+            shutil.rmtree(target, ignore_errors=True)
+        else:
+            try:
+                os.unlink(target)
+            except OSError:
+                pass
+
+
+def a_to_b(a, b, fp_b, path, as_image):
+    """One upload from A to B; returns seconds, B's and A's memory rise, and both stalls."""
+    before, before_a = set(b.history_files()), set(a.history_files())
+    if as_image:
+        with open(path, "rb") as f:
+            a.xclip(["-t", "image/jpeg", "-i"], f.read())
+        time.sleep(1.5)
+    marks = len(a.lines(r"\[TCP\] Uploading finished"))
+    saved = len(b.lines(SAVED))
+    stall(a)
+    stall(b)
+    receiver, sender = PeakWatch(b.process.pid), PeakWatch(a.process.pid)
+    receiver.start()
+    sender.start()
     try:
-        a.command("paste %s" % fp_b, 600)
-        watch.done.wait(90)
+        if as_image:
+            a.command("paste %s" % fp_b, 900)
+        else:
+            a.command("sendfile %s %s" % (fp_b, path), 900)
+        wait_until(lambda: len(a.lines(r"\[TCP\] Uploading finished")) > marks, 60, "the upload's end")
+        b.wait_for(SAVED, 60, count=saved + 1)
     finally:
-        watch.stop()
-    start = [l for l in a.lines(r"\[TCP\] Uploading jpg to ")][-1]
+        rise_b, rise_a = receiver.stop(), sender.stop()
+    stall_a, stall_b = stall(a), stall(b)
+    start = [l for l in a.lines(r"\[TCP\] Uploading \S+ to ")][-1]
     end = [l for l in a.lines(r"\[TCP\] Uploading finished")][-1]
-    seconds = stamp(end) - stamp(start)
-    return {
-        "megabytes": megabytes, "payload": payload, "seconds": seconds,
-        "throughput": megabytes / seconds if seconds > 0 else 0, "end": end.split("] ")[-1],
-        "before": before, "watch": watch,
-    }
+    if "successfully" not in end:
+        raise RuntimeError("A to B: " + end)
+    remove_received(b, before)
+    remove_received(a, before_a)
+    return {"seconds": stamp(end) - stamp(start), "rise_b": rise_b, "rise_a": rise_a,
+            "stall_a": stall_a, "stall_b": stall_b}
 
 
-def print_image(r):
-    w = r["watch"]
-    print("image part of %d MB: upload %.2f s, %.0f MB/s over TLS (%s)"
-          % (r["megabytes"], r["seconds"], r["throughput"], r["end"]))
-    print("  receiver resident memory before the paste: %.0f MB" % r["before"])
-    print("  during the upload: %.0f MB at its start, peak %.0f MB (+%.0f MB), %.0f MB when saved; %d samples"
-          % (w.start_rss, w.peak("upload"), w.peak("upload") - w.start_rss, w.saved_rss, len(w.samples["upload"])))
-    shown = w.shown_line if w.shown_line else "%.0f s, no message printed" % w.after
-    print("  after the save (clipboard step: %s): peak %.0f MB (+%.0f MB over the saved state), %.0f MB at the end"
-          % (shown, w.peak("after"), w.peak("after") - w.saved_rss, w.end_rss))
-    if not w.kernel_peaks:
-        print("  (peaks are sampled only: /proc/<pid>/clear_refs could not be written)")
+SAVED = r"\[TCP\] (.* saved$|Failed to save file )"
+
+
+def stall(node):
+    """The longest time the node's event loop was busy since the last call, in ms."""
+    node.command("stall")
+    return float(node.lines(r"^STALL ")[-1].split()[1])
+
+
+def wait_until(condition, timeout, what):
+    deadline = time.time() + timeout
+    while not condition():
+        if time.time() > deadline:
+            raise RuntimeError("timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+def client_to_nginx(a, nginx, path):
+    a.command("post %s %s %s" % (nginx.url, nginx.fingerprint, path), 900)
+    words = a.lines(r"^TIME post ")[-1].split()
+    if words[3] not in ("200", "204"):
+        raise RuntimeError("our client to nginx: " + " ".join(words[3:]))
+    return float(words[2]) / 1000.0
+
+
+def med(values):
+    return statistics.median(values)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--node", required=True)
-    parser.add_argument("--sizes", default="50,200",
-                        help="image part sizes in MB, comma-separated, pasted in this order")
-    parser.add_argument("--megabytes", type=int, help="one size only (instead of --sizes)")
+    parser.add_argument("--sizes", default="1,50,200,1024", help="part sizes in MB, comma-separated")
+    parser.add_argument("--file-from", type=int, default=1000,
+                        help="parts of at least this many MB travel as file parts, smaller ones as images")
+    parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--pastes", type=int, default=20)
     options = parser.parse_args()
-    sizes = [options.megabytes] if options.megabytes else [int(s) for s in options.sizes.split(",") if s.strip()]
-    results = []
+    sizes = [int(x) for x in options.sizes.split(",") if x.strip()]
     with sb.Sandbox(2, tag="bx") as sandbox:
         base = 500 + os.getpid() % 300
         a = ExchangeNode(sandbox, 1, options.node, base)
         b = ExchangeNode(sandbox, 2, options.node, base + 1)
-        try:
-            a.start()
-            b.start()
-            fp_b = pair(sandbox, a, b)
+        a.start()
+        b.start()
+        fp_b = pair(sandbox, a, b)
+        nginx = Nginx(sandbox, 2, 48000 + os.getpid() % 1000)
+        route = RoutePeer(sandbox, a, b)
 
-            times = []
-            for i in range(options.pastes):
-                a.xclip(["-t", "UTF8_STRING", "-i"], ("inline paste %d" % i).encode())
-                a.command("paste %s" % fp_b, 60)
-                times.append(float(a.lines(r"^TIME paste ")[-1].split()[-1]))
-            print("inline paste, median of %d: %.1f ms (min %.1f, max %.1f)"
-                  % (len(times), statistics.median(times), min(times), max(times)), flush=True)
+        times = []
+        for i in range(options.pastes):
+            a.xclip(["-t", "UTF8_STRING", "-i"], ("inline paste %d" % i).encode())
+            a.command("paste %s" % fp_b, 60)
+            times.append(float(a.lines(r"^TIME paste ")[-1].split()[-1]))
+        print("inline text paste, median of %d: %.1f ms (min %.1f, max %.1f)"
+              % (len(times), med(times), min(times), max(times)), flush=True)
 
-            for megabytes in sizes:
-                r = paste_image(a, b, fp_b, megabytes)
-                with tempfile.NamedTemporaryFile(prefix="qb-bench-body-", suffix=".jpg", delete=False) as body:
-                    body.write(r.pop("payload"))
-                r["body"] = body.name
-                print_image(r)
-                sys.stdout.flush()
-                results.append(r)
-        finally:
-            a.stop()
-            b.stop()
-    try:
-        for r in results:
-            nginx_seconds, nginx = nginx_throughput(r["body"], r["megabytes"])
-            print("nginx receiving the same %d MB body over HTTPS from curl: %.2f s, %.0f MB/s; ours/nginx %.2f"
-                  % (r["megabytes"], nginx_seconds, nginx, r["throughput"] / nginx if nginx > 0 else 0))
-    finally:
-        for r in results:
-            os.unlink(r["body"])
-    if len(results) > 1:
-        first, last = results[0], results[-1]
-        upload = [r["watch"].peak("upload") - r["watch"].start_rss for r in (first, last)]
-        after = [r["watch"].peak("after") - r["watch"].saved_rss for r in (first, last)]
-        print("receiver memory from %d to %d MB parts: the upload's rise %.0f -> %.0f MB, the clipboard step's rise"
-              " %.0f -> %.0f MB" % (first["megabytes"], last["megabytes"], upload[0], upload[1], after[0], after[1]))
+        rows = []
+        for megabytes in sizes:
+            as_image = megabytes < options.file_from
+            path = os.path.join(sandbox.workdir, "body-%d.bin" % megabytes)
+            (image_payload if as_image else file_payload)(path, megabytes)
+            runs = {"ab": [], "nginx": [], "route": [], "client": []}
+            extra = []
+            for _ in range(options.runs):
+                r = a_to_b(a, b, fp_b, path, as_image)
+                runs["ab"].append(r["seconds"])
+                extra.append(r)
+                runs["nginx"].append(curl_upload(sandbox, 1, nginx.url, path))
+                before = set(b.history_files())
+                runs["route"].append(route.upload(path))
+                remove_received(b, before)
+                runs["client"].append(client_to_nginx(a, nginx, path))
+            mb = os.path.getsize(path) / 1e6
+            rate = {k: mb / med(v) for k, v in runs.items()}
+            row = {"megabytes": megabytes, "kind": "image" if as_image else "file", "rate": rate,
+                   "rise_b": med([r["rise_b"] for r in extra]), "rise_a": med([r["rise_a"] for r in extra]),
+                   "max_rise_b": max(r["rise_b"] for r in extra), "max_rise_a": max(r["rise_a"] for r in extra),
+                   "stall_a": max(r["stall_a"] for r in extra), "stall_b": max(r["stall_b"] for r in extra)}
+            rows.append(row)
+            n = rate["nginx"]
+            print("%d MB %s part, medians of %d runs (MB/s; ratio to curl->nginx):" % (megabytes, row["kind"], options.runs))
+            print("  A -> B           %7.0f  %.2fx" % (rate["ab"], rate["ab"] / n))
+            print("  curl -> nginx    %7.0f  1.00x" % n)
+            print("  curl -> B route  %7.0f  %.2fx" % (rate["route"], rate["route"] / n))
+            print("  A client -> nginx%7.0f  %.2fx" % (rate["client"], rate["client"] / n))
+            print("  resident memory rise during A -> B: receiver %.0f MB (max %.0f), sender %.0f MB (max %.0f)"
+                  % (row["rise_b"], row["max_rise_b"], row["rise_a"], row["max_rise_a"]))
+            print("  longest event-loop stall during A -> B: sender %.1f ms, receiver %.1f ms"
+                  % (row["stall_a"], row["stall_b"]), flush=True)
+            os.unlink(path)
+
+        print("summary: A->B / curl->nginx " + ", ".join(
+            "%d MB %.2fx" % (r["megabytes"], r["rate"]["ab"] / r["rate"]["nginx"]) for r in rows))
+        print("summary: memory rise receiver " + " -> ".join("%.0f" % r["rise_b"] for r in rows)
+              + " MB, sender " + " -> ".join("%.0f" % r["rise_a"] for r in rows) + " MB across "
+              + ", ".join("%d" % r["megabytes"] for r in rows) + " MB")
+        print("summary: longest stall sender %.1f ms, receiver %.1f ms; inline text paste %.1f ms"
+              % (max(r["stall_a"] for r in rows), max(r["stall_b"] for r in rows), med(times)))
     return 0
 
 

@@ -14,6 +14,11 @@
 //   forget <fingerprint>                     delete a favourite
 //   favorites                                print "FAV <fingerprint> <paired 0/1>" lines, then "END"
 //   sessions                                 print "RECEIVING none|<status>" and "SENDING <count>"
+//   sendfile <fingerprint> <path>            paste one file part (no clipboard) to that favourite
+//   post <url> <fingerprint> <path>          POST the file with the client that carries uploads;
+//                                            prints "TIME post <ms> <status>"
+//   stall                                    print "STALL <ms>": the longest time the event loop
+//                                            was busy since the last "stall"
 //
 // A paste prints "TIME paste <ms>" (from the button to the end of the exchange) before its DONE.
 // Every message the window shows is printed as "MESSAGE <text>" or "INFO <text>".
@@ -22,11 +27,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -37,6 +46,8 @@
 #include "core/SettingsState.h"
 #include "core/Startup.h"
 #include "network/NetworkProviders.h"
+#include "network/client/PeerRequests.h"
+#include "network/exchange/ExchangeIds.h"
 #include "network/discovery/DiscoveryProviders.h"
 #include "network/exchange/Pairing.h"
 #include "network/exchange/SendSideAccess.h"
@@ -67,8 +78,95 @@ class MessagePrinter : public QObject {
   }
 };
 
+// The longest gap between ticks of a 5 ms timer, less the 5 ms: how long the loop was busy.
+class StallWatch : public QObject {
+ public:
+  StallWatch() {
+    clock_.start();
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+      const qint64 now = clock_.nsecsElapsed();
+      longest_ = std::max(longest_, now - last_ - 5'000'000);
+      last_ = now;
+    });
+    timer_.start(5);
+  }
+  double takeLongestMs() { return double(std::exchange(longest_, 0)) / 1e6; }
+
+ private:
+  QTimer timer_;
+  QElapsedTimer clock_;
+  qint64 last_ = 0;
+  qint64 longest_ = 0;
+};
+
+// A paste of one file part that is no clipboard content, the way a paste of files would travel.
+QCoro::Task<> sendFile(qb::AppContainer& c, qb::FavoriteDevice favorite, qb::Device target, QString path) {
+  qb::FileDto part;
+  part.id = qb::newRandomId();
+  part.fileName = QFileInfo(path).fileName();
+  part.size = QFileInfo(path).size();
+  part.fileType = qb::FileType::other;
+  part.timestamp = QDateTime::currentMSecsSinceEpoch();
+  qb::PasteRequestDto paste;
+  paste.pairId = favorite.pairId.value_or(QString());
+  paste.files.insert(part.id, part);
+  auto client = c.read(qb::httpClientsProvider).state().longClient;
+  const QString sessionId = qb::newRandomId();
+  qb::SendSessionState session;
+  session.sessionId = sessionId;
+  session.status = qb::SessionStatus::sending;
+  session.target = target;
+  c.read(qb::sendSessionsProvider).put(session);
+  try {
+    auto asking = client->postJson(qb::peerUrl(qb::ApiRoute::paste, target.ip, target.port), target.fingerprint,
+                                   paste.toJson());
+    const qb::PasteResponseDto answer = qb::PasteResponseDto::fromJson(*(co_await std::move(asking)).json);
+    qb::SendingFile sending;
+    sending.file = part;
+    sending.path = path;
+    sending.token = answer.files.value(part.id);
+    qb::OrderedMap<QString, qb::SendingFile> files;
+    files.insert(part.id, sending);
+    c.read(qb::sendSessionsProvider).update(sessionId, [&](qb::SendSessionState& s) {
+      s.remoteSessionId = answer.sessionId;
+      s.files = files;
+    });
+    auto uploading = qb::uploadFiles(c, sessionId, client, target, files, false);
+    co_await std::move(uploading);
+  } catch (const std::exception& e) {
+    say(QStringLiteral("SENDFILE FAILED ") + qb::peerErrorText(e));
+    c.read(qb::sendSessionsProvider).removeSendSession(sessionId);
+  }
+}
+
+QCoro::Task<> postFile(qb::AppContainer& c, QString url, QString fingerprint, QString path) {
+  auto file = std::make_shared<QFile>(path);
+  if (!file->open(QIODevice::ReadOnly)) {
+    say(QStringLiteral("TIME post 0 cannot-open"));
+    co_return;
+  }
+  qb::PeerRequest request;
+  request.method = "POST";
+  request.url = url;
+  request.expectedFingerprint = fingerprint;
+  request.contentType = "application/octet-stream";
+  request.bodyDevice = file;
+  QElapsedTimer clock;
+  clock.start();
+  QString outcome;
+  try {
+    auto sending = c.read(qb::httpClientsProvider).state().longClient->send(std::move(request));
+    outcome = QString::number((co_await std::move(sending)).status);
+  } catch (const std::exception& e) {
+    outcome = qb::peerErrorText(e).replace(QLatin1Char(' '), QLatin1Char('_'));
+  }
+  say(QStringLiteral("TIME post %1 %2").arg(double(clock.nsecsElapsed()) / 1e6, 0, 'f', 2).arg(outcome));
+}
+
 struct Node {
   QStringList arguments;
+  StallWatch stalls;
   std::unique_ptr<MessagePrinter> messages;
   std::unique_ptr<qb::AppContainer> container;
   std::unique_ptr<qb::AppRoot> root;
@@ -167,6 +265,19 @@ QCoro::Task<> command(Node& node, QString line) {
     for (const auto& f : c.read(qb::favoriteDevicesProvider).state())
       say(QStringLiteral("FAV %1 %2").arg(f.fingerprint).arg(f.pairId ? 1 : 0));
     say(QStringLiteral("END"));
+  } else if (verb == QLatin1String("sendfile") && words.size() == 3) {
+    const auto favorite = favoriteOf(c, words[1]);
+    if (!favorite) {
+      say(QStringLiteral("NO FAVORITE"));
+    } else {
+      auto sending = sendFile(c, *favorite, deviceOf(*favorite), words[2]);
+      co_await std::move(sending);
+    }
+  } else if (verb == QLatin1String("post") && words.size() == 4) {
+    auto posting = postFile(c, words[1], words[2], words[3]);
+    co_await std::move(posting);
+  } else if (verb == QLatin1String("stall")) {
+    say(QStringLiteral("STALL %1").arg(node.stalls.takeLongestMs(), 0, 'f', 1));
   } else if (verb == QLatin1String("sessions")) {
     const auto& server = c.read(qb::serverProvider).state();
     const bool receiving = server && server->session;
