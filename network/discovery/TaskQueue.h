@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-#include <qcoro/qcorosignal.h>
+#include "core/NextSignal.h"
 #include <qcoro/qcorotask.h>
 
 #include <deque>
@@ -58,7 +58,7 @@ class TaskQueue : public std::enable_shared_from_this<TaskQueue<T>> {
   QCoro::Task<> untilClosed() {
     if (closed_) co_return;
     auto keep = this->shared_from_this();
-    co_await qCoro(signals_.get(), &TaskQueueSignals::closed);
+    co_await nextSignal(signals_.get(), &TaskQueueSignals::closed);
   }
 
   bool isClosed() const { return closed_; }

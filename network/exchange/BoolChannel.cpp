@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include <qcoro/qcorosignal.h>
+#include "core/NextSignal.h"
 
 namespace qb {
 
@@ -27,7 +27,7 @@ QCoro::Task<std::optional<bool>> BoolChannel::next() {
       co_return value;
     }
     if (closed_) co_return std::nullopt;
-    co_await qCoro(this, &BoolChannel::changed);
+    co_await nextSignal(this, &BoolChannel::changed);
   }
 }
 

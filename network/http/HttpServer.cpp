@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <qcoro/qcorosignal.h>
+#include "core/NextSignal.h"
 
 #include <http_parser.h>
 
@@ -92,7 +92,7 @@ QCoro::Task<QByteArray> HttpRequest::readAll(qint64 limit) {
     askForBody();
     if (complete_) co_return body;
     if (!connected_) throw HttpClientGone();
-    co_await qCoro(this, &HttpRequest::bodyEvent);
+    co_await nextSignal(this, &HttpRequest::bodyEvent);
   }
 }
 
@@ -106,7 +106,7 @@ QCoro::Task<std::optional<QByteArray>> HttpRequest::readChunk() {
     }
     if (complete_) co_return std::nullopt;
     if (!connected_) throw HttpClientGone();
-    co_await qCoro(this, &HttpRequest::bodyEvent);
+    co_await nextSignal(this, &HttpRequest::bodyEvent);
   }
 }
 

@@ -34,7 +34,7 @@ struct Harness {
       out.push_back([this, i]() -> QCoro::Task<int> {
         started << i;
         Gate* gate = gates[i].get();
-        if (!gate->isOpen) co_await qCoro(gate, &Gate::opened);
+        if (!gate->isOpen) co_await nextSignal(gate, &Gate::opened);
         co_return i;
       });
     }
