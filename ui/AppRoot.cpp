@@ -17,6 +17,7 @@
 #include "ui/nav/Navigator.h"
 #include "ui/pages/PairingRequestPage.h"
 #include "ui/widgets/AppWidgets.h"
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/Layouts.h"
 
 namespace qb {
@@ -55,11 +56,18 @@ AppShortcuts::AppShortcuts(QWidget* shell, Navigator& navigator) : QObject(shell
 AppRoot::AppRoot(AppContainer& container, QWidget* parent) : QWidget(parent), container_(container) {
   setObjectName(QStringLiteral("AppRoot"));
   setAttribute(Qt::WA_StyledBackground);
-  setMinimumSize(320, 320);
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
+  setWindowIcon(appWindowIcon());
   navigator_ = new Navigator(this);
   // Desktop: pages open with the platform transition unless the caller chooses another.
   navigator_->setDefaultTransition(PageTransition::platform());
   shortcuts_ = new AppShortcuts(this, *navigator_);
+  // On desktop a change between foreground and background needs nothing.
+  lifecycle_ = new AppLifecycleWrapper([](AppLifecycleState) {}, this);
+  focusRing_ = new FocusRing(this);
+  // Dialogs and sheets are raised over everything when they open: the ring goes on top again.
+  connect(navigator_, &Navigator::routesChanged, focusRing_, &FocusRing::refresh);
+  connect(navigator_, &Navigator::focusMovedByKeyboard, focusRing_, &FocusRing::refresh);
   pairing_ = std::make_unique<PairingRequestPresenter>(*navigator_, [this]() -> const TextCatalog& { return texts(); });
   systemDark_ = systemPrefersDark();
 
@@ -162,9 +170,11 @@ void AppRoot::rebuild(bool animate) {
   theme_ = next;
   applyTheme(this, theme_);
   navigator_->setColorScheme(theme_.scheme);
+  focusRing_->setColor(theme_.scheme.secondary);
   setWindowTitle(texts().appName);
   // Arabic is written from right to left: the whole window mirrors.
   setLayoutDirection(locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
+  navigator_->messageBar()->setCloseLabel(texts().actions.close);
   built_ = true;
   emit restyled();
 }
@@ -174,6 +184,8 @@ void AppRoot::showMessage(const QString& text, std::optional<MessageAction> acti
 }
 
 void AppRoot::showInfoMessage(const QString& text) { navigator_->showInfoMessage(text); }
+
+bool AppRoot::focusNextPrevChild(bool next) { return navigator_->moveFocus(next); }
 
 bool AppRoot::event(QEvent* event) {
   // The system's palette changed: follow its brightness.

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/Persistence.h"
+#include "ui/AppLifecycle.h"
 #include "ui/UserMessages.h"
 #include "ui/theme/AppTheme.h"
 
@@ -20,6 +21,7 @@ class QShortcut;
 namespace qb {
 
 class AppContainer;
+class FocusRing;
 class Navigator;
 class PairingRequestPresenter;
 class TextCatalog;
@@ -47,6 +49,8 @@ class AppRoot : public QWidget, public UserMessages {
  public:
   using HomeBuilder = std::function<QWidget*(AppRoot&)>;
   static constexpr int kThemeAnimationMs = 200;
+  static constexpr int kMinimumWidth = 320;
+  static constexpr int kMinimumHeight = 320;
 
   explicit AppRoot(AppContainer& container, QWidget* parent = nullptr);
   ~AppRoot() override;
@@ -59,6 +63,9 @@ class AppRoot : public QWidget, public UserMessages {
   const TextCatalog& texts() const;
   ThemeSelection themeSelection() const { return selection_; }
   PairingRequestPresenter& pairingPresenter() const { return *pairing_; }
+  // Foreground and background; image pickers mark themselves open on it.
+  AppLifecycleWrapper& lifecycle() const { return *lifecycle_; }
+  FocusRing& focusRing() const { return *focusRing_; }
 
   // The theme settings changed (the settings state's selection).
   void setThemeSelection(const ThemeSelection& selection);
@@ -77,6 +84,8 @@ class AppRoot : public QWidget, public UserMessages {
 
  protected:
   bool event(QEvent* event) override;
+  // Tab and Shift+Tab stay inside the topmost dialog, sheet or page.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void rebuild(bool animate);
@@ -88,6 +97,8 @@ class AppRoot : public QWidget, public UserMessages {
   Navigator* navigator_;
   std::unique_ptr<PairingRequestPresenter> pairing_;
   AppShortcuts* shortcuts_;
+  AppLifecycleWrapper* lifecycle_;
+  FocusRing* focusRing_;
   HomeBuilder homeBuilder_;
   ThemeSelection selection_;
   bool systemDark_ = false;

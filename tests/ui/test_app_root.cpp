@@ -1,12 +1,20 @@
 #include <QLabel>
+#include <QFontDatabase>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <qcoro/qcorotask.h>
 
 #include "UiTestSupport.h"
 #include "texts/locales/LocaleSettings.h"
+#include "ui/dialogs/Frames.h"
 #include "ui/theme/AppTheme.h"
+#include "ui/widgets/AppWidgets.h"
+#include "ui/widgets/PageScaffold.h"
 
 using namespace qb;
 using namespace qb::test;
@@ -52,8 +60,61 @@ class AppRootTest : public QObject {
   void fontByLocale() {
     QFETCH(AppLocale, locale);
     QFETCH(QString, family);
+    QCOMPARE(fontFamilyForLocale(locale), family);
     const AppTheme theme = buildAppTheme(Brightness::light, std::nullopt, std::nullopt, locale);
+#ifdef Q_OS_WIN
     QCOMPARE(theme.font.families().value(0), family);
+#else
+    // Elsewhere the toolkit's default family, whatever the locale: no Windows-only family.
+    QCOMPARE(theme.font.family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+#endif
+    QCOMPARE(theme.font.pixelSize(), 14);
+  }
+
+  // The sizes of the type scale reach the widgets as drawn (QFontInfo), through the style sheet.
+  void typeScaleReachesWidgets() {
+    Shell shell;
+    auto* page = new PageScaffold(QStringLiteral("Settings"));
+    auto* body = new QLabel(QStringLiteral("Body text"));
+    auto* field = new QLineEdit;
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->addWidget(body);
+    layout->addWidget(field);
+    page->setBody(column);
+    auto pageResult = capture(shell.nav().pushPage(page, PageTransition::none()));
+    showInfoMessage(shell.nav(), QStringLiteral("Paired with Office PC"));
+    auto dialogResult = capture(showConfirmDialog(shell.nav(), shell.root->texts(), "Delete Office PC?",
+                                                  QStringLiteral("This action cannot be undone.")));
+    auto* dialog = qobject_cast<ConfirmDialog*>(shell.nav().topRoute());
+    QVERIFY(dialog);
+    QCoreApplication::processEvents();
+    struct Expect {
+      const char* what;
+      QWidget* widget;
+      int pixelSize;
+      QFont::Weight weight;
+    };
+    const QList<Expect> table = {
+        {"body text", body, 14, QFont::Normal},
+        {"text field", field, 14, QFont::Normal},
+        {"dialog content", dialog->findChild<QLabel*>(QStringLiteral("DialogContent")), 14, QFont::Normal},
+        {"message text", shell.nav().messageBar()->findChild<QLabel*>(QStringLiteral("MessageText")), 14, QFont::Normal},
+        {"filled button", dialog->okButton(), 14, QFont::Medium},
+        {"text button", dialog->cancelButton(), 14, QFont::Medium},
+        {"app bar title", page->titleLabel(), 22, QFont::Normal},
+        {"dialog title", dialog->findChild<QLabel*>(QStringLiteral("DialogTitle")), 24, QFont::Normal},
+    };
+    for (const Expect& e : table) {
+      QVERIFY2(e.widget, e.what);
+      const QFontInfo info(e.widget->font());
+      QVERIFY2(info.pixelSize() == e.pixelSize,
+               qPrintable(QStringLiteral("%1: %2 px").arg(QLatin1String(e.what)).arg(info.pixelSize())));
+      QVERIFY2(e.widget->font().weight() == e.weight,
+               qPrintable(QStringLiteral("%1: weight %2").arg(QLatin1String(e.what)).arg(int(e.widget->font().weight()))));
+    }
+    shell.pressEscape();
+    QTRY_VERIFY(dialogResult->done);
   }
 
   void cardColours() {
@@ -73,6 +134,25 @@ class AppRootTest : public QObject {
     QCOMPARE(shell.root->windowTitle(), QStringLiteral("Quillbay"));
     QCOMPARE(shell.nav().routeCount(), 1);
     QVERIFY(shell.nav().home() != nullptr);
+  }
+
+  // At the minimum size the empty shell shows its icon whole (smaller) and needs no scrolling.
+  void minimumSizeCutsNothing() {
+    Shell shell(QSize(AppRoot::kMinimumWidth, AppRoot::kMinimumHeight));
+    QTest::qWait(50);
+    auto* body = qobject_cast<QScrollArea*>(shell.nav().home());
+    QVERIFY(body);
+    QCOMPARE(body->verticalScrollBar()->maximum(), 0);
+    auto* icon = body->findChild<AppIcon*>();
+    QVERIFY(icon);
+    const QRectF drawn = icon->iconRect().translated(icon->mapTo(body->viewport(), QPoint()));
+    QVERIFY(QRectF(body->viewport()->rect()).contains(drawn));
+    QVERIFY(drawn.width() >= AppIcon::kMinimumSize && drawn.width() < AppIcon::kSize);
+    QCOMPARE(drawn.width(), drawn.height());
+    // At a roomy size it is drawn at full size.
+    shell.root->resize(900, 640);
+    QTest::qWait(50);
+    QCOMPARE(icon->iconRect().width(), double(AppIcon::kSize));
   }
 
   void themeModeSwitchRestylesWithoutClosingPages() {
@@ -132,7 +212,12 @@ class AppRootTest : public QObject {
     auto applied = capture(locale.applyLocale(AppLocale::ja, false));
     QTRY_VERIFY(applied->done);
     QTRY_VERIFY(restyled.count() >= 1);
+#ifdef Q_OS_WIN
     QCOMPARE(shell.root->font().families().value(0), QStringLiteral("Yu Gothic UI"));
+#else
+    QCOMPARE(QApplication::font().family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+#endif
+    QCOMPARE(QFontInfo(shell.root->font()).pixelSize(), 14);
   }
 
   // Arabic mirrors the window, pages included; another language turns it back.

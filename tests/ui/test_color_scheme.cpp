@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QtTest>
 
 #include "ui/color/ColorScheme.h"
@@ -60,72 +61,73 @@ class ColorSchemeTest : public QObject {
     }
   }
 
-  void tonalPaletteOfBlue_data() {
-    QTest::addColumn<double>("tone");
-    QTest::addColumn<Argb>("expected");
-    QTest::newRow("100") << 100.0 << Argb(0xFFFFFFFF);
-    QTest::newRow("95") << 95.0 << Argb(0xFFF1EFFF);
-    QTest::newRow("90") << 90.0 << Argb(0xFFE0E0FF);
-    QTest::newRow("80") << 80.0 << Argb(0xFFBEC2FF);
-    QTest::newRow("70") << 70.0 << Argb(0xFF9DA3FF);
-    QTest::newRow("60") << 60.0 << Argb(0xFF7C84FF);
-    QTest::newRow("50") << 50.0 << Argb(0xFF5A64FF);
-    QTest::newRow("40") << 40.0 << Argb(0xFF343DFF);
-    QTest::newRow("30") << 30.0 << Argb(0xFF0000EF);
-    QTest::newRow("20") << 20.0 << Argb(0xFF0001AC);
-    QTest::newRow("10") << 10.0 << Argb(0xFF00006E);
-    QTest::newRow("0") << 0.0 << Argb(0xFF000000);
-  }
-  void tonalPaletteOfBlue() {
-    QFETCH(double, tone);
-    QFETCH(Argb, expected);
-    const Hct blue = Hct::fromArgb(0xFF0000FF);
-    const TonalPalette palette(blue.hue(), blue.chroma());
-    QCOMPARE(QString::number(palette.tone(tone), 16), QString::number(expected, 16));
+  // The solver and the tonal-spot scheme against reference values written by the published
+  // material-color-utilities package (see color_reference/generate.mjs): every value equal.
+  void matchesReference() {
+    QFile file(QStringLiteral(QB_COLOR_REFERENCE));
+    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
+    QString release;
+    int tonesChecked = 0, rolesChecked = 0;
+    QStringList mismatches;
+    auto hex = [](Argb argb) { return QString::number(argb, 16).toUpper(); };
+    while (!file.atEnd()) {
+      const QString line = QString::fromUtf8(file.readLine()).trimmed();
+      const QStringList f = line.split(' ', Qt::SkipEmptyParts);
+      if (f.isEmpty() || f[0].startsWith('#')) continue;
+      if (f[0] == "release") {
+        release = f.value(1);
+      } else if (f[0] == "tones") {
+        const double hue = f[1].toDouble(), chroma = f[2].toDouble();
+        QCOMPARE(f.size(), 3 + 101);
+        for (int tone = 0; tone <= 100; ++tone) {
+          const QString expected = f[3 + tone];
+          const QString got = hex(Hct::solveToArgb(hue, chroma, tone));
+          ++tonesChecked;
+          if (got != expected)
+            mismatches << QStringLiteral("hct(%1, %2, %3): %4, reference %5").arg(hue).arg(chroma).arg(tone).arg(got, expected);
+        }
+      } else if (f[0] == "scheme") {
+        const Argb seed = f[1].toUInt(nullptr, 16);
+        const ColorScheme s = tonalSpotScheme(seed, f[2] == "dark" ? Brightness::dark : Brightness::light);
+        const QHash<QString, QColor> roles = {
+            {"primary", s.primary}, {"onPrimary", s.onPrimary}, {"primaryContainer", s.primaryContainer},
+            {"onPrimaryContainer", s.onPrimaryContainer}, {"secondary", s.secondary}, {"onSecondary", s.onSecondary},
+            {"secondaryContainer", s.secondaryContainer}, {"onSecondaryContainer", s.onSecondaryContainer},
+            {"tertiary", s.tertiary}, {"onTertiary", s.onTertiary}, {"tertiaryContainer", s.tertiaryContainer},
+            {"onTertiaryContainer", s.onTertiaryContainer}, {"error", s.error}, {"onError", s.onError},
+            {"errorContainer", s.errorContainer}, {"onErrorContainer", s.onErrorContainer}, {"surface", s.surface},
+            {"onSurface", s.onSurface}, {"surfaceVariant", s.surfaceVariant}, {"onSurfaceVariant", s.onSurfaceVariant},
+            {"surfaceDim", s.surfaceDim}, {"surfaceBright", s.surfaceBright},
+            {"surfaceContainerLowest", s.surfaceContainerLowest}, {"surfaceContainerLow", s.surfaceContainerLow},
+            {"surfaceContainer", s.surfaceContainer}, {"surfaceContainerHigh", s.surfaceContainerHigh},
+            {"surfaceContainerHighest", s.surfaceContainerHighest}, {"outline", s.outline},
+            {"outlineVariant", s.outlineVariant}, {"inverseSurface", s.inverseSurface},
+            {"inverseOnSurface", s.onInverseSurface}, {"inversePrimary", s.inversePrimary}, {"shadow", s.shadow},
+            {"scrim", s.scrim}, {"surfaceTint", s.surfaceTint},
+        };
+        for (int i = 3; i < f.size(); ++i) {
+          const QString role = f[i].section('=', 0, 0), expected = f[i].section('=', 1);
+          QVERIFY2(roles.contains(role), qPrintable(role));
+          ++rolesChecked;
+          const QString got = hex(roles[role].rgba());
+          if (got != expected) mismatches << QStringLiteral("%1 %2 %3: %4, reference %5").arg(f[1], f[2], role, got, expected);
+        }
+      }
+    }
+    QVERIFY(!release.isEmpty());
+    QCOMPARE(tonesChecked, 72 * 7 * 101);
+    QVERIFY(rolesChecked >= 2 * 35);
+    QVERIFY2(mismatches.isEmpty(), qPrintable(QStringLiteral("%1 of %2 differ from release %3, e.g.\n").arg(mismatches.size()).arg(tonesChecked + rolesChecked).arg(release) +
+                                              mismatches.mid(0, 12).join('\n')));
   }
 
-  // Roles of the tonal-spot scheme for the seed 0xFF0000FF.
-  void tonalSpotRoles_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::addColumn<QString>("role");
-    QTest::addColumn<Argb>("expected");
-    QTest::newRow("light primary") << false << "primary" << Argb(0xFF555992);
-    QTest::newRow("light primaryContainer") << false << "primaryContainer" << Argb(0xFFE0E0FF);
-    QTest::newRow("light onPrimaryContainer") << false << "onPrimaryContainer" << Argb(0xFF11144B);
-    QTest::newRow("light surface") << false << "surface" << Argb(0xFFFBF8FF);
-    QTest::newRow("light onSurface") << false << "onSurface" << Argb(0xFF1B1B21);
-    QTest::newRow("light onSecondary") << false << "onSecondary" << Argb(0xFFFFFFFF);
-    QTest::newRow("light error") << false << "error" << Argb(0xFFBA1A1A);
-    QTest::newRow("light onError") << false << "onError" << Argb(0xFFFFFFFF);
-    QTest::newRow("light errorContainer") << false << "errorContainer" << Argb(0xFFFFDAD6);
-    QTest::newRow("light onErrorContainer") << false << "onErrorContainer" << Argb(0xFF410002);
-    QTest::newRow("dark primary") << true << "primary" << Argb(0xFFBEC2FF);
-    QTest::newRow("dark primaryContainer") << true << "primaryContainer" << Argb(0xFF3E4278);
-    QTest::newRow("dark onPrimaryContainer") << true << "onPrimaryContainer" << Argb(0xFFE0E0FF);
-    QTest::newRow("dark onTertiaryContainer") << true << "onTertiaryContainer" << Argb(0xFFFFD8EE);
-    QTest::newRow("dark surface") << true << "surface" << Argb(0xFF131318);
-    QTest::newRow("dark onSurface") << true << "onSurface" << Argb(0xFFE4E1E9);
-    QTest::newRow("dark onSecondary") << true << "onSecondary" << Argb(0xFF2E2F42);
-    QTest::newRow("dark onTertiary") << true << "onTertiary" << Argb(0xFF46263B);
-    QTest::newRow("dark error") << true << "error" << Argb(0xFFFFB4AB);
-    QTest::newRow("dark onError") << true << "onError" << Argb(0xFF690005);
-    QTest::newRow("dark errorContainer") << true << "errorContainer" << Argb(0xFF93000A);
-  }
-  void tonalSpotRoles() {
-    QFETCH(bool, dark);
-    QFETCH(QString, role);
-    QFETCH(Argb, expected);
-    const ColorScheme s = tonalSpotScheme(0xFF0000FF, dark ? Brightness::dark : Brightness::light);
-    const QHash<QString, QColor> roles = {
-        {"primary", s.primary},         {"primaryContainer", s.primaryContainer},
-        {"onPrimaryContainer", s.onPrimaryContainer}, {"surface", s.surface},
-        {"onSurface", s.onSurface},     {"onSecondary", s.onSecondary},
-        {"onTertiary", s.onTertiary},   {"onTertiaryContainer", s.onTertiaryContainer},
-        {"error", s.error},             {"onError", s.onError},
-        {"errorContainer", s.errorContainer}, {"onErrorContainer", s.onErrorContainer},
-    };
-    QVERIFY(roles.contains(role));
-    QCOMPARE(QString::number(roles[role].rgba(), 16), QString::number(expected, 16));
+  // The values a user sees for the default seed: the dark surface and the light on-container
+  // roles (tone 30 in the current release).
+  void defaultSeedRoles() {
+    const ColorScheme dark = tonalSpotScheme(0xFF2196F3, Brightness::dark);
+    const ColorScheme light = tonalSpotScheme(0xFF2196F3, Brightness::light);
+    QCOMPARE(dark.surface.name(), QStringLiteral("#111418"));
+    QCOMPARE(light.onPrimaryContainer.rgba(), TonalPalette(Hct::fromArgb(0xFF2196F3).hue(), 36).tone(30));
   }
 
   // Every role pair that carries text keeps a readable contrast, for seeds of every hue.

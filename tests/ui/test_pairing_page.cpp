@@ -1,5 +1,7 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <qcoro/qcorotimer.h>
@@ -85,6 +87,46 @@ class PairingPageTest : public QObject {
     shell.root->resize(800, compact ? 700 : 500);
     QTRY_COMPARE(page->isCompact(), !compact);
     QCOMPARE(shell.nav().transitionOf(page), std::optional(PageTransition::fade(300)));
+  }
+
+  // Across the breakpoints the page scrolls only where its content really is taller than the
+  // window, never overflows sideways, and its last control can always be brought into view.
+  void windowSizes_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("minimum 320 x 320") << QSize(320, 320) << true;
+    QTest::newRow("narrow 600 x 586, compact") << QSize(600, 586) << false;
+    QTest::newRow("699 x 587, normal") << QSize(699, 587) << true;
+    QTest::newRow("700 x 620") << QSize(700, 620) << false;
+    QTest::newRow("default 900 x 640") << QSize(900, 640) << false;
+    QTest::newRow("900 x 690") << QSize(900, 690) << false;
+    QTest::newRow("900 x 700") << QSize(900, 700) << false;
+    QTest::newRow("wide 1280 x 1000") << QSize(1280, 1000) << false;
+  }
+  void windowSizes() {
+    QFETCH(QSize, size);
+    QFETCH(bool, scrolls);
+    Shell shell(size);
+    PeerSide peer;
+    auto shown = captureVoid(shell.root->pairingPresenter().showPairingRequest(candidate(), peer.actions()));
+    auto* page = qobject_cast<PairingRequestPage*>(shell.nav().topRoute());
+    QVERIFY(page);
+    QTest::qWait(50);
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("PairingScroll"));
+    QVERIFY(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    QVERIFY2((bar->maximum() > 0) == scrolls,
+             qPrintable(QStringLiteral("scroll range %1, content %2, view %3")
+                            .arg(bar->maximum())
+                            .arg(scroll->widget()->minimumSizeHint().height())
+                            .arg(scroll->viewport()->height())));
+    QVERIFY(scroll->widget()->width() <= scroll->viewport()->width());
+    for (QWidget* control : {static_cast<QWidget*>(page->optionsButton()), static_cast<QWidget*>(page->approveButton()),
+                             static_cast<QWidget*>(page->declineButton())}) {
+      scroll->ensureWidgetVisible(control, 0, 0);
+      const QRect box(control->mapTo(scroll->viewport(), QPoint()), control->size());
+      QVERIFY2(scroll->viewport()->rect().contains(box), control->metaObject()->className());
+    }
   }
 
   void approveSavesBeforeAnsweringAndShowsMessage() {

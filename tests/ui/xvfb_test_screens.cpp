@@ -1,15 +1,22 @@
-// Draws the shell's screens in a real X window and keeps pictures of them. The pictures go to
-// $QB_SCREENSHOT_DIR when it is set (for looking at them), else to a temporary folder.
+// Draws the shell's frames in a real X window and keeps pictures of them: light and dark, at the
+// default size, at the minimum size and with the keyboard focus ring showing. The pictures go to
+// $QB_SCREENSHOT_DIR when it is set (for looking at them), else to a temporary folder. Run with
+// QT_SCALE_FACTOR=2 for the pictures of a high-density display.
 
 #include <QDir>
+#include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include "UiTestSupport.h"
 #include "texts/locales/LocaleSettings.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/pages/PairingRequestPage.h"
+#include "ui/widgets/FocusRing.h"
+#include "ui/widgets/PageScaffold.h"
 
 using namespace qb;
 using namespace qb::test;
@@ -23,55 +30,86 @@ class ScreensTest : public QObject {
     const QString dir = qEnvironmentVariable("QB_SCREENSHOT_DIR");
     folder_ = dir.isEmpty() ? temp_.path() : dir;
     QDir().mkpath(folder_);
+    suffix_ = qEnvironmentVariable("QT_SCALE_FACTOR").isEmpty() ? QString() : QStringLiteral("@") + qEnvironmentVariable("QT_SCALE_FACTOR") + "x";
+  }
+
+  // The window carries its icon for the task bar and Alt+Tab (_NET_WM_ICON).
+  void windowIconReachesWindowManager() {
+    Shell shell;
+    QVERIFY(!shell.root->windowIcon().isNull());
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {"-id", QString::number(shell.root->winId()), "_NET_WM_ICON"});
+    QVERIFY2(xprop.waitForFinished(10000), "xprop (x11-utils) is needed");
+    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+    QVERIFY2(out.contains(QStringLiteral("_NET_WM_ICON(CARDINAL)")), qPrintable(out.left(200)));
   }
 
   void screens_data() {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("frame");
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("shell-light") << "shell-light" << false << QSize(900, 640);
-    QTest::newRow("shell-dark") << "shell-dark" << true << QSize(900, 640);
-    QTest::newRow("message-error") << "message-error" << false << QSize(900, 640);
-    QTest::newRow("message-info-dark") << "message-info-dark" << true << QSize(900, 640);
-    QTest::newRow("sheet-error") << "sheet-error" << false << QSize(900, 640);
-    QTest::newRow("sheet-question-dark") << "sheet-question-dark" << true << QSize(600, 640);
-    QTest::newRow("confirm-light") << "confirm-light" << false << QSize(900, 640);
-    QTest::newRow("confirm-dark") << "confirm-dark" << true << QSize(900, 640);
-    QTest::newRow("pairing-normal") << "pairing-normal" << false << QSize(900, 700);
-    QTest::newRow("pairing-compact") << "pairing-compact" << false << QSize(700, 500);
-    QTest::newRow("pairing-normal-dark") << "pairing-normal-dark" << true << QSize(900, 700);
-    // The longest languages, one of the CJK fonts, and a mirrored one.
-    for (const char* tag : {"de", "fi", "ja", "ar"}) {
-      const QString name = QStringLiteral("pairing-") + QLatin1String(tag);
-      QTest::newRow(qPrintable(name)) << name << false << QSize(700, 560);
+    QTest::addColumn<int>("tabs");  // Tab presses before the picture: the focus ring shows
+    const QSize normal(900, 640);
+    for (bool dark : {false, true}) {
+      const QString mode = dark ? "dark" : "light";
+      QTest::newRow(qPrintable("shell-" + mode)) << "shell" << dark << normal << 0;
+      QTest::newRow(qPrintable("shell-minimum-" + mode)) << "shell" << dark << QSize(320, 320) << 0;
+      QTest::newRow(qPrintable("page-" + mode)) << "page" << dark << normal << 2;
+      QTest::newRow(qPrintable("message-error-" + mode)) << "message-error" << dark << normal << 2;
+      QTest::newRow(qPrintable("message-info-3-lines-" + mode)) << "message-info" << dark << QSize(420, 640) << 2;
+      QTest::newRow(qPrintable("sheet-error-" + mode)) << "sheet-error" << dark << normal << 0;
+      QTest::newRow(qPrintable("sheet-question-" + mode)) << "sheet-question" << dark << QSize(600, 640) << 1;
+      QTest::newRow(qPrintable("confirm-" + mode)) << "confirm" << dark << normal << 0;
+      QTest::newRow(qPrintable("confirm-focus-cancel-" + mode)) << "confirm" << dark << normal << 1;
+      QTest::newRow(qPrintable("pairing-" + mode)) << "pairing" << dark << normal << 0;
+      QTest::newRow(qPrintable("pairing-focus-approve-" + mode)) << "pairing" << dark << normal << 3;
+      QTest::newRow(qPrintable("pairing-compact-" + mode)) << "pairing" << dark << QSize(700, 500) << 0;
+      QTest::newRow(qPrintable("pairing-minimum-" + mode)) << "pairing" << dark << QSize(320, 320) << 0;
     }
+    // The longest languages, one of the CJK fonts, and a mirrored one.
+    for (const char* tag : {"de", "fi", "ja", "ar"})
+      QTest::newRow(qPrintable(QStringLiteral("pairing-") + QLatin1String(tag))) << "pairing" << false << QSize(700, 560) << 0;
   }
   void screens() {
-    QFETCH(QString, name);
+    QFETCH(QString, frame);
     QFETCH(bool, dark);
     QFETCH(QSize, size);
+    QFETCH(int, tabs);
     Shell shell(size);
     shell.root->setThemeSelection({dark ? ThemeMode::dark : ThemeMode::light, std::nullopt});
-    if (const auto locale = appLocaleFromTag(name.section(u'-', 1))) {
+    if (const auto locale = appLocaleFromTag(QString::fromLatin1(QTest::currentDataTag()).section(u'-', 1))) {
       auto applied = capture(shell.container->read(localeSettingsProvider).setLocale(*locale));
       QTRY_VERIFY(applied->done);
     }
     const TextCatalog& texts = shell.root->texts();
-    if (name.startsWith("message-error")) {
+    if (frame == "page" || frame.startsWith("message")) {
+      auto* page = new PageScaffold(QStringLiteral("Settings"));
+      page->addAction(new IconButton(Glyph::help, QStringLiteral("Help")));
+      auto* body = new QWidget;
+      auto* layout = new QVBoxLayout(body);
+      layout->setContentsMargins(24, 16, 24, 16);
+      layout->addWidget(new QLabel(QStringLiteral("Device name")));
+      layout->addWidget(new QPushButton(QStringLiteral("Change")), 0, Qt::AlignLeft);
+      layout->addStretch(1);
+      page->setBody(body);
+      shell.nav().pushPage(page, PageTransition::none());
+    }
+    if (frame == "message-error") {
       showMessage(shell.nav(), "Office PC: Pairing request declined", MessageAction{"Retry", [] {}});
-    } else if (name.startsWith("message-info")) {
-      showInfoMessage(shell.nav(), "Paired with Office PC");
-    } else if (name.startsWith("sheet-error")) {
+    } else if (frame == "message-info") {
+      showInfoMessage(shell.nav(), "Paired with Office PC. From now on the clipboard of this computer and the clipboard "
+                                   "of Office PC can be shared in both directions.");
+    } else if (frame == "sheet-error") {
       showMessageSheet(shell.nav(), "Server could not start",
                        "Port 49282 is used by another program. Choose another port in the settings.", "OK", true);
-    } else if (name.startsWith("sheet-question")) {
+    } else if (frame == "sheet-question") {
       showMessageSheet(shell.nav(), "Pair with Office PC?",
                        "As soon as your pairing request is approved, you will be able to copy and paste clipboard "
                        "data between devices.",
                        "Send Pairing Request", false);
-    } else if (name.startsWith("confirm")) {
+    } else if (frame == "confirm") {
       showConfirmDialog(shell.nav(), texts, "Delete Office PC?", QString("This action cannot be undone."));
-    } else if (name.startsWith("pairing")) {
+    } else if (frame == "pairing") {
       FavoriteDevice device;
       device.alias = "Office PC";
       device.ip = "10.77.0.2";
@@ -83,20 +121,24 @@ class ScreensTest : public QObject {
       shell.root->pairingPresenter().showPairingRequest(device, actions);
     }
     QTest::qWait(450);  // transitions finish
+    for (int i = 0; i < tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (tabs > 0) QTRY_VERIFY(shell.root->focusRing().target() != nullptr);
+    QTest::qWait(50);
     const QImage image = shell.root->grab().toImage();
-    QCOMPARE(image.size(), size);
+    QCOMPARE(image.size(), size * image.devicePixelRatio());
     // Something is drawn besides the background.
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); y += 7)
       for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
     QVERIFY(colours.size() > 3);
-    QVERIFY(image.save(folder_ + "/" + name + ".png"));
+    QVERIFY(image.save(folder_ + "/" + QString::fromLatin1(QTest::currentDataTag()) + suffix_ + ".png"));
     shell.nav().messageBar()->dismiss();
   }
 
  private:
   QTemporaryDir temp_;
   QString folder_;
+  QString suffix_;
 };
 
 QTEST_MAIN(ScreensTest)

@@ -38,6 +38,8 @@ FitScrollArea::FitScrollArea(QWidget* content, QWidget* parent) : QScrollArea(pa
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Focus goes to the controls inside, never to the scroll area itself.
+  setFocusPolicy(Qt::NoFocus);
   content->setAttribute(Qt::WA_TranslucentBackground);
   setWidget(content);
   viewport()->setAutoFillBackground(false);
@@ -83,6 +85,16 @@ DialogFrame::DialogFrame(QWidget* title, QWidget* content, const QList<QWidget*>
   row->addStretch(1);
   for (QWidget* action : actions) row->addWidget(action);
   outer->addWidget(actionRow_);
+  // Return presses the default button; unless an action is marked, that is the rightmost one
+  // (the confirming action of a dialog).
+  QPushButton* rightmost = nullptr;
+  bool marked = false;
+  for (QWidget* action : actions)
+    if (auto* button = qobject_cast<QPushButton*>(action)) {
+      rightmost = button;
+      marked = marked || button->isDefault();
+    }
+  if (rightmost && !marked) rightmost->setDefault(true);
 }
 
 int DialogFrame::heightForWidth(int width) const {
@@ -103,9 +115,7 @@ QLabel* DialogFrame::titleLabel(const QString& text) {
   auto* label = new QLabel(text);
   label->setObjectName(QStringLiteral("DialogTitle"));
   label->setWordWrap(true);
-  QFont font = label->font();
-  font.setPixelSize(24);
-  label->setFont(font);
+  label->setFont(textStyle(label->font(), TextRole::headlineSmall));
   return label;
 }
 
@@ -185,6 +195,7 @@ MessageSheet::MessageSheet(const QString& title, const QString& text, const QStr
                  QMargins(24, 28, 24, 24), kSheetMaxWidth, parent) {
   button_ = findChild<QPushButton*>();
   button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  button_->setDefault(true);
   connect(button_, &QPushButton::clicked, this, [this] { closeRouteOf(this, true); });
 }
 

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "ui/widgets/Icons.h"
+#include "ui/widgets/PageScaffold.h"
 
 namespace qb {
 
@@ -15,21 +16,22 @@ MessageBar::MessageBar(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("MessageBar"));
   setAttribute(Qt::WA_StyledBackground);
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(16, 6, 8, 6);
+  // As Material's snackbar: 16 before the icon, 8 after the last button, and the text 14 from
+  // the top and bottom edges however many lines it has.
+  row->setContentsMargins(16, 4, 8, 4);
   row->setSpacing(10);
   icon_ = new QLabel(this);
   icon_->setFixedSize(24, 24);
   label_ = new QLabel(this);
   label_->setObjectName(QStringLiteral("MessageText"));
   label_->setWordWrap(true);
-  label_->setMinimumHeight(36);
+  label_->setContentsMargins(0, 10, 0, 10);
   label_->setTextFormat(Qt::PlainText);
   action_ = new QPushButton(this);
   action_->setObjectName(QStringLiteral("MessageAction"));
   action_->setCursor(Qt::PointingHandCursor);
-  close_ = new QToolButton(this);
+  close_ = new IconButton(Glyph::close, QString(), this);
   close_->setObjectName(QStringLiteral("MessageClose"));
-  close_->setCursor(Qt::PointingHandCursor);
   row->addWidget(icon_, 0, Qt::AlignVCenter);
   row->addWidget(label_, 1);
   row->addWidget(action_, 0, Qt::AlignVCenter);
@@ -59,7 +61,8 @@ void MessageBar::showMessage(MessageKind kind, const QString& text, std::optiona
   action_->setVisible(action.has_value());
   // The close button shows only without an action in the error form; the confirmation always has it.
   close_->setVisible(kind == MessageKind::info || !action);
-  close_->setIcon(glyphIcon(Glyph::close, iconColor, 20));
+  // The focus ring in the bar's own foreground, which stands out on its background.
+  setProperty("focusRingColor", kind == MessageKind::error ? scheme.onError : scheme.inversePrimary);
   style()->unpolish(this);
   style()->polish(this);
   for (QWidget* child : findChildren<QWidget*>()) {
@@ -79,6 +82,8 @@ void MessageBar::dismiss() {
   onAction_ = {};
   emit dismissed();
 }
+
+void MessageBar::setCloseLabel(const QString& label) { static_cast<IconButton*>(close_)->setLabel(label); }
 
 QString MessageBar::text() const { return label_->text(); }
 

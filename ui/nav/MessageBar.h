@@ -32,6 +32,8 @@ class MessageBar : public QFrame {
   void showMessage(MessageKind kind, const QString& text, std::optional<MessageAction> action,
                    const ColorScheme& scheme);
   void dismiss();
+  // The close button's tooltip and accessible name.
+  void setCloseLabel(const QString& label);
 
   bool isShowing() const { return isVisible(); }
   MessageKind kind() const { return kind_; }

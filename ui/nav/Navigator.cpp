@@ -1,6 +1,15 @@
 #include "ui/nav/Navigator.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -44,7 +53,8 @@ class ModalBarrier : public QWidget {
       : QWidget(parent), onOutsidePress_(std::move(onOutsidePress)) {
     setObjectName(QStringLiteral("ModalBarrier"));
     setAttribute(Qt::WA_StyledBackground);
-    setFocusPolicy(Qt::StrongFocus);
+    // Holds focus only while its route has no control; never a Tab stop.
+    setFocusPolicy(Qt::NoFocus);
   }
   QWidget* content = nullptr;
 
@@ -184,6 +194,9 @@ QCoro::Task<QVariant> Navigator::showDialog(QWidget* dialog, bool dismissible) {
 QCoro::Task<QVariant> Navigator::open(Route route) {
   auto completion = std::make_shared<RouteCompletion>();
   route.completion = completion;
+  // Taken before the covered page is hidden, which moves focus away from it.
+  if (QWidget* focused = QApplication::focusWidget(); focused && host_->isAncestorOf(focused))
+    route.previousFocus = focused;
   QWidget* widget = route.widget;
   if (route.kind == RouteKind::page) {
     auto* stack = static_cast<QStackedLayout*>(pageHost_->layout());
@@ -207,17 +220,106 @@ QCoro::Task<QVariant> Navigator::open(Route route) {
     widget->show();
     barrier->raise();
     fadeIn(barrier, route.transition.forwardMs());
-    // Focus moves into the route so that keys reach it and not the covered page.
-    if (QWidget* next = widget->nextInFocusChain(); next && widget->isAncestorOf(next)) next->setFocus();
-    else barrier->setFocus();
   }
   routes_.push_back(route);
+  // Focus moves into the route so that keys reach it and not the covered page.
+  focusInto(routes_.back());
   if (route.kind == RouteKind::page) messageBar_->raise();
   for (auto& r : routes_)
     if (r.barrier) r.barrier->raise();
   emit routesChanged();
   QVariant result = co_await completion->wait();
   co_return result;
+}
+
+namespace {
+
+bool isTextInput(const QWidget* w) {
+  return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+         qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+         (qobject_cast<const QComboBox*>(w) && static_cast<const QComboBox*>(w)->isEditable());
+}
+
+QPushButton* defaultButtonIn(const QWidget* scope) {
+  for (QPushButton* button : scope->findChildren<QPushButton*>())
+    if (button->isDefault() && button->isVisible() && button->isEnabled()) return button;
+  return nullptr;
+}
+
+}  // namespace
+
+QList<QWidget*> Navigator::tabStops() const {
+  QList<QWidget*> stops;
+  if (routes_.empty() || !routes_.back().widget) return stops;
+  QWidget* scope = routes_.back().widget;
+  // Over a page the message bar's buttons follow the page's controls.
+  QWidget* bar = routes_.back().kind == RouteKind::page && messageBar_->isVisible() ? messageBar_ : nullptr;
+  auto collect = [](QWidget* root, QList<QWidget*>& out) {
+    QWidget* start = root;
+    QWidget* w = start;
+    // The focus chain holds the window's widgets in Tab order.
+    do {
+      w = w->nextInFocusChain();
+      if (w != root && root->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+          (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !qobject_cast<QScrollBar*>(w))
+        out.push_back(w);
+    } while (w != start);
+  };
+  collect(scope, stops);
+  if (bar) collect(bar, stops);
+  return stops;
+}
+
+bool Navigator::moveFocus(bool forward) {
+  const QList<QWidget*> stops = tabStops();
+  if (stops.isEmpty()) return true;  // nothing to visit: focus stays inside the route
+  const int current = stops.indexOf(QApplication::focusWidget());
+  const int n = int(stops.size());
+  const int next = current < 0 ? (forward ? 0 : n - 1) : (current + (forward ? 1 : n - 1)) % n;
+  stops[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  // Focus that stays on the only control is keyboard navigation too (Qt marks only changes).
+  host_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+  emit focusMovedByKeyboard();
+  return true;
+}
+
+bool Navigator::activateDefault() {
+  if (routes_.empty() || !routes_.back().widget) return false;
+  QWidget* scope = routes_.back().widget;
+  QWidget* focused = QApplication::focusWidget();
+  const bool inRoute = focused && (scope->isAncestorOf(focused) || messageBar_->isAncestorOf(focused));
+  if (auto* button = qobject_cast<QAbstractButton*>(focused); button && inRoute && button->isEnabled()) {
+    button->click();
+    return true;
+  }
+  if (QPushButton* button = defaultButtonIn(scope)) {
+    button->click();
+    return true;
+  }
+  return false;
+}
+
+void Navigator::focusInto(const Route& route) {
+  QWidget* widget = route.widget;
+  if (!widget) return;
+  if (route.kind == RouteKind::page) {
+    // A page takes focus itself: Tab then starts at its first control, and Return presses
+    // nothing by accident.
+    widget->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  // A dialog or sheet: its first text field, else its default button, else its first control.
+  const QList<QWidget*> stops = tabStops();
+  QWidget* target = nullptr;
+  for (QWidget* w : stops)
+    if (isTextInput(w)) {
+      target = w;
+      break;
+    }
+  if (!target) target = defaultButtonIn(widget);
+  if (!target && !stops.isEmpty()) target = stops.front();
+  if (target) target->setFocus(Qt::OtherFocusReason);
+  else if (route.barrier) route.barrier->setFocus(Qt::OtherFocusReason);
 }
 
 int Navigator::indexOf(const QWidget* widget) const {
@@ -248,10 +350,14 @@ bool Navigator::pop(QWidget* widget, QVariant result) {
     route.barrier->hide();
     route.barrier->deleteLater();
   }
-  // Focus returns to the route now on top.
+  // Focus returns to where it was when the route opened, or else into the route now on top.
   if (!routes_.empty()) {
-    const Route& top = routes_.back();
-    if (top.widget) top.widget->setFocus();
+    QWidget* back = route.previousFocus;
+    QWidget* top = routes_.back().widget;
+    if (back && top && (top == back || top->isAncestorOf(back)) && back->isVisible() && back->isEnabled())
+      back->setFocus(Qt::OtherFocusReason);
+    else
+      focusInto(routes_.back());
   }
   emit routesChanged();
   route.completion->complete(std::move(result));
@@ -298,6 +404,14 @@ void Navigator::showInfoMessage(const QString& text) {
 
 bool Navigator::eventFilter(QObject* watched, QEvent* event) {
   if (watched == host_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) layoutAll();
+  // Return and Enter that no control took (a button that is not the default one ignores them)
+  // arrive here on their way up to the window.
+  if (watched == host_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier && activateDefault())
+      return true;
+  }
   return QObject::eventFilter(watched, event);
 }
 

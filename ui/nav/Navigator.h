@@ -3,6 +3,7 @@
 // The application's one page navigator: the home page, pages pushed over it, modal dialogs and
 // bottom sheets over those, and the message bar of the shell.
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -87,6 +88,14 @@ class Navigator : public QObject {
   // Closes the topmost route unless it is the home page.
   bool maybePopTop();
 
+  // Keyboard: Tab and Shift+Tab cycle through the controls of the topmost route only (and the
+  // message bar over a page); Return and Enter press the focused button, or else the route's
+  // default button. Both return whether they handled the key.
+  bool moveFocus(bool forward);
+  bool activateDefault();
+  // The controls that Tab visits in the topmost route, in order.
+  QList<QWidget*> tabStops() const;
+
   // Whether the widget is (inside) a route that is still open: "still shown".
   bool isShown(const QWidget* widget) const;
   QWidget* topRoute() const;
@@ -110,6 +119,8 @@ class Navigator : public QObject {
 
  signals:
   void routesChanged();
+  // Tab or Shift+Tab moved focus (also when it stayed on the only control of a route).
+  void focusMovedByKeyboard();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,6 +134,7 @@ class Navigator : public QObject {
     PageTransition transition;
     bool dismissible = true;
     std::shared_ptr<RouteCompletion> completion;
+    QPointer<QWidget> previousFocus;  // where focus was when the route opened
   };
 
   QCoro::Task<QVariant> open(Route route);
@@ -131,6 +143,7 @@ class Navigator : public QObject {
   void fadeIn(QWidget* widget, int durationMs);
   void fadeOutSnapshot(QWidget* widget, int durationMs);
   int indexOf(const QWidget* widget) const;
+  void focusInto(const Route& route);
 
   QWidget* host_;
   QWidget* pageHost_;

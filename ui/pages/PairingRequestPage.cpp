@@ -12,12 +12,11 @@
 #include "ui/nav/Navigator.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/widgets/Icons.h"
+#include "ui/widgets/Scrolling.h"
 
 namespace qb {
 
 namespace {
-
-constexpr int kAppBarHeight = 56;
 
 // The answer function that lets only the first answer through.
 std::function<void(bool)> answerOnce(std::function<void(bool)> respond, std::shared_ptr<bool> answered) {
@@ -30,57 +29,48 @@ std::function<void(bool)> answerOnce(std::function<void(bool)> respond, std::sha
 
 QString nameOf(const FavoriteDevice& device) { return device.editedAlias.value_or(device.alias); }
 
-QPushButton* answerButton(const QString& text, const QColor& background) {
+constexpr QRgb kApproveColor = 0xFF4CAF50;
+constexpr QRgb kDeclineColor = 0xFFF44336;
+
+QPushButton* answerButton(const QString& text) {
   auto* button = new QPushButton(text);
   button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+
+// Green or red with white label and icon; the label in the style of `role`.
+void styleAnswerButton(QPushButton* button, const QColor& background, TextRole role) {
   button->setStyleSheet(QStringLiteral(
-                            "QPushButton { background: %1; color: white; border-radius: 20px; padding: 16px; }"
+                            "QPushButton { background: %1; color: white; border-radius: 20px; padding: 16px; %4 }"
                             "QPushButton:hover { background: %2; } QPushButton:pressed { background: %3; }")
                             .arg(background.name(), blendOver(background, Qt::white, 0.08).name(),
-                                 blendOver(background, Qt::white, 0.16).name()));
-  return button;
+                                 blendOver(background, Qt::white, 0.16).name(), cssFontOf(role)));
 }
 
 }  // namespace
 
 PairingRequestPage::PairingRequestPage(const TextCatalog& texts, FavoriteDevice candidate,
                                        PairingRequestActions actions, DeviceEditor editor, QWidget* parent)
-    : QWidget(parent), texts_(texts), working_(std::move(candidate)), actions_(std::move(actions)),
+    : PageScaffold(QString(), parent), texts_(texts), working_(std::move(candidate)), actions_(std::move(actions)),
       editor_(std::move(editor)) {
   setObjectName(QStringLiteral("PairingRequestPage"));
-  setAttribute(Qt::WA_StyledBackground);
   setAutoFillBackground(true);
 
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  scroll_ = new QScrollArea(this);
+  // The app bar has no title; the body scrolls under it when the window is too low.
+  scroll_ = new QScrollArea;
+  scroll_->setObjectName(QStringLiteral("PairingScroll"));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  outer->addWidget(scroll_);
+  // The scroll area is no Tab stop: focus goes to the buttons inside it.
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  enableDragScrolling(scroll_);
+  setBody(scroll_);
 
   auto* canvas = new QWidget;
   auto* canvasLayout = new QVBoxLayout(canvas);
   canvasLayout->setContentsMargins(0, 0, 0, 0);
   canvasLayout->setSpacing(0);
-
-  // The app bar: a back button and no title.
-  auto* appBar = new QFrame;
-  appBar->setObjectName(QStringLiteral("AppBar"));
-  appBar->setFixedHeight(kAppBarHeight);
-  auto* barLayout = new QHBoxLayout(appBar);
-  barLayout->setContentsMargins(4, 0, 4, 0);
-  back_ = new QPushButton;
-  back_->setObjectName(QStringLiteral("BackButton"));
-  back_->setProperty("buttonRole", QStringLiteral("text"));
-  back_->setFixedSize(48, 48);
-  back_->setIconSize(QSize(24, 24));
-  back_->setStyleSheet(QStringLiteral("QPushButton { padding: 0; border-radius: 24px; }"));
-  back_->setCursor(Qt::PointingHandCursor);
-  barLayout->addWidget(back_);
-  barLayout->addStretch(1);
-  canvasLayout->addWidget(appBar);
 
   auto* centre = new QHBoxLayout;
   centre->setContentsMargins(0, 0, 0, 0);
@@ -88,6 +78,8 @@ PairingRequestPage::PairingRequestPage(const TextCatalog& texts, FavoriteDevice 
   box_->setMaximumWidth(540);
   column_ = new QVBoxLayout(box_);
   column_->setContentsMargins(15, 0, 15, 0);
+  // The blocks are exactly the gaps apart; the layout adds no spacing of its own.
+  column_->setSpacing(0);
   centre->addWidget(box_, 1);
   canvasLayout->addLayout(centre, 1);
 
@@ -106,11 +98,10 @@ PairingRequestPage::PairingRequestPage(const TextCatalog& texts, FavoriteDevice 
   options_->setProperty("buttonRole", QStringLiteral("text"));
   options_->setCursor(Qt::PointingHandCursor);
   options_->setEnabled(static_cast<bool>(editor_));
-  approve_ = answerButton(texts.pairingRequest.approve, QColor(0xFF4CAF50));
-  decline_ = answerButton(texts.pairingRequest.decline, QColor(0xFFF44336));
+  approve_ = answerButton(texts.pairingRequest.approve);
+  decline_ = answerButton(texts.pairingRequest.decline);
   scroll_->setWidget(canvas);
 
-  connect(back_, &QPushButton::clicked, this, [this] { closeRouteOf(this); });
   connect(options_, &QPushButton::clicked, this, [this] { openOptions(); });
   connect(approve_, &QPushButton::clicked, this, [this] { approve(); });
   connect(decline_, &QPushButton::clicked, this, [this] { decline(); });
@@ -155,22 +146,23 @@ void PairingRequestPage::applyMode() {
   const QFont base = font();
   title_->setFont(textStyle(base, compact ? TextRole::titleMedium : TextRole::titleLarge));
   name_->setFont(textStyle(base, compact ? TextRole::headlineMedium : TextRole::headlineLarge));
-  const QFont small = textStyle(base, compact ? TextRole::bodyMedium : TextRole::bodyLarge);
-  ip_->setFont(small);
-  options_->setFont(small);
+  const TextRole smallRole = compact ? TextRole::bodyMedium : TextRole::bodyLarge;
+  ip_->setFont(textStyle(base, smallRole));
+  // The theme's button rule sets a label font of its own; the page's own rule wins over it.
+  options_->setStyleSheet(QStringLiteral("QPushButton { %1 }").arg(cssFontOf(smallRole)));
   const QColor onSurface = palette().color(QPalette::WindowText);
   icon_->setPixmap(glyphPixmap(deviceTypeGlyph(working_.deviceType), onSurface, iconSize, devicePixelRatioF()));
   icon_->setFixedHeight(iconSize);
-  back_->setIcon(glyphIcon(Glyph::arrowBack, onSurface, 24));
   const QSize buttonSize = compact ? QSize(200, 70) : QSize(280, 100);
   const int buttonIcon = compact ? 28 : 40;
-  const QFont buttonFont = textStyle(base, compact ? TextRole::titleMedium : TextRole::titleLarge);
+  const TextRole buttonRole = compact ? TextRole::titleMedium : TextRole::titleLarge;
+  styleAnswerButton(approve_, QColor::fromRgba(kApproveColor), buttonRole);
+  styleAnswerButton(decline_, QColor::fromRgba(kDeclineColor), buttonRole);
   approve_->setIcon(glyphIcon(Glyph::check, Qt::white, buttonIcon));
   decline_->setIcon(glyphIcon(Glyph::close, Qt::white, buttonIcon));
   for (QPushButton* button : {approve_, decline_}) {
     button->setMinimumSize(buttonSize);
     button->setIconSize(QSize(buttonIcon, buttonIcon));
-    button->setFont(buttonFont);
   }
 
   // The column: title, space, the device, space, Options, Approve, Decline, each block a gap apart.

@@ -12,6 +12,7 @@
 
 #include "core/model/Device.h"
 #include "ui/PairingPrompt.h"
+#include "ui/widgets/PageScaffold.h"
 
 class QLabel;
 class QPushButton;
@@ -26,7 +27,7 @@ class TextCatalog;
 // Opens the device editing dialog with a device; its result is the edited device or none.
 using DeviceEditor = std::function<QCoro::Task<std::optional<FavoriteDevice>>(Navigator&, FavoriteDevice)>;
 
-class PairingRequestPage : public QWidget {
+class PairingRequestPage : public PageScaffold {
   Q_OBJECT
  public:
   static constexpr int kCompactBelowHeight = 587;
@@ -43,7 +44,6 @@ class PairingRequestPage : public QWidget {
   QPushButton* approveButton() const { return approve_; }
   QPushButton* declineButton() const { return decline_; }
   QPushButton* optionsButton() const { return options_; }
-  QPushButton* backButton() const { return back_; }
   QLabel* nameLabel() const { return name_; }
   QLabel* deviceIcon() const { return icon_; }
 
@@ -69,7 +69,6 @@ class PairingRequestPage : public QWidget {
   bool compact_ = false;
   bool modeApplied_ = false;
 
-  QPushButton* back_;
   QScrollArea* scroll_;
   QWidget* box_;
   QVBoxLayout* column_;

@@ -1,5 +1,7 @@
 #include "ui/theme/AppTheme.h"
 
+#include <QApplication>
+#include <QFontDatabase>
 #include <QWidget>
 
 namespace qb {
@@ -21,27 +23,53 @@ QString fontFamilyForLocale(AppLocale locale) {
   }
 }
 
+namespace {
+
+struct TypeStyle {
+  int pixelSize;
+  QFont::Weight weight;
+};
+
+// The Material 3 type scale.
+TypeStyle typeStyleOf(TextRole role) {
+  switch (role) {
+    case TextRole::labelSmall: return {11, QFont::Medium};
+    case TextRole::labelLarge: return {14, QFont::Medium};
+    case TextRole::bodyMedium: return {14, QFont::Normal};
+    case TextRole::bodyLarge: return {16, QFont::Normal};
+    case TextRole::titleMedium: return {16, QFont::Medium};
+    case TextRole::titleLarge: return {22, QFont::Normal};
+    case TextRole::headlineSmall: return {24, QFont::Normal};
+    case TextRole::headlineMedium: return {28, QFont::Normal};
+    case TextRole::headlineLarge: return {32, QFont::Normal};
+  }
+  return {14, QFont::Normal};
+}
+
+}  // namespace
+
 QFont textStyle(const QFont& base, TextRole role) {
   QFont font = base;
-  struct Style { int pixelSize; QFont::Weight weight; };
-  Style style{14, QFont::Normal};
-  switch (role) {
-    case TextRole::labelSmall: style = {11, QFont::Medium}; break;
-    case TextRole::bodyMedium: style = {14, QFont::Normal}; break;
-    case TextRole::bodyLarge: style = {16, QFont::Normal}; break;
-    case TextRole::titleMedium: style = {16, QFont::Medium}; break;
-    case TextRole::titleLarge: style = {22, QFont::Normal}; break;
-    case TextRole::headlineMedium: style = {28, QFont::Normal}; break;
-    case TextRole::headlineLarge: style = {32, QFont::Normal}; break;
-  }
+  const TypeStyle style = typeStyleOf(role);
   font.setPixelSize(style.pixelSize);
   font.setWeight(style.weight);
   return font;
 }
 
+QString cssFontOf(TextRole role) {
+  const TypeStyle style = typeStyleOf(role);
+  return QStringLiteral("font-size: %1px; font-weight: %2;").arg(style.pixelSize).arg(int(style.weight));
+}
+
 QColor blendOver(const QColor& base, const QColor& overlay, double opacity) {
   auto mix = [opacity](int b, int o) { return int(std::lround(b + (o - b) * opacity)); };
   return QColor(mix(base.red(), overlay.red()), mix(base.green(), overlay.green()), mix(base.blue(), overlay.blue()));
+}
+
+QColor withAlpha(const QColor& color, double opacity) {
+  QColor result = color;
+  result.setAlphaF(opacity);
+  return result;
 }
 
 QString cssColor(const QColor& color) {
@@ -122,7 +150,8 @@ QString styleSheetOf(const ColorScheme& s) {
 
   QString css;
   // Widgets under a style sheet do not inherit the root's palette: the base colours come from here.
-  css += QStringLiteral("QWidget { color: %1; selection-background-color: %2; selection-color: %3; }\n")
+  // The base style's square focus box is replaced by the focus ring (ui/widgets/FocusRing).
+  css += QStringLiteral("QWidget { color: %1; selection-background-color: %2; selection-color: %3; outline: none; }\n")
              .arg(c(s.onSurface), c(s.primary), c(s.onPrimary));
   css += QStringLiteral("QWidget#PageHost > QWidget { background-color: %1; }\n").arg(c(s.surface));
   css += QStringLiteral("QWidget#AppRoot, QWidget#PageHost { background: %1; color: %2; }\n").arg(c(s.surface), c(s.onSurface));
@@ -141,7 +170,7 @@ QString styleSheetOf(const ColorScheme& s) {
   // Raised buttons (the default), text buttons and filled buttons; padding 16 on desktop.
   css += QStringLiteral(
              "QPushButton { background: %1; color: %2; border: none; border-radius: 20px; padding: 16px; "
-             "}\n"
+             "font-size: 14px; font-weight: 500; }\n"
              "QPushButton:hover { background: %3; }\nQPushButton:pressed { background: %4; }\n"
              "QPushButton:disabled { background: %5; color: %6; }\n")
              .arg(c(s.surfaceContainerLow), c(raisedText), hover(s.surfaceContainerLow, s.primary),
@@ -170,9 +199,10 @@ QString styleSheetOf(const ColorScheme& s) {
              "QToolButton[buttonRole=\"fab\"]:hover { background: %3; }\n")
              .arg(c(s.surfaceContainerHigh), c(s.onSurfaceVariant), hover(s.surfaceContainerHigh, s.onSurfaceVariant));
   css += QStringLiteral(
-             "QToolButton { background: transparent; color: %1; border: none; border-radius: 20px; padding: 8px; }\n"
-             "QToolButton:hover { background: %2; }\n")
-             .arg(c(s.onSurfaceVariant), cssColor(QColor(s.onSurface.red(), s.onSurface.green(), s.onSurface.blue(), 20)));
+             "QToolButton { background: transparent; color: %1; border: none; border-radius: 20px; padding: 8px; "
+             "font-size: 14px; font-weight: 500; }\n"
+             "QToolButton:hover { background: %2; }\nQToolButton:pressed { background: %3; }\n")
+             .arg(c(s.onSurfaceVariant), cssColor(withAlpha(s.onSurface, 0.08)), cssColor(withAlpha(s.onSurface, 0.12)));
 
   // Dialogs and sheets.
   css += QStringLiteral("QWidget#ModalBarrier { background: %1; }\n").arg(c(scrim));
@@ -191,11 +221,21 @@ QString styleSheetOf(const ColorScheme& s) {
              "QFrame#MessageBar[kind=\"error\"] QLabel { color: %2; }\n"
              "QFrame#MessageBar[kind=\"info\"] { background: %3; }\n"
              "QFrame#MessageBar[kind=\"info\"] QLabel { color: %4; }\n"
-             "QFrame#MessageBar QPushButton { background: transparent; padding: 8px 12px; border-radius: 18px; }\n"
-             "QFrame#MessageBar[kind=\"error\"] QPushButton { color: %2; }\n"
+             "QFrame#MessageBar QPushButton { background: transparent; padding: 10px 12px; border-radius: 20px; }\n"
+             "QFrame#MessageBar[kind=\"error\"] QPushButton, QFrame#MessageBar[kind=\"error\"] QToolButton { color: %2; }\n"
              "QFrame#MessageBar[kind=\"info\"] QPushButton { color: %5; }\n"
-             "QFrame#MessageBar QPushButton:hover { background: rgba(255, 255, 255, 30); }\n")
-             .arg(c(s.error), c(s.onError), c(s.inverseSurface), c(s.onInverseSurface), c(s.inversePrimary));
+             "QFrame#MessageBar[kind=\"info\"] QToolButton { color: %4; }\n"
+             // Hover and press tint each control with its own foreground, as on any other surface.
+             "QFrame#MessageBar[kind=\"error\"] QPushButton:hover, QFrame#MessageBar[kind=\"error\"] QToolButton:hover { background: %6; }\n"
+             "QFrame#MessageBar[kind=\"error\"] QPushButton:pressed, QFrame#MessageBar[kind=\"error\"] QToolButton:pressed { background: %7; }\n"
+             "QFrame#MessageBar[kind=\"info\"] QPushButton:hover { background: %8; }\n"
+             "QFrame#MessageBar[kind=\"info\"] QPushButton:pressed { background: %9; }\n"
+             "QFrame#MessageBar[kind=\"info\"] QToolButton:hover { background: %10; }\n"
+             "QFrame#MessageBar[kind=\"info\"] QToolButton:pressed { background: %11; }\n")
+             .arg(c(s.error), c(s.onError), c(s.inverseSurface), c(s.onInverseSurface), c(s.inversePrimary),
+                  c(withAlpha(s.onError, 0.08)), c(withAlpha(s.onError, 0.12)), c(withAlpha(s.inversePrimary, 0.08)),
+                  c(withAlpha(s.inversePrimary, 0.12)))
+             .arg(c(withAlpha(s.onInverseSurface, 0.08)), c(withAlpha(s.onInverseSurface, 0.12)));
 
   // The bubble of an info button and the toolkit's tool tips.
   css += QStringLiteral("QLabel#InfoBubble { background: %1; color: %2; border-radius: 4px; padding: 10px; }\n")
@@ -204,7 +244,7 @@ QString styleSheetOf(const ColorScheme& s) {
              .arg(c(s.inverseSurface), c(s.onInverseSurface));
 
   // The app bar and scroll bars.
-  css += QStringLiteral("QFrame#AppBar { background: %1; }\n").arg(c(s.surface));
+  css += QStringLiteral("QFrame#AppBar { background: %1; }\nQLabel#AppBarTitle { font-size: 22px; }\n").arg(c(s.surface));
   css += QStringLiteral(
              "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }\n"
              "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }\n"
@@ -221,15 +261,19 @@ AppTheme buildAppTheme(Brightness brightness, std::optional<Argb> primaryColor,
   AppTheme theme;
   theme.scheme = appColorScheme(brightness, primaryColor, systemSchemes);
   theme.palette = paletteOf(theme.scheme);
-  const QString family = fontFamilyForLocale(locale);
-  theme.font = QFont(family);
-  theme.font.setFamilies({family, QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
-  theme.font.setPixelSize(14);
+#ifdef Q_OS_WIN
+  theme.font = QFont(fontFamilyForLocale(locale));
+#else
+  (void)locale;
+  theme.font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+#endif
+  theme.font = textStyle(theme.font, TextRole::bodyMedium);
   theme.styleSheet = styleSheetOf(theme.scheme);
   return theme;
 }
 
 void applyTheme(QWidget* root, const AppTheme& theme) {
+  if (QApplication::font() != theme.font) QApplication::setFont(theme.font);
   root->setPalette(theme.palette);
   root->setFont(theme.font);
   root->setStyleSheet(theme.styleSheet);

@@ -26,11 +26,14 @@ inline constexpr Argb kDefaultSeedColor = 0xFF2196F3;
 ColorScheme appColorScheme(Brightness brightness, std::optional<Argb> primaryColor,
                            const std::optional<SystemColorSchemes>& systemSchemes);
 
-// The font family of the window for a locale.
+// The window font family of a locale on Windows. Other platforms keep the toolkit's default
+// family (see buildAppTheme), so no Windows-only family is asked for where it does not exist.
 QString fontFamilyForLocale(AppLocale locale);
 
 // The Material type scale roles that pages use.
-enum class TextRole { labelSmall, bodyMedium, bodyLarge, titleMedium, titleLarge, headlineMedium, headlineLarge };
+enum class TextRole {
+  labelSmall, labelLarge, bodyMedium, bodyLarge, titleMedium, titleLarge, headlineSmall, headlineMedium, headlineLarge
+};
 QFont textStyle(const QFont& base, TextRole role);
 
 struct AppTheme {
@@ -47,8 +50,14 @@ AppTheme buildAppTheme(Brightness brightness, std::optional<Argb> primaryColor,
 // The raised-button style; the foreground colour is set only when given.
 QString elevatedButtonStyle(const ColorScheme& scheme, std::optional<QColor> foreground, int padding);
 
-// Installs the theme on a widget tree (palette, style sheet, font).
+// Installs the theme on a widget tree (palette, style sheet) and makes its font the
+// application's: under a style sheet Qt passes no parent's font down, so the body size has to
+// be the application font, and the style sheet sets the roles that differ from it.
 void applyTheme(QWidget* root, const AppTheme& theme);
+
+// The font-size and font-weight of a role as style-sheet declarations, for widgets whose
+// style-sheet rules would otherwise override the font set on them.
+QString cssFontOf(TextRole role);
 
 // The colour helpers of the pages.
 QColor surfaceTintOf(const ColorScheme& scheme);
@@ -56,6 +65,8 @@ QColor cardSurfaceColor(const ColorScheme& scheme);
 QColor cardContentColor(const ColorScheme& scheme);
 // `overlay` with `opacity` over `base`.
 QColor blendOver(const QColor& base, const QColor& overlay, double opacity);
+// `color` at `opacity`.
+QColor withAlpha(const QColor& color, double opacity);
 // A colour written as a style-sheet value: "#rrggbb" or "rgba(r, g, b, a)".
 QString cssColor(const QColor& color);
 

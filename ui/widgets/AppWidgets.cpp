@@ -17,6 +17,8 @@ InfoButton::InfoButton(QString message, QWidget* parent) : QToolButton(parent), 
   setObjectName(QStringLiteral("InfoButton"));
   setIconSize(QSize(20, 20));
   setCursor(Qt::WhatsThisCursor);
+  // Screen readers read the explanation the bubble shows.
+  setAccessibleName(message_);
   updateIcon();
 }
 
@@ -80,12 +82,26 @@ QString appIconAsset(double pixelRatio) {
 
 QImage loadAppIconImage(double pixelRatio) { return QImage(QStringLiteral(":/") + appIconAsset(pixelRatio)); }
 
+QIcon appWindowIcon() {
+  QIcon icon;
+  for (const char* file : {"assets/img/app_icon-256.png", "assets/img/app_icon-512.png", "assets/img/app_icon-1024.png"})
+    icon.addFile(QStringLiteral(":/") + QLatin1String(file));
+  return icon;
+}
+
 AppIcon::AppIcon(QWidget* parent) : QWidget(parent) {
-  setFixedSize(256, 256);
   setObjectName(QStringLiteral("AppIcon"));
+  setMinimumSize(kMinimumSize, kMinimumSize);
+  setMaximumSize(kSize, kSize);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 QString AppIcon::assetPath() const { return appIconAsset(devicePixelRatioF()); }
+
+QRectF AppIcon::iconRect() const {
+  const double side = std::min(width(), height());
+  return QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side);
+}
 
 void AppIcon::paintEvent(QPaintEvent*) {
   const QImage image = loadAppIconImage(devicePixelRatioF());
@@ -93,10 +109,13 @@ void AppIcon::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  const QSizeF fitted = QSizeF(image.size()).scaled(QSizeF(256, 256), Qt::KeepAspectRatio);
-  const QRectF target((width() - fitted.width()) / 2.0, (height() - fitted.height()) / 2.0, fitted.width(), fitted.height());
+  const QRectF box = iconRect();
+  const QSizeF fitted = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+  const QRectF target(box.center().x() - fitted.width() / 2.0, box.center().y() - fitted.height() / 2.0, fitted.width(),
+                      fitted.height());
+  // Corners of a fifth of the side, at any size.
   QPainterPath clip;
-  clip.addRoundedRect(target, 256 / 5.0, 256 / 5.0);
+  clip.addRoundedRect(target, box.width() / 5.0, box.height() / 5.0);
   p.setClipPath(clip);
   p.drawImage(target, image);
 }

@@ -2,6 +2,7 @@
 
 // Small shared widgets: the info button, the application icon and the loading shimmer.
 
+#include <QIcon>
 #include <QImage>
 #include <QPointer>
 #include <QToolButton>
@@ -38,13 +39,21 @@ class InfoButton : public QToolButton {
 QString appIconAsset(double pixelRatio);
 // The same image from the program's resources.
 QImage loadAppIconImage(double pixelRatio);
+// The window's icon (task bar, Alt+Tab): every size of the icon's asset files.
+QIcon appWindowIcon();
 
-// The application icon, 256 x 256, with rounded corners.
+// The application icon, 256 x 256, with rounded corners. Where a window is too small for it,
+// it shrinks (down to 64) instead of being cut, and stays square.
 class AppIcon : public QWidget {
   Q_OBJECT
  public:
+  static constexpr int kSize = 256;
+  static constexpr int kMinimumSize = 64;
   explicit AppIcon(QWidget* parent = nullptr);
-  QSize sizeHint() const override { return {256, 256}; }
+  QSize sizeHint() const override { return {kSize, kSize}; }
+  QSize minimumSizeHint() const override { return {kMinimumSize, kMinimumSize}; }
+  // The square the icon is drawn in.
+  QRectF iconRect() const;
   QString assetPath() const;
 
  protected:

@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ui/widgets/Scrolling.h"
+
 namespace qb {
 
 NarrowLayoutBuilder::NarrowLayoutBuilder(Builder builder, QWidget* parent)
@@ -46,6 +48,9 @@ ResponsiveLayout::ResponsiveLayout(QMargins narrowPadding, QMargins widePadding,
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Focus goes to the controls inside, never to the scroll area itself.
+  setFocusPolicy(Qt::NoFocus);
+  enableDragScrolling(this);
   auto* canvas = new QWidget;
   canvas->setObjectName(QStringLiteral("ResponsiveCanvas"));
   auto* centre = new QHBoxLayout(canvas);

@@ -1,0 +1,144 @@
+#include "ui/widgets/FocusRing.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace qb {
+
+namespace {
+
+bool isTextField(const QWidget* w) {
+  return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+         qobject_cast<const QPlainTextEdit*>(w);
+}
+
+}  // namespace
+
+FocusRing::FocusRing(QWidget* window) : QWidget(window) {
+  setObjectName(QStringLiteral("FocusRing"));
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setAttribute(Qt::WA_TranslucentBackground);
+  setFocusPolicy(Qt::NoFocus);
+  hide();
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
+}
+
+void FocusRing::setColor(const QColor& color) {
+  color_ = color;
+  refresh();
+}
+
+double FocusRing::radiusFor(const QWidget* control) {
+  for (const QWidget* w = control; w; w = w->parentWidget()) {
+    const QVariant value = w->property("focusRadius");
+    if (value.isValid()) return value.toDouble();
+    if (w == control) break;
+  }
+  // The program's buttons are pill-shaped or round: at most 20, half the height for lower ones.
+  if (qobject_cast<const QAbstractButton*>(control)) return std::min(20.0, control->height() / 2.0);
+  return 8.0;
+}
+
+QColor FocusRing::ringColorFor(const QWidget* control) const {
+  for (const QWidget* w = control; w; w = w->parentWidget()) {
+    const QVariant value = w->property("focusRingColor");
+    if (value.isValid() && value.value<QColor>().isValid()) return value.value<QColor>();
+  }
+  return color_;
+}
+
+void FocusRing::refresh() { follow(QApplication::focusWidget()); }
+
+void FocusRing::watchChain(QWidget* widget) {
+  for (const auto& w : watched_)
+    if (w) w->removeEventFilter(this);
+  watched_.clear();
+  // Scrolling moves an ancestor; closing a route hides one.
+  for (QWidget* w = widget; w && w != parentWidget(); w = w->parentWidget()) {
+    w->installEventFilter(this);
+    watched_.push_back(w);
+  }
+}
+
+void FocusRing::follow(QWidget* focused) {
+  QWidget* window = parentWidget();
+  // A mouse press anywhere in the window ends keyboard navigation: watch the window's presses.
+  if (QWindow* handle = window->window()->windowHandle(); handle && handle != windowHandle_) {
+    if (windowHandle_) windowHandle_->removeEventFilter(this);
+    windowHandle_ = handle;
+    handle->installEventFilter(this);
+  }
+  const bool keyboard = window->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+  if (focused != target_) {
+    target_ = focused;
+    watchChain(focused);
+  }
+  if (!focused || !keyboard || !window->isAncestorOf(focused) || !focused->isVisible() || isTextField(focused) ||
+      focused->focusPolicy() == Qt::NoFocus) {
+    hide();
+    return;
+  }
+  // The control's box in the window, clipped to the scroll view it sits in.
+  const QRect box(focused->mapTo(window, QPoint(0, 0)), focused->size());
+  QRect clip = window->rect();
+  for (QWidget* w = focused->parentWidget(); w && w != window; w = w->parentWidget())
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+      clip &= QRect(area->viewport()->mapTo(window, QPoint(0, 0)), area->viewport()->size())
+                  .adjusted(-kOffset - kWidth, -kOffset - kWidth, kOffset + kWidth, kOffset + kWidth);
+  const int margin = kOffset + kWidth;
+  const QRect outer = box.adjusted(-margin, -margin, margin, margin) & clip;
+  if (outer.isEmpty()) {
+    hide();
+    return;
+  }
+  const double inset = kOffset + kWidth / 2.0;
+  ring_ = QRectF(box).adjusted(-inset, -inset, inset, inset).translated(-outer.topLeft());
+  radius_ = radiusFor(focused) + inset;
+  drawColor_ = ringColorFor(focused);
+  setGeometry(outer);
+  show();
+  raise();
+  update();
+}
+
+bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle_) {
+    if (event->type() == QEvent::MouseButtonPress) {
+      parentWidget()->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+      hide();
+    }
+    return false;
+  }
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ZOrderChange:
+    case QEvent::DynamicPropertyChange:
+      if (watched == target_ || qobject_cast<QWidget*>(watched)) refresh();
+      break;
+    default: break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void FocusRing::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPen pen(drawColor_, kWidth);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  const double r = std::min({radius_, ring_.height() / 2.0, ring_.width() / 2.0});
+  p.drawRoundedRect(ring_, r, r);
+}
+
+}  // namespace qb
