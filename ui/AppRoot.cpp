@@ -67,7 +67,7 @@ AppRoot::AppRoot(AppContainer& container, QWidget* parent) : QWidget(parent), co
   focusRing_ = new FocusRing(this);
   // Dialogs and sheets are raised over everything when they open: the ring goes on top again.
   connect(navigator_, &Navigator::routesChanged, focusRing_, &FocusRing::refresh);
-  connect(navigator_, &Navigator::focusMovedByKeyboard, focusRing_, &FocusRing::refresh);
+  connect(navigator_, &Navigator::focusMovedByKeyboard, focusRing_, &FocusRing::keyboardNavigated);
   pairing_ = std::make_unique<PairingRequestPresenter>(*navigator_, [this]() -> const TextCatalog& { return texts(); });
   systemDark_ = systemPrefersDark();
 

@@ -72,7 +72,7 @@ struct Role {
   bool isBackground = false;  // a colour that others stand on
   const Role* background = nullptr;
   double contrast = 0;        // the ratio wanted against the background
-  std::optional<TonePair> pair;
+  std::optional<TonePair> pair = std::nullopt;
 };
 
 class Solver {

@@ -57,6 +57,11 @@ QColor FocusRing::ringColorFor(const QWidget* control) const {
 
 void FocusRing::refresh() { follow(QApplication::focusWidget()); }
 
+void FocusRing::keyboardNavigated() {
+  keyboard_ = true;
+  refresh();
+}
+
 void FocusRing::watchChain(QWidget* widget) {
   for (const auto& w : watched_)
     if (w) w->removeEventFilter(this);
@@ -76,7 +81,7 @@ void FocusRing::follow(QWidget* focused) {
     windowHandle_ = handle;
     handle->installEventFilter(this);
   }
-  const bool keyboard = window->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+  const bool keyboard = keyboard_;
   if (focused != target_) {
     target_ = focused;
     watchChain(focused);
@@ -111,7 +116,8 @@ void FocusRing::follow(QWidget* focused) {
 
 bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
   if (watched == windowHandle_) {
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+      keyboard_ = false;
       parentWidget()->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
       hide();
     }

@@ -31,6 +31,8 @@ class FocusRing : public QWidget {
   static double radiusFor(const QWidget* control);
   // Follows the focus widget again (after focus or a position changed).
   void refresh();
+  // Focus was moved by the keyboard: the ring shows until the next mouse press.
+  void keyboardNavigated();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -48,6 +50,7 @@ class FocusRing : public QWidget {
   QRectF ring_;
   double radius_ = 0;
   QColor drawColor_;
+  bool keyboard_ = false;
 };
 
 }  // namespace qb
