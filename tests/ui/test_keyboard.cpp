@@ -23,7 +23,8 @@ QWidget* focused() { return QApplication::focusWidget(); }
 void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QWidget* target = focused();
   QVERIFY2(target, "nothing has focus");
-  QTest::keyClick(target, Qt::Key(key), modifiers);
+  // Through the window, as the window system delivers keys.
+  QTest::keyClick(target->window()->windowHandle(), Qt::Key(key), modifiers);
 }
 
 // The widgets that Tab visits from the current focus, `count` presses.

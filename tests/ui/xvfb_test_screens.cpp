@@ -121,7 +121,7 @@ class ScreensTest : public QObject {
       shell.root->pairingPresenter().showPairingRequest(device, actions);
     }
     QTest::qWait(450);  // transitions finish
-    for (int i = 0; i < tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (int i = 0; i < tabs; ++i) QTest::keyClick(shell.root->windowHandle(), Qt::Key_Tab);
     if (tabs > 0) QTRY_VERIFY(shell.root->focusRing().target() != nullptr);
     QTest::qWait(50);
     const QImage image = shell.root->grab().toImage();

@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -58,7 +59,8 @@ QColor FocusRing::ringColorFor(const QWidget* control) const {
 void FocusRing::refresh() { follow(QApplication::focusWidget()); }
 
 void FocusRing::keyboardNavigated() {
-  keyboard_ = true;
+  // Called after Tab moved focus; a focus move of Qt's own (a hidden widget passing focus on)
+  // arrives here too, so only the Tab key itself, seen by the window, turns the ring on.
   refresh();
 }
 
@@ -116,6 +118,13 @@ void FocusRing::follow(QWidget* focused) {
 
 bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
   if (watched == windowHandle_) {
+    // Tab, Shift+Tab and the arrow keys navigate; the window sees them before any widget.
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Up || key == Qt::Key_Down ||
+          key == Qt::Key_Left || key == Qt::Key_Right)
+        keyboard_ = true;
+    }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
       keyboard_ = false;
       parentWidget()->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
