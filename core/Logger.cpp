@@ -1,5 +1,8 @@
 #include "core/Logger.h"
 
+#include "core/LogText.h"
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -31,13 +34,39 @@ QString logLevelName(LogLevel level) {
   return QStringLiteral("INFO");
 }
 
+QString logSafeText(const QString& text, qsizetype maxLength) {
+  QString out;
+  out.reserve(std::min(text.size(), maxLength) + 8);
+  for (const QChar ch : text) {
+    if (out.size() > maxLength) break;
+    const char16_t c = ch.unicode();
+    if (c == u'\n') {
+      out += QStringLiteral("\\n");
+    } else if (c == u'\r') {
+      out += QStringLiteral("\\r");
+    } else if (c == u'\t') {
+      out += QStringLiteral("\\t");
+    } else if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029) {
+      out += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
+    } else {
+      out += ch;
+    }
+  }
+  if (out.size() > maxLength) {
+    out.truncate(maxLength);
+    if (!out.isEmpty() && out.back().isHighSurrogate()) out.chop(1);
+    out += QStringLiteral("...");
+  }
+  return out;
+}
+
 QString formatLogRecord(const LogRecord& record) {
   QString line = record.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
   if (record.microsecond != 0) line += QStringLiteral("%1").arg(record.microsecond, 3, 10, QLatin1Char('0'));
   line += QLatin1Char(' ');
   line += (QLatin1Char('[') + logLevelName(record.level) + QLatin1Char(']')).rightJustified(9, QLatin1Char(' '));
-  line += QStringLiteral(" [") + record.loggerName + QStringLiteral("] ") + record.message;
-  if (record.error) line += QLatin1Char('\n') + *record.error;
+  line += QStringLiteral(" [") + record.loggerName + QStringLiteral("] ") + logSafeText(record.message, kLogLineLimit);
+  if (record.error) line += QLatin1Char('\n') + logSafeText(*record.error, kLogLineLimit);
   if (record.stackTrace) line += QLatin1Char('\n') + *record.stackTrace;
   return line;
 }

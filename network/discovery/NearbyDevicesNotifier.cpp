@@ -1,5 +1,6 @@
 #include "network/discovery/NearbyDevicesNotifier.h"
 
+#include "core/LogText.h"
 #include "core/Logger.h"
 #include "network/discovery/MulticastService.h"
 #include "network/discovery/TaskQueue.h"
@@ -33,11 +34,11 @@ void NearbyDevicesNotifier::addOrUpdateDevice(const Device& device) {
   if (existing && existing->ip != device.ip) {
     next.devices.remove(existing->ip);
     next.devices.insert(device.ip, device);
-    line = QStringLiteral("[TCP] Updated %1, %2 => %3").arg(device.alias, existing->ip, device.ip);
+    line = QStringLiteral("[TCP] Updated %1, %2 => %3").arg(logSafeText(device.alias), existing->ip, device.ip);
   } else {
     next.devices.insert(device.ip, device);
-    line = existing ? QStringLiteral("[TCP] Updated %1, %2").arg(device.alias, device.ip)
-                    : QStringLiteral("[TCP] Discovered %1, %2").arg(device.alias, device.ip);
+    line = existing ? QStringLiteral("[TCP] Updated %1, %2").arg(logSafeText(device.alias), device.ip)
+                    : QStringLiteral("[TCP] Discovered %1, %2").arg(logSafeText(device.alias), device.ip);
   }
   setState(std::move(next));
   context_.addLogLine(line);

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "core/LogText.h"
 #include "core/Logger.h"
 
 using namespace qb;
@@ -27,6 +28,44 @@ class LoggingTest : public QObject {
     r.message = "hello";
     QCOMPARE(formatLogRecord(r), expected);
   }
+  // Texts from peers in a line: no control character can start a line of its own, and a long
+  // text is cut (a 3 MB device name used to write 6 MB of log).
+  void logSafeText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "Peer" << 256 << "Peer";
+    QTest::newRow("forged line") << "x\n2026-01-01 00:00:00.000   [INFO] [Server] Server stopped." << 256
+                                 << "x\\n2026-01-01 00:00:00.000   [INFO] [Server] Server stopped.";
+    QTest::newRow("carriage return and tab") << "a\rb\tc" << 256 << "a\\rb\\tc";
+    QTest::newRow("other controls") << QString("a") + QChar(0) + QChar(0x1b) + QChar(0x85) + QChar(0x2028) << 256
+                                    << "a\\u0000\\u001b\\u0085\\u2028";
+    QTest::newRow("not cut at the limit") << QString(5, 'a') << 5 << "aaaaa";
+    QTest::newRow("cut") << QString(6, 'a') << 5 << "aaaaa...";
+    QTest::newRow("escape counts towards the limit") << "abcd\n" << 5 << "abcd\\...";
+    QTest::newRow("no half character") << QString("abcd") + QString::fromUtf8("\xF0\x9F\x98\x80") << 5 << "abcd...";
+  }
+
+  void logSafeText() {
+    QFETCH(QString, text);
+    QFETCH(int, limit);
+    QFETCH(QString, expected);
+    QCOMPARE(qb::logSafeText(text, limit), expected);
+  }
+
+  void messageCannotForgeALine() {
+    LogRecord r;
+    r.time = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6));
+    r.level = LogLevel::Info;
+    r.loggerName = "Network";
+    r.message = "[TCP] Received /HELLO from a\nfake line, 10.77.0.2";
+    r.error = QString(5000, 'e');
+    const QStringList lines = formatLogRecord(r).split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].endsWith("a\\nfake line, 10.77.0.2"));
+    QCOMPARE(lines[1].size(), kLogLineLimit + 3);
+  }
+
   void errorAndStackOnOwnLines() {
     LogRecord r;
     r.time = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6), Qt::LocalTime);
