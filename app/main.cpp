@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QMainWindow>
 #include <QTimer>
 
 #include <exception>
@@ -8,56 +7,75 @@
 #include "core/AppContainer.h"
 #include "core/Logger.h"
 #include "core/Startup.h"
+#include "desktop/Desktop.h"
+#include "desktop/DesktopStart.h"
 #include "network/discovery/DiscoveryProviders.h"
 #include "texts/locales/LocaleStartup.h"
 #include "ui/AppRoot.h"
 
 namespace {
 
-// The window the program shows: the interface's shell, built inside the container.
-std::unique_ptr<QWidget> buildRoot(qb::AppContainer& container) {
-  auto root = std::make_unique<qb::AppRoot>(container);
-  root->resize(900, 640);
-  return root;
-}
+// What the program keeps while it runs; the container goes before the desktop that it refers to.
+struct Program {
+  QStringList arguments;
+  std::unique_ptr<qb::Desktop> desktop;
+  std::shared_ptr<qb::PersistenceService> persistence;
+  std::unique_ptr<qb::AppContainer> container;
+};
 
 // Wires the steps that live above the core into the start-up.
-qb::StartupSteps startupSteps() {
+qb::StartupSteps startupSteps(Program& program) {
   qb::StartupSteps steps;
   auto locales = std::make_shared<qb::LocaleSettings>();
   steps.persistence.applyLocale = [locales](qb::PersistenceService& persistence) {
     return qb::applyStoredOrDeviceLocale(*locales, persistence);
   };
   steps.installPluralRules = [locales] { return locales->installPluralResolvers(); };
-  steps.addOverrides = [locales](qb::AppContainer& container) {
+  program.desktop->setTexts([locales]() -> const qb::TextCatalog& { return locales->currentTranslations(); });
+  steps.desktopStart = [&program](std::shared_ptr<qb::PersistenceService> persistence, const QStringList& arguments) {
+    program.persistence = persistence;
+    return qb::desktopStart(*program.desktop, std::move(persistence), arguments);
+  };
+  steps.addOverrides = [locales, &program](qb::AppContainer& container) {
     container.overrideWith(qb::localeSettingsProvider, locales);
+    container.overrideWith(qb::windowServiceProvider, std::make_shared<qb::WindowService>(program.persistence));
+    // Not owned: the desktop outlives the container.
+    container.overrideWith(qb::desktopProvider, std::shared_ptr<qb::Desktop>(std::shared_ptr<qb::Desktop>(), program.desktop.get()));
   };
   return steps;
 }
 
-// What the program keeps while it runs.
-struct Program {
-  QStringList arguments;
-  std::unique_ptr<qb::AppContainer> container;
-  std::unique_ptr<QWidget> root;
-};
+// The interface inside the window, built inside the container.
+void buildRoot(Program& program) {
+  qb::AppContainer& container = *program.container;
+  auto* root = new qb::AppRoot(container);
+  program.desktop->window()->setContent(root);
+  program.desktop->attach(container);
+  qb::listenToNetworkState(container, root);
+  // Until the home page runs its first-frame work itself, the shell's first frame stands in.
+  qb::afterFirstFrame(root, [root, &container] {
+    qb::HomeFrameContext context;
+    QPointer<qb::AppRoot> page(root);
+    context.themeIsDark = [page] { return page && page->theme().isDark(); };
+    qb::onHomeFirstFrame(container, std::move(context));
+  });
+}
 
 // A free coroutine: a lambda's captures would not outlive the timer that starts it.
 QCoro::Task<> start(Program& program) {
   try {
-    program.container = co_await qb::runStartup(program.arguments, startupSteps());
+    program.container = co_await qb::runStartup(program.arguments, startupSteps(program));
   } catch (const std::exception& e) {
     qb::Logger("Init").warning(QStringLiteral("Start-up failed"), QString::fromUtf8(e.what()));
     QApplication::exit(1);
     co_return;
   }
-  program.root = buildRoot(*program.container);
-  if (!qb::startHidden(program.arguments)) program.root->show();
-
-  // --- Network services after the first frame (discovery; until the home page starts them) ---
-  qb::listenToNetworkState(*program.container, program.root.get());
-  QTimer::singleShot(0, program.root.get(), [&program] { qb::startNetworkServices(*program.container); });
-  // --- end of network services ---
+  // Another instance runs and has shown its window.
+  if (!program.container) {
+    QApplication::exit(0);
+    co_return;
+  }
+  buildRoot(program);
 }
 
 }  // namespace
@@ -69,10 +87,15 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillbay"));
+  // The program lives in the tray: a hidden window is no reason to end.
+  QApplication::setQuitOnLastWindowClosed(false);
+  program.desktop = std::make_unique<qb::Desktop>();
 
   QTimer::singleShot(0, [&program] { start(program); });
   const int code = app.exec();
-  program.root.reset();
+  // The interface refers to the container: it goes first.
+  if (program.desktop->window()) program.desktop->window()->setContent(nullptr);
   program.container.reset();
+  program.desktop.reset();
   return code;
 }

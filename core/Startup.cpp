@@ -46,7 +46,8 @@ QCoro::Task<std::unique_ptr<AppContainer>> runStartup(QStringList arguments, Sta
   if (steps.installPluralRules) co_await steps.installPluralRules();
 
   // 5. Desktop start.
-  if (steps.desktopStart) co_await steps.desktopStart(*persistence, arguments);
+  if (steps.desktopStart && !co_await steps.desktopStart(persistence, arguments))
+    co_return std::unique_ptr<AppContainer>();
 
   // 6. Decoded-image cache.
   QPixmapCache::setCacheLimit(static_cast<int>(kImageCacheLimit / 1024));

@@ -32,7 +32,8 @@ struct StartupSteps {
   // The plural rules of every locale but en and de, in order.
   std::function<QCoro::Task<void>()> installPluralRules;
   // Single-instance probe, tray, window control, geometry, showing the window unless hidden.
-  std::function<QCoro::Task<void>(PersistenceService&, const QStringList& arguments)> desktopStart;
+  // False when another instance runs: the start-up ends there.
+  std::function<QCoro::Task<bool>(std::shared_ptr<PersistenceService>, const QStringList& arguments)> desktopStart;
   // The default transition of page navigation.
   std::function<void()> setDefaultPageTransition;
   // Values made before the container, put into it before anything reads it.
@@ -41,8 +42,9 @@ struct StartupSteps {
   std::function<std::optional<SystemColorSchemes>()> systemColorSchemes;
 };
 
-// Runs the start-up in order and returns the initialised container. Throws when the settings store
-// cannot be opened even after its file was deleted.
+// Runs the start-up in order and returns the initialised container; none when the desktop start
+// found another instance (the process then ends with 0). Throws when the settings store cannot be
+// opened even after its file was deleted.
 QCoro::Task<std::unique_ptr<AppContainer>> runStartup(QStringList arguments, StartupSteps steps);
 
 // The system's colour schemes from its accent colour, or none when the system gives no colours.

@@ -39,10 +39,11 @@ StartupSteps recordingSteps(const QString& folder, QStringList& order) {
     order << "plural";
     co_return;
   };
-  steps.desktopStart = [&order](PersistenceService& p, const QStringList& args) -> QCoro::Task<void> {
+  steps.desktopStart = [&order](std::shared_ptr<PersistenceService> p, const QStringList& args) -> QCoro::Task<bool> {
     // The store is seeded before the desktop starts (the probe presents the identity).
-    order << QStringLiteral("desktop:%1:%2").arg(p.getFingerprint().value_or("-"), args.join(' '));
-    co_return;
+    order << QStringLiteral("desktop:%1:%2").arg(p->getFingerprint().value_or("-"), args.join(' '));
+    // A second start that found the first instance stops here.
+    co_return !args.contains("second");
   };
   steps.setDefaultPageTransition = [&order] { order << "transition"; };
   steps.systemColorSchemes = [&order] {
@@ -115,6 +116,15 @@ class TestStartup : public QObject {
     QCOMPARE(container->read(deviceRawInfoProvider), rawDeviceInfo());
     QCOMPARE(container->read(systemColorSchemesProvider),
              std::optional<SystemColorSchemes>(SystemColorSchemes{QColor(0xff336699), QColor(0xff112233)}));
+  }
+
+  // A desktop start that found another instance ends the start-up: no image cache, no container.
+  void secondInstanceStopsAtDesktop() {
+    QTemporaryDir tmp;
+    QStringList order;
+    auto container = await(runStartup({"second"}, recordingSteps(tmp.path(), order)));
+    QVERIFY(!container);
+    QCOMPARE(order, (QStringList{"locale", "identity", "plural", "desktop:f:second"}));
   }
 
   // An empty store file starts with every default; a store that cannot be opened even after its

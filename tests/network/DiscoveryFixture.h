@@ -111,6 +111,18 @@ struct World {
   }
 };
 
+// Sockets bound to loopback that send nothing: a multicast service that never touches a group.
+inline MulticastIo silentLoopbackIo() {
+  MulticastIo io;
+  io.open = [](const QString&, quint16) {
+    auto s = std::make_unique<QUdpSocket>();
+    s->bind(QHostAddress::LocalHost, 0);
+    return s;
+  };
+  io.send = [](QUdpSocket&, const QByteArray&, const QString&, quint16) { return std::optional<QString>(); };
+  return io;
+}
+
 struct SentDatagram {
   QByteArray payload;
   QString group;

@@ -22,13 +22,7 @@ class DiscoveryContainerTest : public QObject {
       container.overrideWith(discoveryContextProvider, std::make_shared<DiscoveryContext>(world.context()));
       container.overrideWith(networkStateProvider, std::make_shared<NetworkStateNotifier>(
                                                        LocalAddressSource{{}, [this] { return interfaces; }}));
-      MulticastIo io;
-      io.open = [](const QString&, quint16) {
-        auto s = std::make_unique<QUdpSocket>();
-        s->bind(QHostAddress::LocalHost, 0);
-        return s;
-      };
-      io.send = [](QUdpSocket&, const QByteArray&, const QString&, quint16) { return std::optional<QString>(); };
+      const MulticastIo io = silentLoopbackIo();
       AppContainer* c = &container;
       container.overrideWith(multicastServiceProvider, std::make_shared<MulticastService>(
                                                            world.context(), [c]() -> NearbyDevicesNotifier& {

@@ -1,0 +1,123 @@
+#include "desktop/DesktopStart.h"
+
+#include <QEvent>
+#include <QTimer>
+
+#include "core/HomeTab.h"
+#include "core/Identity.h"
+#include "core/Platform.h"
+#include "core/SettingsState.h"
+#include "core/Startup.h"
+#include "desktop/Autostart.h"
+#include "network/NetworkProviders.h"
+#include "network/client/PeerRequests.h"
+#include "network/discovery/DiscoveryProviders.h"
+#include "network/server/PeerRoutes.h"
+
+namespace qb {
+
+namespace {
+
+// Runs `work` after the first paint of the widget it filters, then goes.
+class FirstFrameFilter : public QObject {
+ public:
+  FirstFrameFilter(QWidget* widget, std::function<void()> work) : QObject(widget), work_(std::move(work)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && work_) {
+      // After the frame has been put on screen, not inside its painting.
+      QTimer::singleShot(0, parent(), std::exchange(work_, {}));
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> work_;
+};
+
+}  // namespace
+
+QCoro::Task<bool> singleInstanceProbe(const PersistenceService& persistence) {
+  if (!isDesktop()) co_return false;
+  const StoredSecurityContext identity = loadSecurityContext(persistence);
+  const std::shared_ptr<PeerClient> client = createPeerClient(kProbeConnectTimeout, identity);
+  try {
+    const int port = persistence.getPort();
+    PeerRequest request;
+    request.method = "POST";
+    const QList<QPair<QString, QString>> query{{QStringLiteral("token"), QString::fromLatin1(applicationIdentifier)}};
+    request.url = peerUrlWithQuery(ApiRoute::show, QStringLiteral("127.0.0.1"), port, query);
+    // This machine's own server presents this device's own certificate.
+    request.expectedFingerprint = identity.certificateHash;
+    // A running instance that accepts but never answers must not hold this start up.
+    request.cancelToken = std::make_shared<CancelToken>();
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, request.cancelToken.get(), &CancelToken::cancel);
+    limit.start(kProbeAnswerLimit);
+    auto send = client->send(std::move(request));
+    co_await std::move(send);
+    co_return true;
+  } catch (...) {
+    co_return false;
+  }
+}
+
+QCoro::Task<bool> desktopStart(Desktop& desktop, std::shared_ptr<PersistenceService> persistence, QStringList arguments) {
+  auto probe = singleInstanceProbe(*persistence);
+  if (co_await std::move(probe)) co_return false;
+  desktop.initTray();
+  desktop.initWindowControl();
+  restoreWindow(*desktop.window(), WindowService{persistence}, desktop.windowChannel());
+  if (!startHidden(arguments)) {
+    QWidget* window = desktop.window();
+    if (window->isMinimized()) window->showNormal();
+    window->show();
+    window->activateWindow();
+  }
+  co_return true;
+}
+
+QCoro::Task<void> applySystemUiBrightness(AppContainer& container, const HomeFrameContext& context) {
+  const bool dark = context.themeIsDark && context.themeIsDark();
+  if (container.isBuilt(desktopProvider)) container.read(desktopProvider).applyBrightness(dark);
+  co_return;
+}
+
+QCoro::Task<void> startServicesAfterFirstFrame(HomeFrameContext context, AppContainer& container) {
+  auto brightness = applySystemUiBrightness(container, context);
+  co_await std::move(brightness);
+  std::shared_ptr<ClipboardUiContext> page = context.page;
+  auto network = startNetworkServices(container, [page](const QString& error) {
+    if (page && page->isMounted()) page->showMessage(error);
+  });
+  co_await std::move(network);
+  if (isDesktop()) {
+    AppContainer* c = &container;
+    QTimer::singleShot(kAutostartDelay, &container, [c] { applyAutostart(c->read(settingsProvider).state().autostart); });
+  }
+}
+
+QCoro::Task<void> onHomeFirstFrame(AppContainer& container, HomeFrameContext context) {
+  container.read(homeTabProvider).dispatchNow(SelectTabAction{HomeTab::clipboard});
+  QPointer<AppContainer> alive(&container);
+  auto services = startServicesAfterFirstFrame(context, container);
+  co_await std::move(services);
+  if (!alive) co_return;
+  if (container.isBuilt(desktopProvider)) container.read(desktopProvider).registerSleepHandler();
+  if (context.page && context.page->isMounted() && context.markInitialized) context.markInitialized();
+}
+
+void afterFirstFrame(QWidget* widget, std::function<void()> work) {
+  if (!widget->window()->isVisible()) {
+    QTimer::singleShot(0, widget, std::move(work));
+    return;
+  }
+  new FirstFrameFilter(widget, std::move(work));
+}
+
+}  // namespace qb
