@@ -46,7 +46,7 @@ QCoro::Task<bool> singleInstanceProbe(const PersistenceService& persistence) {
   const StoredSecurityContext identity = loadSecurityContext(persistence);
   const std::shared_ptr<PeerClient> client = createPeerClient(kProbeConnectTimeout, identity);
   try {
-    const int port = persistence.getPort();
+    const int port = persistence.value(settings::port);
     PeerRequest request;
     request.method = "POST";
     const QList<QPair<QString, QString>> query{{QStringLiteral("token"), QString::fromLatin1(applicationIdentifier)}};

@@ -30,7 +30,7 @@ QString powershellQuoted(QString text) { return text.replace(u'\'', QStringLiter
 
 FirewallPorts firewallPorts(const QString& portText, const QString& groupText) {
   FirewallPorts ports;
-  ports.tcp = portNumber(portText.trimmed()).value_or(defaults::port);
+  ports.tcp = portNumber(portText.trimmed()).value_or(settings::port.fallback);
   const QStringList parts = groupText.trimmed().split(u':');
   ports.udp = parts.size() >= 2 ? portNumber(parts[1]).value_or(ports.tcp) : ports.tcp;
   return ports;

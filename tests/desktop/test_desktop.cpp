@@ -85,7 +85,7 @@ struct Setup {
     return labels;
   }
   std::optional<double> stored(const char* key) const { return persistence->getDouble(key); }
-  void setCloseToTray(bool on) { await(container.read(settingsProvider).setCloseToTray(on)); }
+  void setCloseToTray(bool on) { await(container.read(settingsProvider).set(settings::closeToTray, on)); }
 };
 
 }  // namespace
