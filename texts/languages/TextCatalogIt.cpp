@@ -179,7 +179,7 @@ class TextCatalogIt final : public LanguageCatalog {
 
     replace(settings.translation.languageName, u"Italiano"_s);
     // A person checked this translation.
-    replace(settings.translation.translatedByMachine, u"Traduzione rivista da Marco Bellini, marzo 2025"_s);
+    replace(settings.translation.translatedByMachine, u"Traduzione rivista da un traduttore, dicembre 2026"_s);
     replace(settings.translation.improveTranslationHint,
             u"Se puoi migliorare questa traduzione, vai in Impostazioni ⇾ Lingua per rivedere il file della "
             u"lingua."_s);
