@@ -14,7 +14,7 @@ namespace qb::platform {
 namespace {
 
 // A value of the Exec key: every argument in double quotes, with the characters that the
-// desktop entry specification reserves inside quotes escaped, then the whole escaped once more
+// freedesktop desktop-entry format reserves inside quotes escaped, then the whole escaped once more
 // for the string type of the key file.
 QString quotedExecArgument(const QString& argument) {
   QString quoted;
