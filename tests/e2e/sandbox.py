@@ -201,14 +201,15 @@ class Instance:
             stdout=self._log_file, stderr=subprocess.STDOUT, stdin=self.stdin)
         return self
 
-    def stop(self):
+    def stop(self, sig=signal.SIGTERM):
+        """Ends the instance; SIGTERM lets it send its exit announcement, SIGKILL does not."""
         if self.process and self.process.stdin:
             try:
                 self.process.stdin.close()
             except OSError:
                 pass
         if self.process and self.process.poll() is None:
-            os.killpg(self.process.pid, signal.SIGTERM)
+            os.killpg(self.process.pid, sig)
             try:
                 self.process.wait(5)
             except subprocess.TimeoutExpired:

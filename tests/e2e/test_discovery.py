@@ -6,6 +6,7 @@ Needs root. The instances see only their sandbox, so multicast and scans stay in
 
 import json
 import os
+import signal
 import re
 import subprocess
 import sys
@@ -117,7 +118,8 @@ class DiscoveryTest(unittest.TestCase):
             # live move leaves its kept-alive connections on the vanished address, and its recheck
             # waits on them. The new address is promoted when the old one goes, so the multicast
             # route stays.)
-            c.stop()
+            # Killed: a termination would send the exit announcement and drop it from the lists.
+            c.stop(signal.SIGKILL)
             box.run(3, ["sysctl", "-q", "-w", "net.ipv4.conf.eth0.promote_secondaries=1"], check=True)
             box.run(3, ["ip", "addr", "add", "10.77.0.23/24", "dev", "eth0"], check=True)
             box.run(3, ["ip", "addr", "del", "10.77.0.13/24", "dev", "eth0"], check=True)
