@@ -63,6 +63,16 @@ for _sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
     signal.signal(_sig, _on_signal)
 
 
+def require(program):
+    """Fails the calling test with what is missing: namespaces, or the program under test."""
+    try:
+        check_can_make_namespaces()
+    except SandboxUnavailable as e:
+        raise AssertionError("cannot run: " + str(e))
+    if not program or not os.access(program, os.X_OK):
+        raise AssertionError("the program to test is missing: %r" % program)
+
+
 class Sandbox:
     def __init__(self, hosts, tag="e2e"):
         check_can_make_namespaces()

@@ -171,12 +171,7 @@ class DesktopInstance(sb.Instance):
 class DesktopTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        try:
-            sb.check_can_make_namespaces()
-        except sb.SandboxUnavailable as e:
-            raise AssertionError("cannot run: " + str(e))
-        if not PROGRAM or not os.access(PROGRAM, os.X_OK):
-            raise AssertionError("the program to test is missing: %r" % PROGRAM)
+        sb.require(PROGRAM)
 
     def setUp(self):
         self.box = sb.Sandbox(2, tag="dsk")

@@ -29,12 +29,7 @@ def found_line(ip):
 class DiscoveryTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        try:
-            sb.check_can_make_namespaces()
-        except sb.SandboxUnavailable as e:
-            raise AssertionError("cannot run: " + str(e))
-        if not PROGRAM or not os.access(PROGRAM, os.X_OK):
-            raise AssertionError("the program to test is missing: %r" % PROGRAM)
+        sb.require(PROGRAM)
 
     def start(self, box, hosts, settings=None):
         """Starts one instance per host; `settings` maps a host to store values set before its start."""
