@@ -11,6 +11,7 @@ import ctypes.util
 import json
 import os
 import re
+import select
 import shutil
 import subprocess
 import sys
@@ -51,15 +52,22 @@ class Display:
                 raise AssertionError("%s is missing (scripts/setup installs it)" % tool)
         self.box = box
         self.host = host
-        self.number = 70 + os.getpid() % 200
-        while os.path.exists("/tmp/.X11-unix/X%d" % self.number):
-            self.number += 1
-        self.name = ":%d" % self.number
-        self.xvfb = box.spawn(host, ["Xvfb", self.name, "-nolisten", "tcp", "-screen", "0", "%dx%dx24" % SCREEN],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Xvfb picks a free display number itself and reports it: no race with other X servers
+        # that tests running beside this one start.
+        reader, writer = os.pipe()
+        self.xvfb = box.spawn(host, ["Xvfb", "-displayfd", str(writer), "-nolisten", "tcp", "-screen", "0",
+                                     "%dx%dx24" % SCREEN],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(writer,))
+        os.close(writer)
+        with os.fdopen(reader) as numbers:
+            ready, _, _ = select.select([numbers], [], [], 30)
+            number = numbers.readline().strip() if ready else ""
+        if not number.isdigit():
+            raise AssertionError("Xvfb reported no display number")
+        self.name = ":" + number
         deadline = time.time() + 20
         while self.x(["xwininfo", "-root"]).returncode != 0:
-            if time.time() > deadline:
+            if time.time() > deadline or self.xvfb.poll() is not None:
                 raise AssertionError("Xvfb did not start on %s" % self.name)
             time.sleep(0.1)
         self.trayer = None
@@ -75,7 +83,7 @@ class Display:
                                                  "right", "--widthtype", "pixel", "--width", "120", "--heighttype",
                                                  "pixel", "--height", "32"],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.wait(lambda: self.tray_window() is not None, 10, "trayer's window")
+        self.wait(lambda: self.tray_window() is not None, 30, "trayer's window")
 
     def stop_tray(self):
         if self.trayer and self.trayer.poll() is None:
