@@ -10,7 +10,7 @@
 #include "desktop/Desktop.h"
 #include "desktop/DesktopStart.h"
 #include "network/discovery/DiscoveryProviders.h"
-#include "texts/locales/LocaleStartup.h"
+#include "locales/LocaleStartup.h"
 #include "ui/AppRoot.h"
 
 namespace {

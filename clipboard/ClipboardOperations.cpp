@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "clipboard/ClipboardFacility.h"
-#include "texts/locales/LocaleSettings.h"
+#include "locales/LocaleSettings.h"
 
 namespace qb {
 

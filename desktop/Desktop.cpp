@@ -13,7 +13,7 @@
 #include "core/SettingsState.h"
 #include "network/discovery/DiscoveryProviders.h"
 #include "network/server/PeerRoutes.h"
-#include "texts/locales/LocaleSettings.h"
+#include "locales/LocaleSettings.h"
 
 namespace qb {
 

@@ -11,7 +11,7 @@
 #include "core/Providers.h"
 #include "core/SettingsState.h"
 #include "texts/TextCatalog.h"
-#include "texts/locales/LocaleSettings.h"
+#include "locales/LocaleSettings.h"
 #include "ui/PairingPrompt.h"
 #include "ui/ExchangeUiAdapter.h"
 #include "ui/nav/Navigator.h"

@@ -16,7 +16,7 @@
 #include "network/state/FavoriteDevices.h"
 #include "network/state/NetworkLog.h"
 #include "texts/TextCatalog.h"
-#include "texts/locales/LocaleSettings.h"
+#include "locales/LocaleSettings.h"
 
 #include <QStringList>
 #include <QTimer>

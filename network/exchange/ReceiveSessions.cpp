@@ -14,7 +14,7 @@
 #include "network/server/ServerNotifier.h"
 #include "network/state/NetworkLog.h"
 #include "texts/TextCatalog.h"
-#include "texts/locales/LocaleSettings.h"
+#include "locales/LocaleSettings.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -20,7 +20,7 @@
 #include "network/send/SendUi.h"
 #include "network/state/NetworkLog.h"
 #include "texts/TextCatalog.h"
-#include "texts/locales/LocaleSettings.h"
+#include "locales/LocaleSettings.h"
 
 #include <QBuffer>
 #include <QDateTime>

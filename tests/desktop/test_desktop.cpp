@@ -10,7 +10,7 @@
 #include "network/server/PeerRoutes.h"
 #include "tests/network/DiscoveryFixture.h"
 #include "tests/support/AwaitTask.h"
-#include "texts/locales/LocaleSettings.h"
+#include "locales/LocaleSettings.h"
 
 using namespace qb;
 using qb::testing::await;

@@ -10,7 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "UiTestSupport.h"
-#include "texts/locales/LocaleSettings.h"
+#include "locales/LocaleSettings.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/widgets/AppWidgets.h"

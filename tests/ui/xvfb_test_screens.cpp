@@ -12,7 +12,7 @@
 #include <QtTest>
 
 #include "UiTestSupport.h"
-#include "texts/locales/LocaleSettings.h"
+#include "locales/LocaleSettings.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/pages/PairingRequestPage.h"
 #include "ui/widgets/FocusRing.h"

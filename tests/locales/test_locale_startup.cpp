@@ -1,7 +1,7 @@
 #include "core/Persistence.h"
 #include "core/SettingsState.h"
-#include "texts/locales/LocaleChoice.h"
-#include "texts/locales/LocaleStartup.h"
+#include "locales/LocaleChoice.h"
+#include "locales/LocaleStartup.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>

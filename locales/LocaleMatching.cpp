@@ -1,4 +1,4 @@
-#include "texts/locales/LocaleMatching.h"
+#include "locales/LocaleMatching.h"
 
 #include <QRegularExpression>
 

@@ -6,7 +6,7 @@
 #include "core/AppContainer.h"
 #include "core/State.h"
 #include "texts/TextCatalog.h"
-#include "texts/locales/LocaleMatching.h"
+#include "locales/LocaleMatching.h"
 
 #include <QObject>
 #include <QStringList>

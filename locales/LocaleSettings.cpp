@@ -1,4 +1,4 @@
-#include "texts/locales/LocaleSettings.h"
+#include "locales/LocaleSettings.h"
 
 #include "texts/PluralRules.h"
 #include "texts/languages/Languages.h"

@@ -1,4 +1,4 @@
-#include "texts/locales/LocaleStartup.h"
+#include "locales/LocaleStartup.h"
 
 #include "core/Persistence.h"
 

@@ -1,7 +1,7 @@
-#include "texts/locales/LocaleChoice.h"
+#include "locales/LocaleChoice.h"
 
 #include "core/SettingsState.h"
-#include "texts/locales/LocaleSettings.h"
+#include "locales/LocaleSettings.h"
 
 namespace qb {
 

@@ -1,4 +1,4 @@
-#include "texts/locales/LocaleSettings.h"
+#include "locales/LocaleSettings.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

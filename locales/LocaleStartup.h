@@ -3,7 +3,7 @@
 // The locale steps of start-up and storing the user's choice of language.
 
 #include "core/AppContainer.h"
-#include "texts/locales/LocaleSettings.h"
+#include "locales/LocaleSettings.h"
 
 #include <QCoro/QCoroTask>
 
