@@ -59,17 +59,10 @@ const Provider<DerivedStore<Device>> thisDeviceProvider{
       AppContainer* container = &c;
       return std::make_shared<DerivedStore<Device>>(
           [container] {
-            const NetworkState& net = container->read(networkStateProvider).state();
-            const auto& running = container->read(serverProvider).state();
-            const DeviceInfo info = container->read(deviceInfoProvider).state();
-            Device d;
-            d.ip = net.localIps.isEmpty() ? QStringLiteral("-") : net.localIps.first();
-            d.port = running ? running->port : -1;
-            d.fingerprint = container->read(securityContextProvider).state().certificateHash;
-            d.alias = running ? running->alias : QStringLiteral("-");
-            d.deviceModel = info.deviceModel;
-            d.deviceType = info.deviceType;
-            return d;
+            return describeThisDevice(container->read(networkStateProvider).state(),
+                                      container->read(serverProvider).state(),
+                                      container->read(deviceInfoProvider).state(),
+                                      container->read(securityContextProvider).state());
           },
           std::initializer_list<StoreBase*>{&network, &server, &device});
     }};
