@@ -7,6 +7,8 @@ namespaces, nothing reaches a real network) and prints, for each size and run:
 - the hellos sent and the TCP connections accepted (TLS handshakes) in the start burst;
 - the SYNs dropped by full listen queues (TcpExtListenDrops, summed over the hosts);
 - the devices still missing 10 s after the start (pairs of instances that do not list each other);
+- the CPU time the instances used until every list was complete: all hosts share this machine's cores, so a figure
+  near the core count means the run measured the machine, not the protocol;
 - with --address-change, the cost of a LAN-wide address change (a second address on every host):
   hellos and accepted connections in the 15 s that follow it.
 It asserts nothing. Needs root.
@@ -59,6 +61,20 @@ def hellos(instances):
     return sum(instance.log().count("[TCP] Sending /HELLO to ") for instance in instances)
 
 
+def cpu_seconds(instances):
+    """User and system time the instances have used so far (the sandbox's hosts share this machine's cores)."""
+    ticks = os.sysconf("SC_CLK_TCK")
+    total = 0.0
+    for instance in instances:
+        try:
+            with open("/proc/%d/stat" % instance.process.pid) as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+            total += (int(fields[11]) + int(fields[12])) / ticks
+        except (OSError, IndexError, ValueError):
+            pass
+    return total
+
+
 def one_run(program, hosts, timeout, address_change):
     with sb.Sandbox(hosts, tag="bench") as box:
         instances = [sb.Instance(box, i, program) for i in range(1, hosts + 1)]
@@ -68,6 +84,7 @@ def one_run(program, hosts, timeout, address_change):
             instance.start()
         done = {}
         missing_at_10 = None
+        cpu_at_complete = None
         while len(done) < hosts or missing_at_10 is None:
             now = time.time() - start
             if missing_at_10 is None and now >= 10:
@@ -81,9 +98,14 @@ def one_run(program, hosts, timeout, address_change):
                     raise RuntimeError("%s ended:\n%s" % (instance.ip, instance.tail()))
                 if all(listed(instance, o.ip) for o in instances if o is not instance):
                     done[instance.ip] = now
+            if cpu_at_complete is None and len(done) == hosts:
+                cpu_at_complete = (cpu_seconds(instances), time.time() - start)
             time.sleep(0.05)
+        cpu, elapsed = cpu_at_complete or (cpu_seconds(instances), time.time() - start)
         burst = total_counters(box, hosts)
         result = {
+            "cpu": cpu,
+            "cores_busy": cpu / max(0.01, elapsed),
             "complete": max(done.values()) if len(done) == hosts else None,
             "hellos": hellos(instances),
             "handshakes": burst["TcpPassiveOpens"] - before["TcpPassiveOpens"],
@@ -127,9 +149,11 @@ def main():
             r = one_run(program, hosts, args.timeout, args.address_change)
             results.append(r)
             line = ("discovery %d hosts, run %d: complete after %s s, %d hellos, %d handshakes, %d dropped SYNs, "
-                    "%s pairs missing after 10 s, %d at the end"
+                    "%s pairs missing after 10 s, %d at the end; until complete the instances used %.1f CPU seconds (%.1f of "
+                    "%d cores busy), load average %.1f"
                     % (hosts, run, show(r["complete"], "%.2f"), r["hellos"], r["handshakes"], r["dropped"],
-                       show(r["missing10"]), r["missing_end"]))
+                       show(r["missing10"]), r["missing_end"], r["cpu"], r["cores_busy"], os.cpu_count(),
+                       os.getloadavg()[0]))
             if args.address_change:
                 line += "; address change: %d hellos, %d handshakes" % (r["change_hellos"], r["change_handshakes"])
             print(line, flush=True)
