@@ -175,7 +175,7 @@ print(r.status, r.read().decode())
         with open(self.cert, "w") as f:
             f.write(pem(settings["cert"], "CERTIFICATE"))
         with open(self.key, "w") as f:
-            f.write(pem(settings["key"], "PRIVATE KEY"))
+            f.write(pem(settings["key"], "RSA PRIVATE KEY"))
         devices = settings.get("devices")
         devices = json.loads(devices) if isinstance(devices, str) else devices
         favourite = [json.loads(d) if isinstance(d, str) else d for d in devices][0]
