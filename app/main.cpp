@@ -9,9 +9,9 @@
 #include "core/Startup.h"
 #include "desktop/Desktop.h"
 #include "desktop/DesktopStart.h"
-#include "network/discovery/DiscoveryProviders.h"
 #include "locales/LocaleStartup.h"
 #include "ui/AppRoot.h"
+#include "ui/ShellServices.h"
 
 namespace {
 
@@ -41,6 +41,8 @@ qb::StartupSteps startupSteps(Program& program) {
     container.overrideWith(qb::windowServiceProvider, std::make_shared<qb::WindowService>(program.persistence));
     // Not owned: the desktop outlives the container.
     container.overrideWith(qb::desktopProvider, std::shared_ptr<qb::Desktop>(std::shared_ptr<qb::Desktop>(), program.desktop.get()));
+    // The shell listens to the network and the home page starts the services after its first frame.
+    container.overrideWith(qb::shellServicesProvider, qb::programShellServices());
   };
   return steps;
 }
@@ -51,14 +53,6 @@ void buildRoot(Program& program) {
   auto* root = new qb::AppRoot(container);
   program.desktop->window()->setContent(root);
   program.desktop->attach(container);
-  qb::listenToNetworkState(container, root);
-  // Until the home page runs its first-frame work itself, the shell's first frame stands in.
-  qb::afterFirstFrame(root, [root, &container] {
-    qb::HomeFrameContext context;
-    QPointer<qb::AppRoot> page(root);
-    context.themeIsDark = [page] { return page && page->theme().isDark(); };
-    qb::onHomeFirstFrame(container, std::move(context));
-  });
 }
 
 // A free coroutine: a lambda's captures would not outlive the timer that starts it.

@@ -16,30 +16,14 @@
 #include "ui/ExchangeUiAdapter.h"
 #include "ui/nav/Navigator.h"
 #include "ui/pages/PairingRequestPage.h"
+#include "ui/pages/home/HomePage.h"
+#include "ui/ShellServices.h"
 #include "ui/widgets/AppWidgets.h"
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/Layouts.h"
 
 namespace qb {
 
-namespace {
-
-// The home page until the real one exists: the icon and the product name.
-QWidget* placeholderHome(AppRoot& root) {
-  auto* body = new ResponsiveLayout(QMargins(15, 40, 15, 20), QMargins(30, 60, 30, 30));
-  body->setObjectName(QStringLiteral("HomePlaceholder"));
-  body->addStretch();
-  body->addChild(new AppIcon);
-  body->addSpacing(24);
-  auto* title = new QLabel(root.texts().appName);
-  title->setAlignment(Qt::AlignCenter);
-  title->setFont(textStyle(root.font(), TextRole::headlineMedium));
-  body->addChild(title);
-  body->addStretch();
-  return body;
-}
-
-}  // namespace
 
 bool systemPrefersDark() {
   const QColor window = QGuiApplication::palette().color(QPalette::Window);
@@ -53,7 +37,8 @@ AppShortcuts::AppShortcuts(QWidget* shell, Navigator& navigator) : QObject(shell
   connect(escape_, &QShortcut::activated, &navigator, [&navigator] { navigator.maybePopTop(); });
 }
 
-AppRoot::AppRoot(AppContainer& container, QWidget* parent) : QWidget(parent), container_(container) {
+AppRoot::AppRoot(AppContainer& container, HomeBuilder home, QWidget* parent)
+    : QWidget(parent), container_(container), homeBuilder_(std::move(home)) {
   setObjectName(QStringLiteral("AppRoot"));
   setAttribute(Qt::WA_StyledBackground);
   setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -90,6 +75,10 @@ AppRoot::AppRoot(AppContainer& container, QWidget* parent) : QWidget(parent), co
     rebuild(false);
     rebuildHome();
   });
+
+  // The network-state hook of the discovery code, for the life of the shell.
+  if (const auto& services = container_.read(shellServicesProvider); services.listenToNetworkState)
+    services.listenToNetworkState(container_, this);
 
   container_.read(userMessagesProvider).setTarget(this);
   container_.read(pairingPromptProvider).setTarget(pairing_.get());
@@ -134,7 +123,7 @@ void AppRoot::setHomeBuilder(HomeBuilder builder) {
 }
 
 void AppRoot::rebuildHome() {
-  QWidget* home = homeBuilder_ ? homeBuilder_(*this) : placeholderHome(*this);
+  QWidget* home = homeBuilder_ ? homeBuilder_(*this) : new HomePage(*this);
   navigator_->setHome(home);
 }
 

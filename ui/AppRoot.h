@@ -52,7 +52,8 @@ class AppRoot : public QWidget, public UserMessages {
   static constexpr int kMinimumWidth = 320;
   static constexpr int kMinimumHeight = 320;
 
-  explicit AppRoot(AppContainer& container, QWidget* parent = nullptr);
+  // `home` builds the home page (the HomePage when none is given).
+  explicit AppRoot(AppContainer& container, HomeBuilder home = {}, QWidget* parent = nullptr);
   ~AppRoot() override;
 
   AppContainer& container() const { return container_; }
@@ -72,7 +73,7 @@ class AppRoot : public QWidget, public UserMessages {
   // The system switched between light and dark.
   void setSystemDark(bool dark);
   bool systemDark() const { return systemDark_; }
-  // Builds the home page anew with this builder (a placeholder until one is set).
+  // Builds the home page anew with this builder (the HomePage unless one is set).
   void setHomeBuilder(HomeBuilder builder);
 
   void showMessage(const QString& text, std::optional<MessageAction> action = std::nullopt) override;

@@ -6,6 +6,7 @@
 #include "ui/dialogs/Frames.h"
 #include "ui/nav/Navigator.h"
 #include "ui/pages/PairingRequestPage.h"
+#include "ui/pages/home/ClipboardSheets.h"
 
 namespace qb {
 
@@ -112,7 +113,8 @@ QCoro::Task<void> ShellExchangeUi::showWindow() {
   window->activateWindow();
 }
 
-ShellSendUi::ShellSendUi(AppRoot& root) : root_(&root) {}
+ShellSendUi::ShellSendUi(AppRoot& root)
+    : root_(&root), prompt_(std::make_unique<ShellTextEditPrompt>(root.navigator(), root.container())) {}
 
 QCoro::Task<std::optional<bool>> ShellSendUi::confirm(QString title) {
   if (!root_) co_return std::nullopt;

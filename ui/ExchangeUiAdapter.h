@@ -35,11 +35,11 @@ class ShellSendUi : public SendUi {
 
   QCoro::Task<std::optional<bool>> confirm(QString title) override;
   void showMessageWithAction(const QString& text, const QString& actionLabel, std::function<void()> action) override;
-  // None until the shell has a text-editing dialog.
-  TextEditPrompt* textEditPrompt() override { return nullptr; }
+  TextEditPrompt* textEditPrompt() override { return prompt_.get(); }
 
  private:
   QPointer<AppRoot> root_;
+  std::unique_ptr<TextEditPrompt> prompt_;
 };
 
 // Registers a ShellExchangeUi and a ShellSendUi for `root` on the container's hubs for as long as

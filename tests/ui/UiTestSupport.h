@@ -19,8 +19,10 @@ struct Shell {
   std::unique_ptr<AppContainer> container = std::make_unique<AppContainer>();
   std::unique_ptr<AppRoot> root;
 
-  explicit Shell(QSize size = {800, 600}) {
-    root = std::make_unique<AppRoot>(*container);
+  // A shell around an empty home page; the home page's own tests build the real one.
+  explicit Shell(QSize size = {800, 600}, AppRoot::HomeBuilder home = {}) {
+    if (!home) home = [](AppRoot&) { return new QWidget; };
+    root = std::make_unique<AppRoot>(*container, std::move(home));
     root->resize(size);
     root->show();
     root->activateWindow();

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QLabel>
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "HomeTestSupport.h"
 #include "UiTestSupport.h"
 #include "locales/LocaleSettings.h"
 #include "ui/dialogs/Frames.h"
@@ -136,23 +138,47 @@ class AppRootTest : public QObject {
     QVERIFY(shell.nav().home() != nullptr);
   }
 
-  // At the minimum size the empty shell shows its icon whole (smaller) and needs no scrolling.
+  // At the minimum size the home page cuts nothing: every control outside a scrolling area lies
+  // whole inside the window at no less than its own size, and what a scrolling area holds can be
+  // scrolled into view.
   void minimumSizeCutsNothing() {
-    Shell shell(QSize(AppRoot::kMinimumWidth, AppRoot::kMinimumHeight));
+    HomeShell shell(QSize(AppRoot::kMinimumWidth, AppRoot::kMinimumHeight));
+    shell.addNearby(nearbyDevice(QStringLiteral("Office PC"), QStringLiteral("10.77.0.2")));
     QTest::qWait(50);
-    auto* body = qobject_cast<QScrollArea*>(shell.nav().home());
-    QVERIFY(body);
-    QCOMPARE(body->verticalScrollBar()->maximum(), 0);
-    auto* icon = body->findChild<AppIcon*>();
-    QVERIFY(icon);
-    const QRectF drawn = icon->iconRect().translated(icon->mapTo(body->viewport(), QPoint()));
-    QVERIFY(QRectF(body->viewport()->rect()).contains(drawn));
-    QVERIFY(drawn.width() >= AppIcon::kMinimumSize && drawn.width() < AppIcon::kSize);
-    QCOMPARE(drawn.width(), drawn.height());
-    // At a roomy size it is drawn at full size.
-    shell.root->resize(900, 640);
-    QTest::qWait(50);
-    QCOMPARE(icon->iconRect().width(), double(AppIcon::kSize));
+    QCOMPARE(shell.root->size(), QSize(AppRoot::kMinimumWidth, AppRoot::kMinimumHeight));
+    QWidget* home = shell.nav().home();
+    QVERIFY(home);
+    const QRect window = shell.root->rect();
+    const auto insideScrolling = [home](const QWidget* w) {
+      for (const QWidget* p = w->parentWidget(); p && p != home; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(p) && w != p) return true;
+      return false;
+    };
+    int checked = 0;
+    for (QWidget* w : home->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(shell.root.get()) || insideScrolling(w)) continue;
+      const QString what = QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()), w->objectName());
+      const QRect drawn(w->mapTo(shell.root.get(), QPoint()), w->size());
+      QVERIFY2(window.contains(drawn), qPrintable(what));
+      if (qobject_cast<QAbstractButton*>(w)) {
+        // The size a layout may not go below: the widget's own minimum where it set one, else its hint.
+        const QSize hint = w->minimumSizeHint();
+        const QSize least(w->minimumWidth() > 0 ? w->minimumWidth() : hint.width(),
+                          w->minimumHeight() > 0 ? w->minimumHeight() : hint.height());
+        QVERIFY2(w->width() >= least.width() && w->height() >= least.height(), qPrintable(what));
+      }
+      ++checked;
+    }
+    QVERIFY(checked > 0);
+    for (auto* area : home->findChildren<QAbstractScrollArea*>()) {
+      if (!area->isVisibleTo(shell.root.get())) continue;
+      auto* scroll = qobject_cast<QScrollArea*>(area);
+      if (!scroll || !scroll->widget()) continue;
+      const QWidget* content = scroll->widget();
+      // Content taller than the view can be scrolled to its end; none wider than the view.
+      QCOMPARE(scroll->verticalScrollBar()->maximum(), qMax(0, content->height() - scroll->viewport()->height()));
+      QVERIFY2(content->width() <= scroll->viewport()->width(), qPrintable(scroll->objectName()));
+    }
   }
 
   void themeModeSwitchRestylesWithoutClosingPages() {

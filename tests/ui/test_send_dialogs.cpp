@@ -56,7 +56,7 @@ class SendDialogsTest : public QObject {
   void withoutTheShellNothingIsAsked() {
     auto container = std::make_unique<AppContainer>();
     {
-      auto root = std::make_unique<AppRoot>(*container);
+      auto root = std::make_unique<AppRoot>(*container, [](AppRoot&) { return new QWidget; });
       QVERIFY(sendUi(*container).target());
     }
     QVERIFY(!sendUi(*container).target());

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "HomeTestSupport.h"
 #include "UiTestSupport.h"
 #include "locales/LocaleSettings.h"
 #include "ui/dialogs/Frames.h"
@@ -52,8 +53,6 @@ class ScreensTest : public QObject {
     const QSize normal(900, 640);
     for (bool dark : {false, true}) {
       const QString mode = dark ? "dark" : "light";
-      QTest::newRow(qPrintable("shell-" + mode)) << "shell" << dark << normal << 0;
-      QTest::newRow(qPrintable("shell-minimum-" + mode)) << "shell" << dark << QSize(320, 320) << 0;
       QTest::newRow(qPrintable("page-" + mode)) << "page" << dark << normal << 2;
       QTest::newRow(qPrintable("message-error-" + mode)) << "message-error" << dark << normal << 2;
       QTest::newRow(qPrintable("message-info-3-lines-" + mode)) << "message-info" << dark << QSize(420, 640) << 2;
@@ -124,18 +123,42 @@ class ScreensTest : public QObject {
     for (int i = 0; i < tabs; ++i) QTest::keyClick(shell.root->windowHandle(), Qt::Key_Tab);
     if (tabs > 0) QTRY_VERIFY(shell.root->focusRing().target() != nullptr);
     QTest::qWait(50);
-    const QImage image = shell.root->grab().toImage();
+    keepPicture(*shell.root, size);
+    shell.nav().messageBar()->dismiss();
+  }
+
+  // The real home page around a peer's container, with a device listed.
+  void home_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QSize>("size");
+    for (bool dark : {false, true}) {
+      const QString mode = dark ? "dark" : "light";
+      QTest::newRow(qPrintable("home-" + mode)) << dark << QSize(900, 640);
+      QTest::newRow(qPrintable("home-minimum-" + mode)) << dark << QSize(320, 320);
+    }
+  }
+  void home() {
+    QFETCH(bool, dark);
+    QFETCH(QSize, size);
+    HomeShell shell(size);
+    shell.root->setThemeSelection({dark ? ThemeMode::dark : ThemeMode::light, std::nullopt});
+    shell.addNearby(nearbyDevice(QStringLiteral("Office PC"), QStringLiteral("10.77.0.2")));
+    QTest::qWait(450);
+    keepPicture(*shell.root, size);
+  }
+
+ private:
+  // Checks that something besides the background is drawn and keeps the picture under the row's name.
+  void keepPicture(QWidget& root, QSize size) {
+    const QImage image = root.grab().toImage();
     QCOMPARE(image.size(), size * image.devicePixelRatio());
-    // Something is drawn besides the background.
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); y += 7)
       for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
     QVERIFY(colours.size() > 3);
     QVERIFY(image.save(folder_ + "/" + QString::fromLatin1(QTest::currentDataTag()) + suffix_ + ".png"));
-    shell.nav().messageBar()->dismiss();
   }
 
- private:
   QTemporaryDir temp_;
   QString folder_;
   QString suffix_;

@@ -7,6 +7,271 @@ namespace qb {
 
 namespace {
 
+
+// A clipboard board with its clip; `filled` paints the board solid.
+void paintClipboard(QPainter& p, const QColor& color, bool filled, bool lines) {
+  QPainterPath board;
+  board.addRoundedRect(QRectF(5, 4.5, 14, 17), 2, 2);
+  if (filled) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    QPainterPath cut;
+    if (lines) {
+      cut.addRoundedRect(QRectF(8, 11, 8, 1.8), 0.9, 0.9);
+      cut.addRoundedRect(QRectF(8, 15, 6, 1.8), 0.9, 0.9);
+    }
+    p.drawPath(board.subtracted(cut));
+    p.restore();
+  } else {
+    p.drawPath(board);
+    if (lines) {
+      p.drawLine(QPointF(8.5, 12), QPointF(15.5, 12));
+      p.drawLine(QPointF(8.5, 16), QPointF(13.5, 16));
+    }
+  }
+  p.save();
+  p.setPen(QPen(filled ? color : color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(filled ? QBrush(color) : QBrush(Qt::NoBrush));
+  p.drawRoundedRect(QRectF(9, 2.5, 6, 3.5), 1, 1);
+  p.restore();
+}
+
+void paintHomeGlyph(QPainter& p, Glyph glyph, const QColor& color) {
+  const auto fill = [&p, &color] {
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+  };
+  switch (glyph) {
+    case Glyph::menu:
+      for (double y : {6.5, 12.0, 17.5}) p.drawLine(QPointF(4, y), QPointF(20, y));
+      break;
+    case Glyph::settings: {
+      // A cog: eight teeth around a ring.
+      QPainterPath cog;
+      for (int i = 0; i < 8; ++i) {
+        QPainterPath tooth;
+        tooth.addRoundedRect(QRectF(10.2, 1.8, 3.6, 5), 1, 1);
+        QTransform t;
+        t.translate(12, 12);
+        t.rotate(i * 45);
+        t.translate(-12, -12);
+        cog = cog.united(t.map(tooth));
+      }
+      QPainterPath ring;
+      ring.addEllipse(QPointF(12, 12), 7.2, 7.2);
+      cog = cog.united(ring);
+      QPainterPath hole;
+      hole.addEllipse(QPointF(12, 12), 3, 3);
+      fill();
+      p.drawPath(cog.subtracted(hole));
+      break;
+    }
+    case Glyph::warning: {
+      QPainterPath tri;
+      tri.moveTo(12, 2.5);
+      tri.lineTo(22.5, 20.5);
+      tri.lineTo(1.5, 20.5);
+      tri.closeSubpath();
+      QPainterPath mark;
+      mark.addRoundedRect(QRectF(11, 8.5, 2, 6.5), 1, 1);
+      mark.addEllipse(QPointF(12, 17.5), 1.2, 1.2);
+      fill();
+      p.drawPath(tri.subtracted(mark));
+      break;
+    }
+    case Glyph::tune:
+      p.drawLine(QPointF(4, 7), QPointF(20, 7));
+      p.drawLine(QPointF(4, 12), QPointF(20, 12));
+      p.drawLine(QPointF(4, 17), QPointF(20, 17));
+      fill();
+      p.drawEllipse(QPointF(15, 7), 2.4, 2.4);
+      p.drawEllipse(QPointF(8, 12), 2.4, 2.4);
+      p.drawEllipse(QPointF(13, 17), 2.4, 2.4);
+      break;
+    case Glyph::add:
+      p.drawLine(QPointF(12, 5), QPointF(12, 19));
+      p.drawLine(QPointF(5, 12), QPointF(19, 12));
+      break;
+    case Glyph::fileDrop: {
+      QPainterPath sheet;
+      sheet.moveTo(14, 2.5);
+      sheet.lineTo(6.5, 2.5);
+      sheet.quadTo(5, 2.5, 5, 4);
+      sheet.lineTo(5, 20);
+      sheet.quadTo(5, 21.5, 6.5, 21.5);
+      sheet.lineTo(17.5, 21.5);
+      sheet.quadTo(19, 21.5, 19, 20);
+      sheet.lineTo(19, 7.5);
+      sheet.closeSubpath();
+      p.drawPath(sheet);
+      p.drawLine(QPointF(14, 2.5), QPointF(14, 7.5));
+      p.drawLine(QPointF(14, 7.5), QPointF(19, 7.5));
+      p.drawLine(QPointF(12, 10.5), QPointF(12, 18));
+      p.drawLine(QPointF(9, 15), QPointF(12, 18));
+      p.drawLine(QPointF(15, 15), QPointF(12, 18));
+      break;
+    }
+    case Glyph::moreVert:
+      fill();
+      for (double y : {5.5, 12.0, 18.5}) p.drawEllipse(QPointF(12, y), 2, 2);
+      break;
+    case Glyph::edit: {
+      QPainterPath pen;
+      pen.moveTo(4, 20);
+      pen.lineTo(4.8, 16);
+      pen.lineTo(15.5, 5.3);
+      pen.lineTo(18.7, 8.5);
+      pen.lineTo(8, 19.2);
+      pen.closeSubpath();
+      p.drawPath(pen);
+      p.drawLine(QPointF(13.2, 7.6), QPointF(16.4, 10.8));
+      break;
+    }
+    case Glyph::image:
+    case Glyph::brokenImage: {
+      p.drawRoundedRect(QRectF(3.5, 4, 17, 16), 2, 2);
+      if (glyph == Glyph::image) {
+        QPainterPath hills;
+        hills.moveTo(6, 17.5);
+        hills.lineTo(10, 12);
+        hills.lineTo(13, 15.5);
+        hills.lineTo(15, 13.5);
+        hills.lineTo(18, 17.5);
+        hills.closeSubpath();
+        fill();
+        p.drawPath(hills);
+        p.drawEllipse(QPointF(15.5, 8.5), 1.6, 1.6);
+      } else {
+        QPainterPath crack;
+        crack.moveTo(3.5, 13);
+        crack.lineTo(8, 10);
+        crack.lineTo(12, 14);
+        crack.lineTo(16, 10);
+        crack.lineTo(20.5, 13);
+        p.drawPath(crack);
+      }
+      break;
+    }
+    case Glyph::clearAll:
+      p.drawLine(QPointF(7, 7), QPointF(20, 7));
+      p.drawLine(QPointF(5.5, 12), QPointF(18.5, 12));
+      p.drawLine(QPointF(4, 17), QPointF(17, 17));
+      break;
+    case Glyph::refresh: {
+      p.drawArc(QRectF(5, 5, 14, 14), 60 * 16, 290 * 16);
+      QPainterPath head;
+      head.moveTo(13.5, 2.8);
+      head.lineTo(19.5, 4.5);
+      head.lineTo(15.8, 9.3);
+      head.closeSubpath();
+      fill();
+      p.drawPath(head);
+      break;
+    }
+    case Glyph::filter: {
+      QPainterPath funnel;
+      funnel.moveTo(3.5, 5);
+      funnel.lineTo(20.5, 5);
+      funnel.lineTo(14, 13);
+      funnel.lineTo(14, 19.5);
+      funnel.lineTo(10, 17.5);
+      funnel.lineTo(10, 13);
+      funnel.closeSubpath();
+      p.drawPath(funnel);
+      break;
+    }
+    case Glyph::checkBox: {
+      QPainterPath box;
+      box.addRoundedRect(QRectF(3.5, 3.5, 17, 17), 2.5, 2.5);
+      QPainterPath tick;
+      tick.moveTo(7, 12.2);
+      tick.lineTo(10.4, 15.6);
+      tick.lineTo(17, 8.8);
+      QPainterPathStroker stroker;
+      stroker.setWidth(2.2);
+      stroker.setCapStyle(Qt::RoundCap);
+      stroker.setJoinStyle(Qt::RoundJoin);
+      fill();
+      p.drawPath(box.subtracted(stroker.createStroke(tick)));
+      break;
+    }
+    case Glyph::checkBoxBlank:
+      p.drawRoundedRect(QRectF(4, 4, 16, 16), 2.5, 2.5);
+      break;
+    case Glyph::devices:
+    case Glyph::devicesFilled: {
+      QPainterPath screen;
+      screen.addRoundedRect(QRectF(2.5, 4.5, 13, 10), 1.5, 1.5);
+      QPainterPath phone;
+      phone.addRoundedRect(QRectF(16, 8, 6, 12), 1.5, 1.5);
+      if (glyph == Glyph::devicesFilled) {
+        p.save();
+        fill();
+        p.drawPath(screen);
+        p.drawPath(phone);
+        p.restore();
+      } else {
+        p.drawPath(screen);
+        p.drawPath(phone);
+      }
+      p.drawLine(QPointF(5, 19), QPointF(13, 19));
+      p.drawLine(QPointF(9, 15), QPointF(9, 19));
+      break;
+    }
+    case Glyph::copy:
+      p.drawRoundedRect(QRectF(8.5, 7.5, 11, 13.5), 2, 2);
+      p.drawLine(QPointF(4.5, 16), QPointF(4.5, 5));
+      p.drawLine(QPointF(4.5, 5), QPointF(5.5, 3.5));
+      p.drawLine(QPointF(5.5, 3.5), QPointF(14, 3.5));
+      break;
+    case Glyph::contentPaste:
+      paintClipboard(p, color, false, true);
+      break;
+    case Glyph::clipboard:
+    case Glyph::clipboardFilled:
+      paintClipboard(p, color, glyph == Glyph::clipboardFilled, true);
+      break;
+    case Glyph::history:
+    case Glyph::historyFilled: {
+      if (glyph == Glyph::historyFilled) {
+        p.save();
+        fill();
+        p.drawEllipse(QPointF(12.5, 12), 8.5, 8.5);
+        p.restore();
+        p.setPen(QPen(QColor(0, 0, 0, 0), 2.0));
+        QPainterPath hands;
+        hands.moveTo(12.5, 7.5);
+        hands.lineTo(12.5, 12.5);
+        hands.lineTo(15.5, 14.5);
+        QPainterPathStroker stroker;
+        stroker.setWidth(2);
+        stroker.setCapStyle(Qt::RoundCap);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.fillPath(stroker.createStroke(hands), Qt::black);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      } else {
+        p.drawArc(QRectF(4, 3.5, 17, 17), -200 * 16, 320 * 16);
+        p.drawLine(QPointF(12.5, 7.5), QPointF(12.5, 12.5));
+        p.drawLine(QPointF(12.5, 12.5), QPointF(15.5, 14.5));
+        p.drawLine(QPointF(2, 11), QPointF(4.3, 13.3));
+        p.drawLine(QPointF(4.3, 13.3), QPointF(6.6, 11));
+      }
+      break;
+    }
+    case Glyph::deleteSweep:
+      p.drawLine(QPointF(14, 7), QPointF(21, 7));
+      p.drawLine(QPointF(14, 12), QPointF(19.5, 12));
+      p.drawLine(QPointF(14, 17), QPointF(18, 17));
+      p.drawRoundedRect(QRectF(3.5, 6.5, 8, 13), 1.5, 1.5);
+      p.drawLine(QPointF(2, 4.5), QPointF(13, 4.5));
+      p.drawLine(QPointF(5.5, 2.5), QPointF(9.5, 2.5));
+      break;
+    default:
+      break;
+  }
+}
+
 // Paints on a 24 x 24 grid.
 void paintGlyph(QPainter& p, Glyph glyph, const QColor& color) {
   QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -89,6 +354,7 @@ void paintGlyph(QPainter& p, Glyph glyph, const QColor& color) {
       p.drawRoundedRect(QRectF(4, 3, 16, 18), 2, 2);
       p.drawLine(QPointF(10.5, 18), QPointF(13.5, 18));
       break;
+    default: paintHomeGlyph(p, glyph, color); break;
   }
 }
 

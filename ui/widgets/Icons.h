@@ -10,7 +10,13 @@
 
 namespace qb {
 
-enum class Glyph { error, info, infoOutlined, close, check, arrowBack, computer, laptop, phone, tablet, help };
+enum class Glyph {
+  error, info, infoOutlined, close, check, arrowBack, computer, laptop, phone, tablet, help,
+  // The home page and its tabs.
+  menu, settings, warning, tune, add, fileDrop, moreVert, edit, image, clearAll, refresh, filter, checkBox,
+  checkBoxBlank, devices, copy, contentPaste, clipboard, clipboardFilled, history, historyFilled, devicesFilled,
+  deleteSweep, brokenImage
+};
 
 QPixmap glyphPixmap(Glyph glyph, const QColor& color, int size, qreal devicePixelRatio = 1.0);
 QIcon glyphIcon(Glyph glyph, const QColor& color, int size = 24);

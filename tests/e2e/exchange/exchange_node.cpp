@@ -61,22 +61,13 @@
 #include "ui/pages/PairingRequestPage.h"
 
 #include "tests/e2e/NodeIo.h"
+#include "tests/e2e/ShellMessages.h"
 
 namespace {
 
+using qb::e2e::MessagePrinter;
 using qb::e2e::say;
 
-// Prints every message the window shows, as it appears.
-class MessagePrinter : public QObject {
- public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show) {
-      if (auto* bar = qobject_cast<qb::MessageBar*>(watched))
-        say((bar->kind() == qb::MessageKind::error ? QStringLiteral("MESSAGE ") : QStringLiteral("INFO ")) + bar->text());
-    }
-    return false;
-  }
-};
 
 // The longest gap between ticks of a 5 ms timer, less the 5 ms: how long the loop was busy.
 class StallWatch : public QObject {
@@ -300,7 +291,8 @@ QCoro::Task<> start(Node& node) {
     co_return;
   }
   qb::AppContainer& c = *node.container;
-  node.root = std::make_unique<qb::AppRoot>(c);
+  // The exchange is driven from here: the window holds no home page of its own.
+  node.root = std::make_unique<qb::AppRoot>(c, [](qb::AppRoot&) { return new QWidget; });
   node.root->resize(900, 700);
   node.root->show();
   node.messages = std::make_unique<MessagePrinter>();

@@ -1,0 +1,449 @@
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QtTest>
+
+#include "HomeTestSupport.h"
+
+Q_DECLARE_METATYPE(qb::ClipboardState)
+
+using namespace qb;
+using namespace qb::test;
+
+namespace {
+
+const QString kFpA = QString(40, QLatin1Char('a'));
+const QString kFpB = QString(40, QLatin1Char('b'));
+
+NearbyDevicesState nearbyOf(const QList<Device>& devices, bool scanning = false) {
+  NearbyDevicesState state;
+  for (const Device& d : devices) state.devices.insert(d.ip, d);
+  state.scanningNow = scanning;
+  return state;
+}
+
+QImage checkerImage(int width, int height) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  for (int y = 0; y < height; y += 32)
+    for (int x = (y / 32 % 2) * 32; x < width; x += 64) image.setPixelColor(x, y, Qt::red);
+  return image;
+}
+
+QByteArray pngBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+}  // namespace
+
+class ClipboardTabTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { QStandardPaths::setTestModeEnabled(true); }
+
+  // Which devices are listed and in what order.
+  void listedDevices_data() {
+    QTest::addColumn<bool>("hideUnpaired");
+    QTest::addColumn<int>("hiddenTypes");
+    QTest::addColumn<bool>("hideFavoriteB");
+    QTest::addColumn<QStringList>("visible");
+    QTest::addColumn<QStringList>("others");
+    // Map order: Phone (unpaired android), A, Stranger (unpaired windows), B. Favourites stored B, A.
+    QTest::newRow("favourites first, in their order") << false << 0 << false
+                                                      << QStringList{"B", "A", "Phone", "Stranger"} << QStringList{};
+    QTest::newRow("hide unpaired") << true << 0 << false << QStringList{"B", "A"}
+                                   << QStringList{"Phone", "Stranger"};
+    QTest::newRow("hidden favourite") << false << 0 << true << QStringList{"A", "Phone", "Stranger"}
+                                      << QStringList{"B"};
+    QTest::newRow("android hidden, paired or not") << false << 1 << false << QStringList{"B", "Stranger"}
+                                                   << QStringList{"A", "Phone"};
+  }
+  void listedDevices() {
+    QFETCH(bool, hideUnpaired);
+    QFETCH(int, hiddenTypes);
+    QFETCH(bool, hideFavoriteB);
+    QFETCH(QStringList, visible);
+    QFETCH(QStringList, others);
+    const Device phone = nearbyDevice("Phone", "10.77.0.5", DeviceType::android);
+    const Device a = nearbyDevice("A", "10.77.0.2", DeviceType::android, kFpA);
+    const Device stranger = nearbyDevice("Stranger", "10.77.0.7", DeviceType::windows);
+    const Device b = nearbyDevice("B", "10.77.0.3", DeviceType::windows, kFpB);
+    FavoriteDevice favB = favoriteOf(b);
+    favB.hideDevice = hideFavoriteB;
+    const HomeViewModel model = computeHomeViewModel({}, nearbyOf({phone, a, stranger, b}), {favB, favoriteOf(a)},
+                                                     HomeDeviceSettings{false, hideUnpaired, hiddenTypes});
+    QCOMPARE(names(model.visibleDevices), visible);
+    QCOMPARE(names(model.otherDevices), others);
+  }
+
+  void hiddenTypesFollowTheBits() {
+    QCOMPARE(hiddenDeviceTypes(0), QList<DeviceType>{});
+    QCOMPARE(hiddenDeviceTypes(1 | 8 | 64), (QList<DeviceType>{DeviceType::android, DeviceType::windows, DeviceType::thisDevice}));
+  }
+
+  // The model follows only its three settings.
+  void unrelatedSettingRebuildsNothing() {
+    HomeShell shell;
+    auto& model = shell.container().read(homeViewModelProvider);
+    QSignalSpy changes(&model, &StoreBase::changed);
+    testing::await(shell.settings().set(settings::historyDepth, 7));
+    QCOMPARE(changes.count(), 0);
+    testing::await(shell.settings().set(settings::shortenIp, true));
+    QCOMPARE(changes.count(), 1);
+    QVERIFY(model.state().shortenIp);
+  }
+
+  void displayedText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString limit(kClipboardTextLimit, QLatin1Char('x'));
+    QTest::newRow("20480 whole") << limit << limit;
+    QTest::newRow("20481 cut") << limit + "y" << limit + "\n...";
+    // An emoji across the limit is not split in half.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString before(kClipboardTextLimit - 1, QLatin1Char('x'));
+    QTest::newRow("surrogate pair at the limit") << before + emoji + "z" << before + "\n...";
+    // Nor a letter from its combining mark.
+    const QString combined = QStringLiteral("e\u0301");
+    QTest::newRow("combining mark at the limit") << before + combined + "z" << before + "\n...";
+  }
+  void displayedText() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(clipboardDisplayText(text), shown);
+  }
+
+  void linksInText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("targets");
+    QTest::newRow("scheme, full stop outside") << "see https://example.org/a." << QStringList{"https://example.org/a"};
+    QTest::newRow("no scheme opens as https") << "www.example.org, then" << QStringList{"https://www.example.org"};
+    QTest::newRow("mail") << "write to ann@example.org" << QStringList{"mailto:ann@example.org"};
+    QTest::newRow("markup stays text") << "<b>https://x.org</b>" << QStringList{"https://x.org"};
+  }
+  void linksInText() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, targets);
+    QTextDocument doc;
+    doc.setHtml(linkifiedHtml(text, Qt::blue));
+    QStringList found;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+      for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isAnchor()) found << it.fragment().charFormat().anchorHref();
+    QCOMPARE(found, targets);
+    QCOMPARE(doc.toPlainText(), text);
+  }
+
+  void cardShowsTheClipboard_data() {
+    QTest::addColumn<ClipboardState>("state");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("note");
+    ClipboardState one;
+    one.files = {"/tmp/a"};
+    ClipboardState two;
+    two.files = {"/tmp/a", "/tmp/b"};
+    ClipboardState html;
+    html.html = "<b>x</b>";
+    ClipboardState text;
+    text.text = "hello";
+    QTest::newRow("one file") << one << "files" << "1 file (not supported yet)";
+    QTest::newRow("two files") << two << "files" << "2 files (not supported yet)";
+    QTest::newRow("formatted only is empty") << html << "empty" << "Clipboard is empty";
+    QTest::newRow("text") << text << "text" << QString();
+  }
+  void cardShowsTheClipboard() {
+    QFETCH(ClipboardState, state);
+    QFETCH(QString, kind);
+    QFETCH(QString, note);
+    HomeShell shell;
+    shell.setClipboard(state);
+    ClipboardCard* card = shell.clipboardPage()->card();
+    QCOMPARE(card->shownKind(), kind);
+    if (!note.isEmpty()) QCOMPARE(card->noteLabel()->text(), note);
+    if (kind == "text") QCOMPARE(card->textView()->toPlainText(), QStringLiteral("hello"));
+  }
+
+  void imageIsDecodedSmallOnAWorker() {
+    HomeShell shell;
+    ClipboardState state;
+    state.image = pngBytes(checkerImage(2000, 1000));
+    state.imageFormat = ClipboardImageFormat::png;
+    shell.setClipboard(state);
+    ClipboardImageView* view = shell.clipboardPage()->card()->imageView();
+    QCOMPARE(shell.clipboardPage()->card()->shownKind(), QStringLiteral("image"));
+    QTRY_VERIFY(!view->isDecoding());
+    const int width = int(std::ceil(kClipboardImageWidth * view->devicePixelRatioF()));
+    QCOMPARE(view->decodedSize(), QSize(width, width / 2));
+    QVERIFY(!view->hasError());
+
+    // Bytes that are no image: the error icon, the state untouched.
+    ClipboardState broken = state;
+    broken.image = QByteArray("\x89PNG\r\n\x1a\nnot really", 18);
+    shell.setClipboard(broken);
+    QTRY_VERIFY(view->hasError());
+    QCOMPARE(*shell.container().read(clipboardProvider).state().image, *broken.image);
+  }
+
+  void placeholderAndShimmer_data() {
+    QTest::addColumn<bool>("withDevice");
+    QTest::addColumn<bool>("scanning");
+    QTest::addColumn<bool>("placeholder");
+    QTest::addColumn<bool>("shimmer");
+    QTest::newRow("empty, idle") << false << false << true << false;
+    QTest::newRow("devices, scanning") << true << true << true << true;
+    QTest::newRow("devices, idle") << true << false << false << false;
+  }
+  void placeholderAndShimmer() {
+    QFETCH(bool, withDevice);
+    QFETCH(bool, scanning);
+    QFETCH(bool, placeholder);
+    QFETCH(bool, shimmer);
+    HomeShell shell;
+    auto& nearby = shell.container().read(nearbyDevicesProvider);
+    if (withDevice) shell.addNearby(nearbyDevice("Desk", "10.77.0.9"));
+    nearby.setScanning(scanning);
+    QCoreApplication::processEvents();
+    DeviceListPanel* list = shell.list();
+    QCOMPARE(list->placeholder()->isVisible(), placeholder);
+    QCOMPARE(list->placeholder()->isShimmering(), shimmer);
+    QCOMPARE(list->scanButton()->isScanning(), scanning);
+    if (placeholder) QVERIFY(list->placeholder()->card()->isPlaceholder());
+  }
+
+  void hiddenDevicesBehindShowMore() {
+    HomeShell shell;
+    testing::await(shell.settings().set(settings::hideUnpaired, true));
+    const Device paired = nearbyDevice("Paired", "10.77.0.2", DeviceType::windows, kFpA);
+    FavoriteDevice hidden = favoriteOf(nearbyDevice("Hidden", "10.77.0.3", DeviceType::mac, kFpB));
+    hidden.hideDevice = true;
+    shell.setFavorites({favoriteOf(paired), hidden});
+    shell.addNearby(paired);
+    shell.addNearby(nearbyDevice("Hidden", "10.77.0.3", DeviceType::mac, kFpB));
+    shell.addNearby(nearbyDevice("Stranger", "10.77.0.4"));
+    QCoreApplication::processEvents();
+    DeviceListPanel* list = shell.list();
+    QCOMPARE(list->visibleRows().size(), 1);
+    QCOMPARE(list->otherRows().size(), 2);
+    QVERIFY(!list->expandable()->isVisible());
+    QCOMPARE(list->expandButton()->toolTip(), QStringLiteral("Show More"));
+    list->expandButton()->click();
+    QCOMPARE(list->expandButton()->toolTip(), QStringLiteral("Show Less"));
+    QTRY_VERIFY(list->otherRows().front()->isVisible());
+    QVERIFY(list->helpButton()->isVisible());
+    QCOMPARE(list->helpButton()->text(), QStringLiteral("Need help?"));
+    list->expandButton()->click();
+    QTRY_VERIFY(!list->expandable()->isVisible());
+  }
+
+  void cardLabels_data() {
+    QTest::addColumn<int>("favorite");  // 0 none, 1 paired, 2 paired with an edited name, 3 unpaired favourite
+    QTest::addColumn<QString>("label");
+    QTest::newRow("unpaired device") << 0 << "Desk *";
+    QTest::newRow("paired favourite") << 1 << "Desk";
+    QTest::newRow("edited name") << 2 << "My desk";
+    QTest::newRow("favourite without pairing") << 3 << "Desk *";
+  }
+  void cardLabels() {
+    QFETCH(int, favorite);
+    QFETCH(QString, label);
+    HomeShell shell;
+    const Device desk = nearbyDevice("Desk", "10.77.0.9");
+    if (favorite) {
+      FavoriteDevice f = favoriteOf(desk, favorite != 3);
+      if (favorite == 2) f.editedAlias = "My desk";
+      shell.setFavorites({f});
+    }
+    shell.addNearby(desk);
+    QCoreApplication::processEvents();
+    QCOMPARE(shell.list()->visibleRows().front()->card()->nameLabel()->text(), label);
+  }
+
+  void shortAddressTogglesForAllCards() {
+    HomeShell shell;
+    testing::await(shell.settings().set(settings::shortenIp, true));
+    shell.addNearby(nearbyDevice("One", "192.168.1.23"));
+    shell.addNearby(nearbyDevice("Two", "10.77.0.40"));
+    QCoreApplication::processEvents();
+    QList<DeviceRow*> rows = shell.list()->visibleRows();
+    QToolButton* address = rows[0]->card()->addressButton();
+    QCOMPARE(address->text(), QStringLiteral("#23"));
+    QCOMPARE(address->toolTip(), QStringLiteral("192.168.1.23"));
+    QCOMPARE(rows[1]->card()->addressButton()->text(), QStringLiteral("#40"));
+    address->click();
+    QTRY_VERIFY(!shell.settings().state().shortenIp);
+    QTRY_COMPARE(rows[1]->card()->addressButton()->text(), QStringLiteral("10.77.0.40"));
+    QCOMPARE(shortIpLabel("fe80::1"), QStringLiteral("#fe80::1"));
+  }
+
+  // Percentages of the card's buttons from the sessions and the progress.
+  void sendProgress_data() {
+    QTest::addColumn<QList<qint64>>("sizes");
+    QTest::addColumn<QList<double>>("progress");
+    QTest::addColumn<QList<bool>>("tokens");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<int>("percent");  // -1: spinning without a number
+    QTest::newRow("500 of 4000") << QList<qint64>{1000, 3000} << QList<double>{0.5, 0} << QList<bool>{true, true}
+                                 << 0.125 << 13;
+    QTest::newRow("untokened files left out") << QList<qint64>{1000, 3000} << QList<double>{0.5, 0}
+                                              << QList<bool>{true, false} << 0.5 << 50;
+    QTest::newRow("99.6 shows 99") << QList<qint64>{1000} << QList<double>{0.996} << QList<bool>{true} << 0.996 << 99;
+    QTest::newRow("exactly 0 spins") << QList<qint64>{1000} << QList<double>{0} << QList<bool>{true} << 0.0 << -1;
+    QTest::newRow("no tokens yet") << QList<qint64>{1000} << QList<double>{0} << QList<bool>{false} << 0.0 << -1;
+  }
+  void sendProgress() {
+    QFETCH(QList<qint64>, sizes);
+    QFETCH(QList<double>, progress);
+    QFETCH(QList<bool>, tokens);
+    QFETCH(double, expected);
+    QFETCH(int, percent);
+    HomeShell shell;
+    const Device desk = nearbyDevice("Desk", "10.77.0.9");
+    shell.addNearby(desk);
+    auto& sessions = shell.container().read(sendSessionsProvider);
+    auto& transfer = shell.container().read(transferProgressProvider);
+    SendSessionState session;
+    session.sessionId = "s1";
+    session.target = desk;
+    for (int i = 0; i < sizes.size(); ++i) {
+      SendingFile file;
+      file.file.id = QString::number(i);
+      file.file.size = sizes[i];
+      if (tokens[i]) file.token = "t";
+      session.files.insert(file.file.id, file);
+    }
+    sessions.put(session);
+    for (int i = 0; i < sizes.size(); ++i) transfer.setTransferProgress("s1", QString::number(i), progress[i]);
+    QCoreApplication::processEvents();
+    ProgressActionButton* paste = shell.list()->visibleRows().front()->card()->pasteButton();
+    QVERIFY(paste->progress());
+    QCOMPARE(*paste->progress(), expected);
+    QCOMPARE(paste->shownPercent().value_or(-1), percent);
+    QCOMPARE(paste->isSpinning(), percent < 0);
+    QVERIFY(!shell.list()->visibleRows().front()->card()->copyButton()->progress());
+    sessions.removeSendSession("s1");
+    QCoreApplication::processEvents();
+    QVERIFY(!paste->progress());
+  }
+
+  void receiveProgress() {
+    ReceiveSessionState session;
+    session.sessionId = "r";
+    session.sender = nearbyDevice("Desk", "10.77.0.9");
+    ReceivingFile skipped;
+    skipped.file.id = "f";
+    skipped.file.size = 500;
+    skipped.status = FileStatus::skipped;
+    session.files.insert("f", skipped);
+    TransferProgressNotifier::ProgressMap progress;
+    // Every file skipped: total 0 gives 0, an indeterminate indicator.
+    QCOMPARE(receiveProgressFor(session, "10.77.0.9", progress), std::optional<double>(0.0));
+    QCOMPARE(receiveProgressFor(session, "10.77.0.8", progress), std::nullopt);
+    ReceivingFile image;
+    image.file.id = "g";
+    image.file.size = 1000;
+    session.files.insert("g", image);
+    progress["r"]["g"] = 0.25;
+    QCOMPARE(*receiveProgressFor(session, "10.77.0.9", progress), 0.25);
+    QCOMPARE(receiveProgressFor(std::nullopt, "10.77.0.9", progress), std::nullopt);
+  }
+
+  void filterMenuTogglesAndStaysOpen() {
+    HomeShell shell;
+    testing::await(shell.settings().setHiddenDeviceTypes({DeviceType::windows, DeviceType::android}));
+    QCoreApplication::processEvents();
+    DeviceTypeFilterButton* filter = shell.list()->filterButton();
+    QCOMPARE(filter->toolTip(), QStringLiteral("Filter"));
+    filter->click();
+    StayOpenMenu* menu = filter->typeMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QStringList labels;
+    for (QAction* a : menu->actions()) labels << a->text();
+    QCOMPARE(labels, (QStringList{"Android", "iOS", "Mac", "Windows"}));
+    QAction* windows = menu->actions()[3];
+    QVERIFY(!windows->property("typeShown").toBool());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(windows).center());
+    QVERIFY(menu->isVisible());
+    QVERIFY(windows->property("typeShown").toBool());
+    QTRY_COMPARE(shell.settings().state().hideDeviceTypes, 1);
+    menu->close();
+  }
+
+  void changedDeviceRebuildsOnlyItsCard() {
+    HomeShell shell;
+    for (int i = 1; i <= 20; ++i) shell.addNearby(nearbyDevice(QString("D%1").arg(i), QString("10.77.1.%1").arg(i)));
+    QCoreApplication::processEvents();
+    DeviceListPanel* list = shell.list();
+    QCOMPARE(list->cardsBuilt(), 20);
+    DeviceRow* fifth = list->visibleRows()[4];
+    Device renamed = fifth->device();
+    renamed.alias = "Renamed";
+    shell.addNearby(renamed);
+    QCoreApplication::processEvents();
+    QCOMPARE(list->cardsBuilt(), 20);
+    QCOMPARE(list->visibleRows()[4], fifth);
+    QCOMPARE(fifth->card()->nameLabel()->text(), QStringLiteral("Renamed *"));
+  }
+
+  void longNameScrollsSideways() {
+    HomeShell shell({1000, 700});
+    const QString longName = QString("Wohnzimmer ") + QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D ") +
+                             QStringLiteral("e\u0301") + QString(500, QLatin1Char('n'));
+    shell.addNearby(nearbyDevice(longName, "10.77.0.9"));
+    QCoreApplication::processEvents();
+    MarqueeLabel* name = shell.list()->visibleRows().front()->card()->nameLabel();
+    QVERIFY(name->overflows());
+    QVERIFY(!name->isScrolling());
+    QTRY_VERIFY_WITH_TIMEOUT(name->isScrolling(), 3000);
+    QTRY_VERIFY(name->offset() > 0);
+    QCOMPARE(name->text(), longName + " *");
+  }
+
+  void textPreviewOfSixLines() {
+    QFont font;
+    font.setPixelSize(14);
+    const QString six = "one\ntwo\nthree\nfour\nfive\nsix";
+    QCOMPARE(textPreviewOf(six, font, 400), QStringLiteral("one\ntwo\nthree\nfour…\nfive\nsix"));
+    QCOMPARE(textPreviewOf("one\ntwo\nthree", font, 400), QStringLiteral("one\ntwo\nthree"));
+    TextPreview preview(six);
+    preview.setFont(font);
+    preview.resize(400, 100);
+    const QStringList lines = preview.shownLines();
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines.last().endsWith(QStringLiteral("…")));
+    QCOMPARE(lines.first(), QStringLiteral("one"));
+  }
+
+  void dividerSizeSurvivesARestart() {
+    auto shell = std::make_unique<HomeShell>(QSize(1000, 700));
+    QTRY_VERIFY(shell->clipboardPage()->hasAreas());
+    ClipboardSplitter* split = shell->clipboardPage()->splitter();
+    QCOMPARE(split->sizes().front(), 236);
+    QSplitterHandle* handle = split->handle(1);
+    const QPoint start = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, 64)), handle->mapToGlobal(QPointF(start + QPoint(0, 64))),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start + QPoint(0, 64));
+    QTRY_COMPARE(shell->settings().state().splitSize, 300.0);
+    // The store is the shell's own: build the shell again over the same store.
+    AppContainer& c = shell->container();
+    shell->root.reset();
+    shell->root = std::make_unique<AppRoot>(c);
+    shell->root->resize(1000, 700);
+    shell->root->show();
+    QTRY_VERIFY(shell->clipboardPage()->hasAreas());
+    QCOMPARE(shell->clipboardPage()->splitter()->sizes().front(), 300);
+  }
+};
+
+QTEST_MAIN(ClipboardTabTest)
+#include "test_clipboard_tab.moc"

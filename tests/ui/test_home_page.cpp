@@ -1,0 +1,226 @@
+#include <QDrag>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include "HomeTestSupport.h"
+#include "UiTestSupport.h"
+#include "clipboard/History.h"
+#include "core/HomeTab.h"
+#include "ui/dialogs/Frames.h"
+#include "ui/pages/home/HomeNavigation.h"
+
+using namespace qb;
+using namespace qb::test;
+
+namespace {
+
+QStringList menuLabels(HomeMenu* menu) {
+  QStringList labels;
+  for (NavMenuItem* item : menu->items()) labels << item->destination().label;
+  return labels;
+}
+
+// Drags files over the page and drops them.
+void dropFiles(QWidget* target, const QList<QUrl>& urls) {
+  QMimeData data;
+  data.setUrls(urls);
+  const QPoint at = target->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+}
+
+ClipboardEntry entryFrom(const QString& fingerprint, const QString& text) {
+  ClipboardEntry e;
+  e.id = text;
+  e.text = text;
+  e.fingerprint = fingerprint;
+  e.timestamp = DateTime::currentDateTime();
+  return e;
+}
+
+}  // namespace
+
+class HomePageTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { QStandardPaths::setTestModeEnabled(true); }
+
+  // The window width picks the layout: app bar, drawer and bottom bar below 700, the side menu from 700.
+  void layoutByWidth_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("narrow");
+    QTest::newRow("699") << 699 << true;
+    QTest::newRow("700") << 700 << false;
+  }
+  void layoutByWidth() {
+    QFETCH(int, width);
+    QFETCH(bool, narrow);
+    HomeShell shell({width, 700});
+    HomePage* home = shell.home();
+    QVERIFY(home);
+    QCOMPARE(home->isNarrow(), narrow);
+    QCOMPARE(home->appBar()->isVisible(), narrow);
+    QCOMPARE(home->navigationBar()->isVisible(), narrow);
+    QCOMPARE(home->sideMenu()->parentWidget()->isVisible(), !narrow);
+    if (!narrow) {
+      QCOMPARE(home->sideMenu()->parentWidget()->width(), HomePage::kSideMenuWidth);
+      QCOMPARE(menuLabels(home->sideMenu()).mid(0, 5), (QStringList{"Clipboard", "History", "Devices", "Settings", "About"}));
+    }
+    QCOMPARE(home->floatingButton()->toolTip(), QStringLiteral("Clipboard Options"));
+  }
+
+  void serverDownOnlyAfterFirstFrame() {
+    HomeShell shell({600, 700});
+    testing::await(shell.settings().set(settings::port, freeLocalPort()));
+    HomePage* home = shell.home();
+    // No services run in tests: the first-frame work ends at once and leaves no server.
+    QTRY_VERIFY(home->isInitialised());
+    QVERIFY(home->isServerDown());
+    QCOMPARE(home->appBarAction()->toolTip(), QStringLiteral("Error"));
+    home->openDrawer();
+    QVERIFY(home->isDrawerOpen());
+    QVERIFY(!menuLabels(home->drawerMenu()).contains("Error"));
+    home->closeDrawer();
+
+    // Wide: the side menu ends with "Error", which opens the server-failure sheet.
+    shell.resize({1000, 700});
+    QVERIFY(!home->isNarrow());
+    QCOMPARE(menuLabels(home->sideMenu()).last(), QStringLiteral("Error"));
+    home->sideMenu()->item(5)->click();
+    QTRY_COMPARE(shell.nav().topRouteName(), QStringLiteral("MessageSheet"));
+    auto* sheet = qobject_cast<MessageSheet*>(shell.nav().topRoute());
+    QCOMPARE(sheet->titleLabel()->text(), QStringLiteral("Server Failure"));
+    QVERIFY(sheet->isError());
+
+    // "Restart Server" starts it on loopback; the warning goes and the message says so.
+    sheet->button()->click();
+    QTRY_VERIFY(shell.container().read(serverProvider).state().has_value());
+    QTRY_VERIFY(!home->isServerDown());
+    QVERIFY(!menuLabels(home->sideMenu()).contains("Error"));
+    QTRY_COMPARE(shell.nav().messageBar()->text(), QStringLiteral("Server restarted"));
+  }
+
+  void serverStateBeforeFirstFrameIsNoWarning() {
+    ExchangePeer peer("Early", 0, false);
+    AppRoot root(*peer.container);
+    auto* home = qobject_cast<HomePage*>(root.navigator().home());
+    // Nothing has run yet: no server, but no warning either.
+    QVERIFY(!home->isInitialised());
+    QVERIFY(!home->isServerDown());
+    QCOMPARE(home->appBarAction()->toolTip(), QStringLiteral("Settings"));
+  }
+
+  void drawerTabChoiceClosesDrawerAndSwitches() {
+    HomeShell shell({600, 700});
+    HomePage* home = shell.home();
+    home->findChild<QToolButton*>("HomeMenuButton")->click();
+    QVERIFY(home->isDrawerOpen());
+    home->drawerMenu()->item(2)->click();
+    QVERIFY(!home->isDrawerOpen());
+    QCOMPARE(home->currentTab(), HomeTab::devices);
+    QCOMPARE(home->currentTabPage(), home->tabPage(HomeTab::devices));
+    QCOMPARE(shell.container().read(homeTabProvider).state(), HomeTab::devices);
+    QCOMPARE(home->floatingButton()->toolTip(), QStringLiteral("Add Device"));
+    QCOMPARE(home->findChild<QLabel*>("AppBarTitle")->text(), QStringLiteral("Devices"));
+    // The bottom bar goes back; Escape closes an open drawer.
+    home->navigationBar()->items()[1]->click();
+    QCOMPARE(home->currentTab(), HomeTab::history);
+    home->openDrawer();
+    QTest::keyClick(home->drawerMenu()->items().front(), Qt::Key_Escape);
+    QVERIFY(!home->isDrawerOpen());
+  }
+
+  void droppedFilesAreNotRead() {
+    HomeShell shell;
+    HomePage* home = shell.home();
+    const ClipboardState before = shell.container().read(clipboardProvider).state();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/a.txt")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(home, &enter);
+    QVERIFY(home->isDragging());
+    QVERIFY(home->dropOverlay()->isVisible());
+    dropFiles(home, {QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromLocalFile("/tmp/b.png")});
+    QVERIFY(!home->isDragging());
+    QVERIFY(!home->dropOverlay()->isVisible());
+    QCOMPARE(shell.nav().messageBar()->text(), QStringLiteral("Copy/paste for files is not supported yet"));
+    QCOMPARE(shell.container().read(clipboardProvider).state(), before);
+    QVERIFY(shell.container().read(historyProvider).state().isEmpty());
+  }
+
+  // The history tab's button asks before clearing everything.
+  void clearHistoryAsksFirst() {
+    HomeShell shell;
+    HomePage* home = shell.home();
+    auto& history = shell.container().read(historyProvider);
+    testing::await(history.addHistoryEntry(entryFrom("A", "one")));
+    home->selectHomeTab(1);
+    QCOMPARE(home->floatingButton()->toolTip(), QStringLiteral("Clear"));
+    home->floatingButton()->click();
+    QTRY_COMPARE(shell.nav().topRouteName(), QStringLiteral("ConfirmDialog"));
+    auto* dialog = qobject_cast<ConfirmDialog*>(shell.nav().topRoute());
+    QCOMPARE(dialog->findChild<QLabel*>("DialogTitle")->text(), QStringLiteral("Clear history?"));
+    dialog->cancelButton()->click();
+    QTest::qWait(10);
+    QCOMPARE(history.state().size(), 1);
+    home->floatingButton()->click();
+    QTRY_VERIFY(qobject_cast<ConfirmDialog*>(shell.nav().topRoute()));
+    qobject_cast<ConfirmDialog*>(shell.nav().topRoute())->okButton()->click();
+    QTRY_VERIFY(history.state().isEmpty());
+    QTRY_COMPARE(shell.nav().messageBar()->text(), QStringLiteral("History cleared"));
+  }
+
+  void clearHistoryOfOneDevice() {
+    HomeShell shell;
+    HomePage* home = shell.home();
+    auto& history = shell.container().read(historyProvider);
+    testing::await(history.addHistoryEntry(entryFrom("A", "from A")));
+    testing::await(history.addHistoryEntry(entryFrom("B", "from B")));
+    auto done = captureVoid(confirmClearHistory(home, shell.container(), QStringLiteral("A"), QStringLiteral("Laptop")));
+    QTRY_VERIFY(qobject_cast<ConfirmDialog*>(shell.nav().topRoute()));
+    auto* dialog = qobject_cast<ConfirmDialog*>(shell.nav().topRoute());
+    QCOMPARE(dialog->findChild<QLabel*>("DialogTitle")->text(), QStringLiteral("Clear history for Laptop?"));
+    dialog->okButton()->click();
+    QTRY_VERIFY(done->done);
+    QCOMPARE(history.state().size(), 1);
+    QCOMPARE(history.state().front().text, std::optional<QString>("from B"));
+    QCOMPARE(shell.nav().messageBar()->text(), QStringLiteral("History cleared for Laptop"));
+  }
+
+  void menuDestinationsAndTabs() {
+    HomeShell shell;
+    HomePage* home = shell.home();
+    home->onHomeMenuSelected(2);
+    QCOMPARE(home->currentTab(), HomeTab::devices);
+    QVERIFY(home->sideMenu()->item(2)->isSelected());
+    QVERIFY(!home->sideMenu()->item(0)->isSelected());
+    home->onHomeMenuSelected(0);
+    QCOMPARE(home->currentTab(), HomeTab::clipboard);
+    // Settings and About never show as selected.
+    home->onHomeMenuSelected(3);
+    home->onHomeMenuSelected(4);
+    QVERIFY(!home->sideMenu()->item(3)->isSelected());
+    QVERIFY(!home->sideMenu()->item(4)->isSelected());
+    QCOMPARE(home->currentTab(), HomeTab::clipboard);
+  }
+
+  // A new language builds the page anew; the first-frame work does not run again.
+  void rebuiltPageKeepsItsStart() {
+    HomeShell shell;
+    QTRY_VERIFY(shell.home()->isInitialised());
+    shell.home()->selectHomeTab(2);
+    shell.root->setHomeBuilder({});
+    QCoreApplication::processEvents();
+    QVERIFY(shell.home()->isInitialised());
+    QCOMPARE(shell.home()->currentTab(), HomeTab::devices);
+  }
+};
+
+QTEST_MAIN(HomePageTest)
+#include "test_home_page.moc"

@@ -1,0 +1,38 @@
+#include "ui/pages/home/HomeDestinations.h"
+
+#include <QWidget>
+
+#include "ui/pages/home/HomePage.h"
+
+namespace qb {
+
+namespace {
+
+// An empty tab until its page exists.
+QWidget* emptyTab(const char* name) {
+  auto* tab = new QWidget;
+  tab->setObjectName(QString::fromLatin1(name));
+  return tab;
+}
+
+}  // namespace
+
+QWidget* buildHistoryTab(HomePage&) { return emptyTab("HistoryTab"); }
+
+QWidget* buildDevicesTab(HomePage&) { return emptyTab("DevicesTab"); }
+
+std::optional<HistoryDeviceChoice> chosenHistoryDevice(QWidget*) { return std::nullopt; }
+
+void openSettingsPage(HomePage&) {}
+
+void openAboutPage(HomePage&) {}
+
+void openHelpPage(HomePage&) {}
+
+void openAddDeviceDialog(HomePage&) {}
+
+void openImageCropper(HomePage&) {}
+
+void pickImage(HomePage&) {}
+
+}  // namespace qb

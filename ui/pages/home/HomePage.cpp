@@ -1,0 +1,609 @@
+#include "ui/pages/home/HomePage.h"
+
+#include <QDragEnterEvent>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include "clipboard/ClipboardNotifier.h"
+#include "clipboard/History.h"
+#include "core/HomeTab.h"
+#include "network/NetworkProviders.h"
+#include "network/discovery/DiscoveryProviders.h"
+#include "texts/TextCatalog.h"
+#include "locales/LocaleSettings.h"
+#include "ui/AppRoot.h"
+#include "ui/ShellServices.h"
+#include "ui/dialogs/Frames.h"
+#include "ui/nav/Navigator.h"
+#include "ui/pages/home/HomeDestinations.h"
+#include "ui/pages/home/HomeNavigation.h"
+#include "ui/pages/home/HomeTabs.h"
+#include "ui/theme/AppTheme.h"
+#include "ui/widgets/AppWidgets.h"
+#include "ui/widgets/Icons.h"
+#include "ui/widgets/Layouts.h"
+
+namespace qb {
+
+namespace {
+
+// The home page as the target of the first-frame work's messages: whichever home page the shell
+// shows, since a new language builds the page anew while the work runs.
+class ShellHomeContext : public ClipboardUiContext {
+ public:
+  explicit ShellHomeContext(AppRoot* root) : root_(root) {}
+  bool isMounted() const override { return root_ && root_->navigator().isShown(root_->navigator().home()); }
+  void showMessage(const QString& text) override {
+    if (isMounted()) qb::showMessage(root_->navigator(), text);
+  }
+  void showInfoMessage(const QString& text) override {
+    if (isMounted()) qb::showInfoMessage(root_->navigator(), text);
+  }
+
+ private:
+  QPointer<AppRoot> root_;
+};
+
+// The home page as the target of an operation's messages.
+class HomeContext : public ClipboardUiContext {
+ public:
+  explicit HomeContext(HomePage* page) : page_(page) {}
+  bool isMounted() const override { return page_ && page_->isShown(); }
+  void showMessage(const QString& text) override {
+    if (isMounted()) qb::showMessage(page_->navigator(), text);
+  }
+  void showInfoMessage(const QString& text) override {
+    if (isMounted()) qb::showInfoMessage(page_->navigator(), text);
+  }
+
+ private:
+  QPointer<HomePage> page_;
+};
+
+QList<NavDestination> tabDestinations(const TextCatalog& t) {
+  return {{Glyph::clipboard, Glyph::clipboardFilled, t.general.clipboard},
+          {Glyph::history, Glyph::historyFilled, t.general.history},
+          {Glyph::devices, Glyph::devicesFilled, t.general.devices}};
+}
+
+// The tabs, a divider, Settings and About: the entries of both menus.
+QList<HomeMenu::Entry> menuEntries(const TextCatalog& t) {
+  const QList<NavDestination> tabs = tabDestinations(t);
+  QList<HomeMenu::Entry> entries;
+  for (int i = 0; i < tabs.size(); ++i) entries << HomeMenu::Entry{i, tabs[i]};
+  entries << HomeMenu::Entry{};
+  entries << HomeMenu::Entry{3, {Glyph::settings, Glyph::settings, t.general.settings}};
+  entries << HomeMenu::Entry{4, {Glyph::info, Glyph::info, t.aboutPage.about, false, true}};
+  return entries;
+}
+
+// The drawer: a scrim over the page and the menu sliding in from the start side.
+class HomeDrawer : public QWidget {
+ public:
+  HomeDrawer(HomePage* page, HomeMenu* menu) : QWidget(page), menu_(menu) {
+    setObjectName(QStringLiteral("HomeDrawer"));
+    panel_ = new QFrame(this);
+    panel_->setObjectName(QStringLiteral("HomeDrawerPanel"));
+    auto* layout = new QVBoxLayout(panel_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    menu->setParent(panel_);
+    layout->addWidget(menu);
+    setGeometry(page->rect());
+    animation_ = new QVariantAnimation(this);
+    animation_->setDuration(250);
+    animation_->setEasingCurve(QEasingCurve::OutCubic);
+    animation_->setStartValue(0.0);
+    animation_->setEndValue(1.0);
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this] { layoutPanel(); });
+    animation_->start();
+    layoutPanel();
+  }
+
+  bool event(QEvent* event) override {
+    // Escape closes the drawer before the window's shortcut sees it.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      event->accept();
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      static_cast<HomePage*>(parentWidget())->closeDrawer();
+      return true;
+    }
+    return QWidget::event(event);
+  }
+
+  void layoutPanel() {
+    const int w = std::min(HomePage::kDrawerWidth, std::max(0, width() - 56));
+    const double t = animation_->currentValue().toDouble();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int shown = int(w * t);
+    const int x = rtl ? width() - shown : shown - w;
+    panel_->setGeometry(x, 0, w, height());
+    opacity_ = t;
+    update();
+  }
+
+  HomeMenu* menu() const { return menu_; }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { layoutPanel(); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QColor scrim = static_cast<HomePage*>(parentWidget())->scheme().scrim;
+    scrim.setAlphaF(0.32 * opacity_);
+    p.fillRect(rect(), scrim);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (!panel_->geometry().contains(event->position().toPoint()))
+      static_cast<HomePage*>(parentWidget())->closeDrawer();
+  }
+
+ private:
+  HomeMenu* menu_;
+  QFrame* panel_;
+  QVariantAnimation* animation_;
+  double opacity_ = 0;
+};
+
+// The overlay while files are dragged over the window.
+QWidget* buildDropOverlay(HomePage* page) {
+  auto* overlay = new QWidget(page);
+  overlay->setObjectName(QStringLiteral("HomeDropOverlay"));
+  overlay->setAttribute(Qt::WA_StyledBackground);
+  overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* layout = new QVBoxLayout(overlay);
+  layout->addStretch();
+  auto* icon = new QLabel;
+  icon->setObjectName(QStringLiteral("HomeDropIcon"));
+  icon->setAlignment(Qt::AlignCenter);
+  icon->setPixmap(glyphPixmap(Glyph::fileDrop, page->scheme().onSurface, 128, page->devicePixelRatioF()));
+  layout->addWidget(icon);
+  layout->addSpacing(30);
+  auto* text = new QLabel(page->texts().clipboardTab.filesNotSupported);
+  text->setObjectName(QStringLiteral("HomeDropText"));
+  text->setAlignment(Qt::AlignCenter);
+  text->setWordWrap(true);
+  text->setFont(textStyle(page->font(), TextRole::titleLarge));
+  layout->addWidget(text);
+  layout->addStretch();
+  overlay->hide();
+  return overlay;
+}
+
+QString homeStyleSheet(const ColorScheme& s) {
+  const auto c = [](const QColor& color) { return cssColor(color); };
+  return QStringLiteral(
+             "QFrame#HomeSideMenu { background: %1; }\n"
+             "QFrame#HomeDrawerPanel { background: %1; border-top-right-radius: 16px; "
+             "border-bottom-right-radius: 16px; }\n"
+             "QFrame#HomeMenuDivider { background: %2; }\n"
+             "QLabel#HomeMenuHeader { color: %3; }\n"
+             "QFrame#HomeNavigationBar { background: %4; }\n"
+             "QWidget#HomeDropOverlay { background: %5; }\n"
+             "QFrame#AppBar QLabel#AppBarTitle { color: %6; }\n"
+             "QToolButton[buttonRole=\"fab\"] { background: %7; }\n"
+             "QToolButton[buttonRole=\"fab\"]:hover { background: %8; }\n")
+      .arg(c(s.surfaceContainerLow), c(s.outlineVariant), c(s.onSurfaceVariant), c(s.surfaceContainer), c(s.surface),
+           c(s.onSurface), c(s.primaryContainer), c(blendOver(s.primaryContainer, s.onPrimaryContainer, 0.08)));
+}
+
+}  // namespace
+
+HomePage::HomePage(AppRoot& root, QWidget* parent) : QWidget(parent), root_(root) {
+  setObjectName(QStringLiteral("HomePage"));
+  setAcceptDrops(true);
+
+  // The clipboard listener, for the life of the page.
+  AppContainer& c = container();
+  ClipboardFacility& facility = c.read(clipboardFacilityProvider);
+  connect(&facility, &ClipboardFacility::changed, this, [&c] { onClipboardChanged(c); });
+  facility.startWatching();
+  c.read(clipboardProvider);
+
+  tab_ = c.read(homeTabProvider).state();
+  narrow_ = isNarrowWidth(root_.width());
+  serverDown_ = isServerDown();
+  buildChrome();
+
+  c.read(homeStartProvider).listen(this, [this](const HomeStart&) {
+    if (serverDown_ != isServerDown()) {
+      serverDown_ = isServerDown();
+      rebuildMenus();
+      emit stateChanged();
+    }
+  });
+  try {
+    c.read(serverProvider).listen(this, [this](const std::optional<ServerState>&) {
+      if (serverDown_ == isServerDown()) return;
+      serverDown_ = isServerDown();
+      rebuildMenus();
+      emit stateChanged();
+    });
+  } catch (const std::exception&) {
+    // A container without a server (tests of other parts).
+  }
+  connect(&root_, &AppRoot::restyled, this, [this] {
+    setStyleSheet(homeStyleSheet(scheme()));
+    rebuildMenus();
+    updateFab();
+  });
+
+  // The first-frame work, after the first frame has been drawn (also when the window starts hidden);
+  // the page is in its window once the event loop turns.
+  QTimer::singleShot(0, this, [this] { afterFirstFrame(this, [this] { runFirstFrame(); }); });
+}
+
+HomePage::~HomePage() { *alive_ = false; }
+
+AppContainer& HomePage::container() const { return root_.container(); }
+Navigator& HomePage::navigator() const { return root_.navigator(); }
+const TextCatalog& HomePage::texts() const { return root_.texts(); }
+const ColorScheme& HomePage::scheme() const { return root_.theme().scheme; }
+
+bool HomePage::isInitialised() const { return container().read(homeStartProvider).state().initialised; }
+
+bool HomePage::isServerDown() const {
+  if (!isInitialised()) return false;
+  try {
+    return !container().read(serverProvider).state().has_value();
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
+bool HomePage::isShown() const { return navigator().isShown(this); }
+
+QWidget* HomePage::tabPage(HomeTab tab) const { return pages_->widget(int(tab)); }
+QWidget* HomePage::currentTabPage() const { return pages_->currentWidget(); }
+
+std::shared_ptr<ClipboardUiContext> HomePage::uiContext() { return std::make_shared<HomeContext>(this); }
+
+void HomePage::runFirstFrame() {
+  auto& start = container().read(homeStartProvider);
+  if (start.state().started) return;
+  start.setState({true, false});
+  const auto& services = container().read(shellServicesProvider);
+  AppContainer* c = &container();
+  HomeFrameContext context;
+  context.page = std::make_shared<ShellHomeContext>(&root_);
+  QPointer<AppRoot> root(&root_);
+  context.themeIsDark = [root] { return root && root->theme().isDark(); };
+  // Kept in the container: the page may have been built anew meanwhile.
+  context.markInitialized = [c] { c->read(homeStartProvider).setState({true, true}); };
+  [](AppContainer* c, ShellServices services, HomeFrameContext context) -> QCoro::Task<> {
+    if (!services.onHomeFirstFrame) {
+      context.markInitialized();
+      co_return;
+    }
+    auto work = services.onHomeFirstFrame(*c, std::move(context));
+    co_await std::move(work);
+  }(c, services, std::move(context));
+}
+
+void HomePage::buildChrome() {
+  setStyleSheet(homeStyleSheet(scheme()));
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  sideMenuHolder_ = new QFrame;
+  sideMenuHolder_->setObjectName(QStringLiteral("HomeSideMenu"));
+  sideMenuHolder_->setFixedWidth(kSideMenuWidth);
+  new QVBoxLayout(sideMenuHolder_);
+  sideMenuHolder_->layout()->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(sideMenuHolder_);
+
+  body_ = new QWidget;
+  body_->setObjectName(QStringLiteral("HomeBody"));
+  auto* column = new QVBoxLayout(body_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  layout->addWidget(body_, 1);
+
+  // The app bar of the narrow layout.
+  auto* bar = new QFrame;
+  bar->setObjectName(QStringLiteral("AppBar"));
+  bar->setFixedHeight(64);
+  auto* barRow = new QHBoxLayout(bar);
+  barRow->setContentsMargins(4, 8, 4, 8);
+  auto* menuButton = new QToolButton;
+  menuButton->setObjectName(QStringLiteral("HomeMenuButton"));
+  menuButton->setToolTip(texts().general.menu);
+  menuButton->setAccessibleName(texts().general.menu);
+  menuButton->setIconSize({24, 24});
+  menuButton->setCursor(Qt::PointingHandCursor);
+  connect(menuButton, &QToolButton::clicked, this, [this] { openDrawer(); });
+  barRow->addWidget(menuButton);
+  appBarTitle_ = new QLabel;
+  appBarTitle_->setObjectName(QStringLiteral("AppBarTitle"));
+  appBarTitle_->setFont(textStyle(font(), TextRole::titleLarge));
+  barRow->addSpacing(8);
+  barRow->addWidget(appBarTitle_, 1);
+  appBarAction_ = new QToolButton;
+  appBarAction_->setObjectName(QStringLiteral("HomeAppBarAction"));
+  appBarAction_->setIconSize({24, 24});
+  appBarAction_->setCursor(Qt::PointingHandCursor);
+  connect(appBarAction_, &QToolButton::clicked, this, [this] {
+    if (serverDown_)
+      confirmRestartServer();
+    else
+      openSettingsPage(*this);
+  });
+  barRow->addWidget(appBarAction_);
+  appBar_ = bar;
+  column->addWidget(bar);
+
+  pages_ = new QStackedWidget;
+  pages_->setObjectName(QStringLiteral("HomeTabs"));
+  pages_->addWidget(buildClipboardTab(*this));
+  pages_->addWidget(buildHistoryTab(*this));
+  pages_->addWidget(buildDevicesTab(*this));
+  pages_->setCurrentIndex(int(tab_));
+  column->addWidget(pages_, 1);
+
+  navBar_ = new HomeNavigationBar(tabDestinations(texts()), int(tab_), [this]() -> const ColorScheme& {
+    return scheme();
+  });
+  connect(navBar_, &HomeNavigationBar::tabSelected, this, [this](int index) { selectHomeTab(index); });
+  column->addWidget(navBar_);
+
+  fab_ = new QToolButton(this);
+  fab_->setObjectName(QStringLiteral("HomeFab"));
+  fab_->setProperty("buttonRole", QStringLiteral("fab"));
+  fab_->setFixedSize(56, 56);
+  fab_->setIconSize({24, 24});
+  fab_->setCursor(Qt::PointingHandCursor);
+  connect(fab_, &QToolButton::clicked, this, [this] { onFabPressed(); });
+
+  dropOverlay_ = buildDropOverlay(this);
+  chromeBuilt_ = true;
+  rebuildMenus();
+  updateFab();
+}
+
+void HomePage::rebuildMenus() {
+  if (!chromeBuilt_) return;
+  const TextCatalog& t = texts();
+  const ColorScheme& s = scheme();
+  const auto schemeOf = [this]() -> const ColorScheme& { return scheme(); };
+  const QList<NavDestination> tabs = tabDestinations(t);
+  const QList<HomeMenu::Entry> entries = menuEntries(t);
+
+  // The side menu of the wide layout; its error entry only while the server is down.
+  QList<HomeMenu::Entry> sideEntries = entries;
+  if (serverDown_) {
+    sideEntries << HomeMenu::Entry{};
+    sideEntries << HomeMenu::Entry{5, {Glyph::warning, Glyph::warning, t.general.error, true}};
+  }
+  if (sideMenu_) sideMenu_->deleteLater();
+  sideMenu_ = new HomeMenu(std::nullopt, sideEntries, int(tab_), schemeOf);
+  connect(sideMenu_, &HomeMenu::destinationSelected, this, [this](int index) { onHomeMenuSelected(index); });
+  sideMenuHolder_->layout()->addWidget(sideMenu_);
+
+  sideMenuHolder_->setVisible(!narrow_);
+  appBar_->setVisible(narrow_);
+  navBar_->setVisible(narrow_);
+  navBar_->setSelected(int(tab_));
+  appBarTitle_->setText(tabs[int(tab_)].label);
+  auto* menuButton = appBar_->findChild<QToolButton*>(QStringLiteral("HomeMenuButton"));
+  menuButton->setIcon(glyphIcon(Glyph::menu, s.onSurface));
+  if (serverDown_) {
+    appBarAction_->setIcon(glyphIcon(Glyph::warning, s.error));
+    appBarAction_->setToolTip(t.general.error);
+    appBarAction_->setAccessibleName(t.general.error);
+  } else {
+    appBarAction_->setIcon(glyphIcon(Glyph::settings, s.onSurfaceVariant));
+    appBarAction_->setToolTip(t.general.settings);
+    appBarAction_->setAccessibleName(t.general.settings);
+  }
+  if (drawerMenu_) {
+    for (NavMenuItem* item : drawerMenu_->items()) item->setSelected(item->property("destination").toInt() == int(tab_));
+  }
+  // Tab order: menu, then the page, then the floating button.
+  placeOverlays();
+}
+
+void HomePage::updateFab() {
+  const TextCatalog& t = texts();
+  const QColor color = scheme().onPrimaryContainer;
+  Glyph glyph = Glyph::tune;
+  QString tip = t.clipboardEdit.clipboardOptions;
+  if (tab_ == HomeTab::history) {
+    glyph = Glyph::deleteSweep;
+    tip = t.actions.clear;
+  } else if (tab_ == HomeTab::devices) {
+    glyph = Glyph::add;
+    tip = t.addDeviceDialog.addDevice;
+  }
+  fab_->setIcon(glyphIcon(glyph, color));
+  fab_->setToolTip(tip);
+  fab_->setAccessibleName(tip);
+}
+
+void HomePage::onFabPressed() {
+  switch (tab_) {
+    case HomeTab::clipboard: openClipboardOptions(*this); break;
+    case HomeTab::history: {
+      const auto choice = chosenHistoryDevice(tabPage(HomeTab::history));
+      if (choice)
+        confirmClearHistory(this, container(), choice->fingerprint, choice->name);
+      else
+        confirmClearHistory(this, container());
+      break;
+    }
+    case HomeTab::devices: openAddDeviceDialog(*this); break;
+  }
+}
+
+void HomePage::placeOverlays() {
+  if (!chromeBuilt_) return;
+  // The floating button stands 16 from the end and bottom edges of the tab page.
+  const QRect area(pages_->mapTo(this, QPoint(0, 0)), pages_->size());
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  const int x = rtl ? area.left() + 16 : area.right() - 16 - fab_->width() + 1;
+  fab_->move(x, area.bottom() - 16 - fab_->height() + 1);
+  fab_->raise();
+  dropOverlay_->setGeometry(body_->geometry());
+  dropOverlay_->raise();
+  if (drawer_) {
+    drawer_->setGeometry(rect());
+    drawer_->raise();
+  }
+}
+
+void HomePage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const bool narrow = isNarrowWidth(root_.width());
+  if (narrow != narrow_) {
+    narrow_ = narrow;
+    if (!narrow_) closeDrawer();
+    rebuildMenus();
+    emit stateChanged();
+  }
+  // The layout settles after this event: place the overlays once it has.
+  placeOverlays();
+  QTimer::singleShot(0, this, [this] { placeOverlays(); });
+}
+
+void HomePage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  QTimer::singleShot(0, this, [this] { placeOverlays(); });
+}
+
+void HomePage::selectHomeTab(int index) {
+  if (index < 0 || index > 2) return;
+  const HomeTab tab = HomeTab(index);
+  container().read(homeTabProvider).dispatchNow(SelectTabAction{tab});
+  tab_ = tab;
+  pages_->setCurrentIndex(index);
+  rebuildMenus();
+  updateFab();
+  emit stateChanged();
+}
+
+void HomePage::onHomeMenuSelected(int destination) {
+  closeDrawer();
+  switch (destination) {
+    case 0:
+    case 1:
+    case 2: selectHomeTab(destination); break;
+    case 3: openSettingsPage(*this); break;
+    case 4: {
+      // The about page shows the icon: it is loaded before the page opens.
+      loadAppIconImage(devicePixelRatioF());
+      if (isShown()) openAboutPage(*this);
+      break;
+    }
+    case 5: confirmRestartServer(); break;
+    default: break;
+  }
+}
+
+QCoro::Task<void> HomePage::confirmRestartServer() {
+  QPointer<HomePage> self(this);
+  AppContainer& c = container();
+  Navigator& nav = navigator();
+  const TextCatalog& t = texts();
+  auto sheet = showMessageSheet(nav, t.serverError.serverFailure, t.serverError.serverFailureHint,
+                                t.serverError.restartServerLabel, true);
+  const std::optional<bool> confirmed = co_await std::move(sheet);
+  if (confirmed != true) co_return;
+  try {
+    auto restart = c.read(serverProvider).restartServer();
+    co_await std::move(restart);
+    if (self && self->isShown()) qb::showInfoMessage(nav, currentTranslations(c).settings.serverRestarted);
+    auto refresh = runService(c, &ShellServices::refreshAndAnnounce);
+    co_await std::move(refresh);
+  } catch (const std::exception& e) {
+    if (self && self->isShown()) qb::showMessage(nav, QString::fromUtf8(e.what()));
+  }
+}
+
+void HomePage::openDrawer() {
+  if (drawer_) return;
+  const TextCatalog& t = texts();
+  drawerMenu_ = new HomeMenu(t.appName, menuEntries(t), int(tab_), [this]() -> const ColorScheme& { return scheme(); });
+  connect(drawerMenu_, &HomeMenu::destinationSelected, this, [this](int index) { onHomeMenuSelected(index); });
+  auto* drawer = new HomeDrawer(this, drawerMenu_);
+  drawer_ = drawer;
+  drawer->show();
+  drawer->raise();
+  if (!drawerMenu_->items().isEmpty()) drawerMenu_->items().front()->setFocus();
+  emit stateChanged();
+}
+
+void HomePage::closeDrawer() {
+  if (!drawer_) return;
+  drawer_->hide();
+  drawer_->deleteLater();
+  drawer_ = nullptr;
+  drawerMenu_ = nullptr;
+  emit stateChanged();
+}
+
+void HomePage::setDragging(bool dragging) {
+  if (dragging == dragging_) return;
+  dragging_ = dragging;
+  placeOverlays();
+  dropOverlay_->setVisible(dragging);
+  emit stateChanged();
+}
+
+void HomePage::dragEnterEvent(QDragEnterEvent* event) {
+  if (!event->mimeData()->hasUrls()) return;
+  event->acceptProposedAction();
+  setDragging(true);
+}
+
+void HomePage::dragLeaveEvent(QDragLeaveEvent*) { setDragging(false); }
+
+void HomePage::dropEvent(QDropEvent* event) {
+  setDragging(false);
+  if (!event->mimeData()->hasUrls()) return;
+  // The files are not read.
+  event->acceptProposedAction();
+  if (isShown()) qb::showMessage(navigator(), texts().clipboardTab.filesNotSupported);
+}
+
+QCoro::Task<void> confirmClearHistory(QWidget* context, AppContainer& container, std::optional<QString> fingerprint,
+                                      std::optional<QString> name) {
+  QPointer<QWidget> page(context);
+  Navigator* nav = Navigator::of(context);
+  if (!nav) co_return;
+  QPointer<Navigator> navigator(nav);
+  const TextCatalog& t = currentTranslations(container);
+  const QString label = name.value_or(fingerprint.value_or(QString()));
+  const QString title = fingerprint ? t.history.clearHistoryForQuestion(label) : t.history.clearHistoryQuestion;
+  auto dialog = showConfirmDialog(*nav, t, title, t.dialogs.actionCannotBeUndone);
+  const std::optional<bool> confirmed = co_await std::move(dialog);
+  if (confirmed != true) co_return;
+  try {
+    if (fingerprint) {
+      const QString wanted = *fingerprint;
+      auto removal = container.read(historyProvider).removeHistoryEntries(
+          [wanted](const ClipboardEntry& entry) { return entry.fingerprint == wanted; });
+      co_await std::move(removal);
+    } else {
+      auto clearing = container.read(historyProvider).clearHistory();
+      co_await std::move(clearing);
+    }
+  } catch (const std::exception& e) {
+    if (page && navigator && navigator->isShown(page)) qb::showMessage(*navigator, QString::fromUtf8(e.what()));
+    co_return;
+  }
+  if (!page || !navigator || !navigator->isShown(page)) co_return;
+  const TextCatalog& now = currentTranslations(container);
+  qb::showInfoMessage(*navigator, fingerprint ? now.history.historyClearedFor(label) : now.history.historyCleared);
+}
+
+}  // namespace qb

@@ -1,0 +1,138 @@
+#pragma once
+
+// The one page under the shell: the clipboard, history and devices tabs, the menu (drawer or side
+// menu), a floating button per tab, the server-down entry with its restart flow and a drop target
+// that tells the user that files are not supported.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+#include "clipboard/ClipboardUi.h"
+#include "core/AppContainer.h"
+#include "core/State.h"
+#include "core/model/Enums.h"
+
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+class QVariantAnimation;
+
+namespace qb {
+
+class AppRoot;
+class HomeMenu;
+class HomeNavigationBar;
+class Navigator;
+class TextCatalog;
+struct ColorScheme;
+
+// Whether the first-frame work ran for a container, and whether it has finished. Kept in the
+// container so a home page built anew (a new language) does not start the services twice.
+struct HomeStart {
+  bool started = false;
+  bool initialised = false;
+  bool operator==(const HomeStart&) const = default;
+};
+
+inline const Provider<Store<HomeStart>> homeStartProvider{
+    "homeStartProvider", [](AppContainer&) { return std::make_shared<Store<HomeStart>>(); }};
+
+class HomePage : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kSideMenuWidth = 220;
+  static constexpr int kDrawerWidth = 304;
+
+  explicit HomePage(AppRoot& root, QWidget* parent = nullptr);
+  ~HomePage() override;
+
+  AppRoot& root() const { return root_; }
+  AppContainer& container() const;
+  Navigator& navigator() const;
+  const TextCatalog& texts() const;
+  const ColorScheme& scheme() const;
+
+  HomeTab currentTab() const { return tab_; }
+  bool isDragging() const { return dragging_; }
+  bool isInitialised() const;
+  // Initialised and no server state.
+  bool isServerDown() const;
+  bool isNarrow() const { return narrow_; }
+  bool isDrawerOpen() const { return drawer_ != nullptr; }
+  // Still on screen as the navigator's home (messages after an await only then).
+  bool isShown() const;
+
+  QWidget* tabPage(HomeTab tab) const;
+  QWidget* currentTabPage() const;
+  QToolButton* floatingButton() const { return fab_; }
+  QWidget* appBar() const { return appBar_; }
+  QToolButton* appBarAction() const { return appBarAction_; }
+  HomeMenu* sideMenu() const { return sideMenu_; }
+  HomeMenu* drawerMenu() const { return drawerMenu_; }
+  HomeNavigationBar* navigationBar() const { return navBar_; }
+  QWidget* dropOverlay() const { return dropOverlay_; }
+
+  // Tab index 0 clipboard, 1 history, 2 devices.
+  void selectHomeTab(int index);
+  // Menu destinations: 0-2 the tabs, 3 settings, 4 about, 5 the server-failure sheet.
+  void onHomeMenuSelected(int destination);
+  QCoro::Task<void> confirmRestartServer();
+  void openDrawer();
+  void closeDrawer();
+
+  // The page as the target of an operation's messages (shown only while the page is shown).
+  std::shared_ptr<ClipboardUiContext> uiContext();
+
+ signals:
+  // The tab, the server-down flag, the dragging flag or the layout changed.
+  void stateChanged();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void buildChrome();
+  void rebuildMenus();
+  void updateFab();
+  void placeOverlays();
+  void setDragging(bool dragging);
+  void runFirstFrame();
+  void onFabPressed();
+
+  AppRoot& root_;
+  HomeTab tab_ = HomeTab::clipboard;
+  bool dragging_ = false;
+  bool narrow_ = false;
+  bool chromeBuilt_ = false;
+  bool serverDown_ = false;
+  QWidget* sideMenuHolder_ = nullptr;
+  HomeMenu* sideMenu_ = nullptr;
+  QWidget* appBar_ = nullptr;
+  QLabel* appBarTitle_ = nullptr;
+  QToolButton* appBarAction_ = nullptr;
+  QWidget* body_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+  HomeNavigationBar* navBar_ = nullptr;
+  QToolButton* fab_ = nullptr;
+  QWidget* dropOverlay_ = nullptr;
+  QPointer<QWidget> drawer_;
+  HomeMenu* drawerMenu_ = nullptr;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// Asks before clearing the history: of every device without a fingerprint, else of that device
+// (named `name`, or the fingerprint when no name is given).
+QCoro::Task<void> confirmClearHistory(QWidget* context, AppContainer& container,
+                                      std::optional<QString> fingerprint = std::nullopt,
+                                      std::optional<QString> name = std::nullopt);
+
+}  // namespace qb
