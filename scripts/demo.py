@@ -57,8 +57,7 @@ def main():
     parser.add_argument("--for", dest="seconds", type=int, default=0)
     options = parser.parse_args()
     with sb.Sandbox(options.hosts, tag="demo") as sandbox:
-        base = 90 + os.getpid() % 300
-        nodes = [ExchangeNode(sandbox, i + 1, options.node, base + i) for i in range(options.hosts)]
+        nodes = [ExchangeNode(sandbox, i + 1, options.node) for i in range(options.hosts)]
         follow = Follower(nodes)
         try:
             for i, node in enumerate(nodes):

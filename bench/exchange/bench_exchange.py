@@ -322,9 +322,8 @@ def main():
     options = parser.parse_args()
     sizes = [int(x) for x in options.sizes.split(",") if x.strip()]
     with sb.Sandbox(2, tag="bx") as sandbox:
-        base = 500 + os.getpid() % 300
-        a = ExchangeNode(sandbox, 1, options.node, base)
-        b = ExchangeNode(sandbox, 2, options.node, base + 1)
+        a = ExchangeNode(sandbox, 1, options.node)
+        b = ExchangeNode(sandbox, 2, options.node)
         a.start()
         b.start()
         fp_b = pair(sandbox, a, b)

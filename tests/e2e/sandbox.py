@@ -13,6 +13,7 @@ import json
 import os
 import re
 import secrets
+import select
 import shutil
 import signal
 import socket
@@ -155,6 +156,25 @@ class Sandbox:
             _live_sandboxes.remove(self)
             if os.environ.get("QB_E2E_KEEP") is None:
                 shutil.rmtree(self.workdir, ignore_errors=True)
+
+
+def start_xvfb(sandbox, i, size=(1280, 1024), stderr=subprocess.DEVNULL):
+    """Starts an X server (Xvfb) inside host i; returns (process, display name such as ":12").
+
+    Xvfb picks a free display number itself and reports it, so X servers that tests running
+    beside this one start cannot collide with it. Its socket is a file, reachable from every
+    namespace."""
+    reader, writer = os.pipe()
+    process = sandbox.spawn(i, ["Xvfb", "-displayfd", str(writer), "-nolisten", "tcp", "-screen", "0",
+                                "%dx%dx24" % tuple(size)],
+                            stdout=subprocess.DEVNULL, stderr=stderr, pass_fds=(writer,))
+    os.close(writer)
+    with os.fdopen(reader) as numbers:
+        ready, _, _ = select.select([numbers], [], [], 30)
+        number = numbers.readline().strip() if ready else ""
+    if not number.isdigit():
+        raise AssertionError("Xvfb in %s reported no display number" % sandbox.namespace(i))
+    return process, ":" + number
 
 
 def server_fingerprint(sandbox, from_host, ip, port, timeout=5):

@@ -11,7 +11,6 @@ import ctypes.util
 import json
 import os
 import re
-import select
 import shutil
 import subprocess
 import sys
@@ -52,19 +51,7 @@ class Display:
                 raise AssertionError("%s is missing (scripts/setup installs it)" % tool)
         self.box = box
         self.host = host
-        # Xvfb picks a free display number itself and reports it: no race with other X servers
-        # that tests running beside this one start.
-        reader, writer = os.pipe()
-        self.xvfb = box.spawn(host, ["Xvfb", "-displayfd", str(writer), "-nolisten", "tcp", "-screen", "0",
-                                     "%dx%dx24" % SCREEN],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(writer,))
-        os.close(writer)
-        with os.fdopen(reader) as numbers:
-            ready, _, _ = select.select([numbers], [], [], 30)
-            number = numbers.readline().strip() if ready else ""
-        if not number.isdigit():
-            raise AssertionError("Xvfb reported no display number")
-        self.name = ":" + number
+        self.xvfb, self.name = sb.start_xvfb(box, host, SCREEN)
         deadline = time.time() + 20
         while self.x(["xwininfo", "-root"]).returncode != 0:
             if time.time() > deadline or self.xvfb.poll() is not None:

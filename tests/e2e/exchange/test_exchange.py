@@ -20,28 +20,26 @@ import sandbox as sb  # noqa: E402
 
 
 class ExchangeNode(sb.Node):
-    def __init__(self, sandbox, i, program, display):
+    def __init__(self, sandbox, i, program):
         super().__init__(sandbox, i, program, args=("-v",))
-        self.display = display
+        self.display = None
         self.xvfb = None
 
     def environment(self):
         env = super().environment()
         env["QT_QPA_PLATFORM"] = "xcb"
-        env["DISPLAY"] = ":%d" % self.display
+        env["DISPLAY"] = self.display
         return env
 
     def start(self):
-        self.xvfb = self.sandbox.spawn(self.host, ["Xvfb", ":%d" % self.display, "-nolisten", "tcp",
-                                                  "-screen", "0", "1280x1024x24"],
-                                       stdout=subprocess.DEVNULL,
-                                       stderr=open(os.path.join(self.home, "xvfb.log"), "wb"))
-        socket_path = "/tmp/.X11-unix/X%d" % self.display
+        self.xvfb, self.display = sb.start_xvfb(self.sandbox, self.host,
+                                                stderr=open(os.path.join(self.home, "xvfb.log"), "wb"))
+        socket_path = "/tmp/.X11-unix/X%s" % self.display[1:]
         deadline = time.time() + 20
         while not os.path.exists(socket_path):
-            if time.time() > deadline:
+            if time.time() > deadline or self.xvfb.poll() is not None:
                 with open(os.path.join(self.home, "xvfb.log"), errors="replace") as f:
-                    raise AssertionError("Xvfb :%d did not start: %s" % (self.display, f.read()[-2000:]))
+                    raise AssertionError("Xvfb %s did not start: %s" % (self.display, f.read()[-2000:]))
             time.sleep(0.1)
         super().start()
         self.wait_for(r"^READY$", 60)
@@ -60,7 +58,7 @@ class ExchangeNode(sb.Node):
         self.process.stdin.flush()
 
     def xclip(self, args, data=None):
-        env = {"DISPLAY": ":%d" % self.display, "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+        env = {"DISPLAY": self.display, "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
         if data is not None:
             # xclip stays to serve the selection; it ends when another owner takes it.
             p = subprocess.Popen(self.sandbox.command(self.host, ["env", "-i"] + ["%s=%s" % kv for kv in env.items()]
@@ -142,10 +140,9 @@ def main():
         return 1
     passed = failed = 0
     with sandbox:
-        base = 40 + os.getpid() % 400
-        a = ExchangeNode(sandbox, 1, options.node, base)
-        b = ExchangeNode(sandbox, 2, options.node, base + 1)
-        c = ExchangeNode(sandbox, 3, options.node, base + 2)
+        a = ExchangeNode(sandbox, 1, options.node)
+        b = ExchangeNode(sandbox, 2, options.node)
+        c = ExchangeNode(sandbox, 3, options.node)
         nodes = [a, b, c]
         try:
             for n in nodes:

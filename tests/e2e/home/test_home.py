@@ -97,10 +97,9 @@ def main():
         os.makedirs(shots, exist_ok=True)
     passed = failed = 0
     with sandbox:
-        base = 440 + os.getpid() % 400
-        a = HomeNode(sandbox, 1, options.node, base)
-        b = HomeNode(sandbox, 2, options.node, base + 1)
-        c = HomeNode(sandbox, 3, options.node, base + 2)
+        a = HomeNode(sandbox, 1, options.node)
+        b = HomeNode(sandbox, 2, options.node)
+        c = HomeNode(sandbox, 3, options.node)
         try:
             for n in (a, b, c):
                 n.start()
