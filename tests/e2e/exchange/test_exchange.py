@@ -32,6 +32,14 @@ class ExchangeNode(sb.Node):
         return env
 
     def start(self):
+        self.start_display()
+        super().start()
+        self.wait_for(r"^READY$", 60)
+        self.port = int(re.search(r"Port: (\d+)", self.wait_for(r"Server started\. \(Port: \d+")[0]).group(1))
+        return self
+
+    def start_display(self):
+        """The X display of this instance: an Xvfb of its own inside its host."""
         self.xvfb, self.display = sb.start_xvfb(self.sandbox, self.host,
                                                 stderr=open(os.path.join(self.home, "xvfb.log"), "wb"))
         socket_path = "/tmp/.X11-unix/X%s" % self.display[1:]
@@ -41,10 +49,6 @@ class ExchangeNode(sb.Node):
                 with open(os.path.join(self.home, "xvfb.log"), errors="replace") as f:
                     raise AssertionError("Xvfb %s did not start: %s" % (self.display, f.read()[-2000:]))
             time.sleep(0.1)
-        super().start()
-        self.wait_for(r"^READY$", 60)
-        self.port = int(re.search(r"Port: (\d+)", self.wait_for(r"Server started\. \(Port: \d+")[0]).group(1))
-        return self
 
     def stop(self):
         super().stop()
