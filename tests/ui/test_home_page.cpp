@@ -71,6 +71,18 @@ class HomePageTest : public QObject {
     if (!narrow) {
       QCOMPARE(home->sideMenu()->parentWidget()->width(), HomePage::kSideMenuWidth);
       QCOMPARE(menuLabels(home->sideMenu()).mid(0, 5), (QStringList{"Clipboard", "History", "Devices", "Settings", "About"}));
+      // A rebuilt menu (a new theme) takes the old one's place: its entries stack from a gap of 12
+      // at the top, each whole and below the last.
+      shell.root->setThemeSelection({ThemeMode::dark, std::nullopt});
+      QCoreApplication::processEvents();
+      QTest::qWait(20);
+      int bottom = 12;
+      for (NavMenuItem* item : home->sideMenu()->items()) {
+        const QRect at(item->mapTo(home, QPoint()), item->size());
+        QVERIFY2(at.top() >= bottom && at.height() == 56, qPrintable(item->destination().label));
+        bottom = at.bottom() + 1;
+      }
+      QCOMPARE(home->sideMenu()->items().first()->mapTo(home, QPoint()).y(), 12);
     }
     QCOMPARE(home->floatingButton()->toolTip(), QStringLiteral("Clipboard Options"));
   }

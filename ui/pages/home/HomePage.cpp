@@ -385,7 +385,12 @@ void HomePage::rebuildMenus() {
     sideEntries << HomeMenu::Entry{};
     sideEntries << HomeMenu::Entry{5, {Glyph::warning, Glyph::warning, t.general.error, true}};
   }
-  if (sideMenu_) sideMenu_->deleteLater();
+  if (sideMenu_) {
+    // Out of the holder's layout at once; deleted later, since its own click may have led here.
+    sideMenuHolder_->layout()->removeWidget(sideMenu_);
+    sideMenu_->hide();
+    sideMenu_->deleteLater();
+  }
   sideMenu_ = new HomeMenu(std::nullopt, sideEntries, int(tab_), schemeOf);
   connect(sideMenu_, &HomeMenu::destinationSelected, this, [this](int index) { onHomeMenuSelected(index); });
   sideMenuHolder_->layout()->addWidget(sideMenu_);
