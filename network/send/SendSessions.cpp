@@ -50,10 +50,11 @@ void SendSessionsNotifier::cancelSendSession(const QString& sessionId) {
 
 void SendSessionsNotifier::removeSendSession(const QString& sessionId) {
   if (!state().contains(sessionId)) return;
-  progress_.removeTransferProgress(sessionId);
+  // The session first: with its progress gone while it still stood, a card would spin for a moment.
   SendSessionMap next = state();
   next.remove(sessionId);
   setState(std::move(next));
+  progress_.removeTransferProgress(sessionId);
 }
 
 }  // namespace qb

@@ -328,9 +328,16 @@ class ClipboardTabTest : public QObject {
     QCOMPARE(paste->shownPercent().value_or(-1), percent);
     QCOMPARE(paste->isSpinning(), percent < 0);
     QVERIFY(!shell.list()->visibleRows().front()->card()->copyButton()->progress());
+    // The end of the session takes the indicator away without a spinning moment in between.
+    QList<std::optional<double>> shown;
+    QObject watcher;
+    const auto sample = [&shown, paste] { shown << paste->progress(); };
+    sessions.listen(&watcher, [sample](const SendSessionMap&) { sample(); });
+    QObject::connect(&transfer, &TransferProgressNotifier::changed, &watcher, sample);
     sessions.removeSendSession("s1");
     QCoreApplication::processEvents();
     QVERIFY(!paste->progress());
+    for (const std::optional<double>& value : shown) QVERIFY2(!value, qPrintable(QString::number(value.value_or(-1))));
   }
 
   void receiveProgress() {
