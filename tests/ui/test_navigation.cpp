@@ -14,10 +14,10 @@ using namespace qb;
 using namespace qb::test;
 
 namespace qb {
-class SettingsPage : public QLabel {
+class SamplePage : public QLabel {
   Q_OBJECT
  public:
-  SettingsPage() : QLabel(QStringLiteral("settings")) { setAutoFillBackground(true); }
+  SamplePage() : QLabel(QStringLiteral("sample")) { setAutoFillBackground(true); }
 };
 }  // namespace qb
 
@@ -28,9 +28,9 @@ class NavigationTest : public QObject {
 
   void pushPageUsesPlatformTransitionAndNamesRouteAfterType() {
     Shell shell;
-    auto* page = new SettingsPage;
+    auto* page = new SamplePage;
     auto result = capture(shell.nav().pushPage(page));
-    QCOMPARE(shell.nav().topRouteName(), QStringLiteral("SettingsPage"));
+    QCOMPARE(shell.nav().topRouteName(), QStringLiteral("SamplePage"));
     QCOMPARE(shell.nav().transitionOf(page), std::optional(PageTransition::platform()));
     QVERIFY(shell.nav().isShown(page));
     QVERIFY(!result->done);
@@ -54,7 +54,7 @@ class NavigationTest : public QObject {
     QFETCH(int, forward);
     Shell shell;
     const PageTransition transition{PageTransition::Kind(kind), forward};
-    auto* page = new SettingsPage;
+    auto* page = new SamplePage;
     auto result = capture(pushPage(shell.nav(), [page] { return page; }, transition));
     QCOMPARE(shell.nav().transitionOf(page), std::optional(transition));
     QCOMPARE(transition.forwardMs(), forward);
@@ -72,7 +72,7 @@ class NavigationTest : public QObject {
     QCOMPARE(shell.nav().routeCount(), 1);
     QCOMPARE(shell.nav().topRoute(), home);
 
-    auto* page = new SettingsPage;
+    auto* page = new SamplePage;
     auto pageResult = capture(shell.nav().pushPage(page));
     auto dialogResult = capture(showConfirmDialog(shell.nav(), shell.root->texts(), QStringLiteral("Delete?")));
     QCOMPARE(shell.nav().topRouteKind(), RouteKind::dialog);

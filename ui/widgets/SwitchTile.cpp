@@ -1,5 +1,6 @@
 #include "ui/widgets/SwitchTile.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
@@ -28,8 +29,21 @@ SwitchTile::SwitchTile(const QString& label, std::function<const ColorScheme&()>
   });
 }
 
+namespace {
+constexpr int kIconSize = 24;
+constexpr int kIconGap = 16;
+}  // namespace
+
 QSize SwitchTile::sizeHint() const {
-  return {fontMetrics().horizontalAdvance(text()) + 24 + 16 + 52 + 24, std::max(56, fontMetrics().height() + 24)};
+  const int icon = leading_ ? kIconSize + kIconGap : 0;
+  return {fontMetrics().horizontalAdvance(text()) + 24 + icon + 16 + 52 + 24, std::max(56, fontMetrics().height() + 24)};
+}
+
+void SwitchTile::setLeadingIcon(LeadingIcon icon, bool mirrored) {
+  leading_ = std::move(icon);
+  leadingMirrored_ = mirrored;
+  updateGeometry();
+  update();
 }
 
 void SwitchTile::showValue(bool on) {
@@ -52,7 +66,14 @@ void SwitchTile::paintEvent(QPaintEvent*) {
   }
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   const QRectF track(rtl ? 24 : width() - 24 - 52, (height() - 32) / 2.0, 52, 32);
-  const QRectF textBox(rtl ? track.right() + 16 : 24, 0, width() - 24 - 16 - 52 - 24, height());
+  const int icon = leading_ ? kIconSize + kIconGap : 0;
+  const QRectF textBox(rtl ? track.right() + 16 : 24 + icon, 0, width() - 24 - 16 - 52 - 24 - icon, height());
+  if (leading_) {
+    const QRectF iconBox(rtl ? width() - 24 - kIconSize : 24, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
+    QImage image = leading_(s.onSurfaceVariant, kIconSize, devicePixelRatioF()).toImage();
+    if (leadingMirrored_) image = image.mirrored(false, true);
+    p.drawImage(iconBox, image);
+  }
   p.setPen(s.onSurface);
   p.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextWordWrap, text());
 

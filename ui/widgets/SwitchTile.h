@@ -1,8 +1,11 @@
 #pragma once
 
-// A list row with a label and a switch at its end; the whole row toggles.
+// A list row with a label and a switch at its end, optionally with a leading icon; the whole row
+// toggles.
 
 #include <QVariantAnimation>
+
+#include <QPixmap>
 
 #include <functional>
 
@@ -18,6 +21,10 @@ class SwitchTile : public HoverButton {
   QSize sizeHint() const override;
   // Shows a value without reporting it as a toggle.
   void showValue(bool on);
+  // An icon before the label, drawn in the label's colour; `mirrored` draws it upside down.
+  using LeadingIcon = std::function<QPixmap(const QColor& color, int size, qreal devicePixelRatio)>;
+  void setLeadingIcon(LeadingIcon icon, bool mirrored = false);
+  bool hasLeadingIcon() const { return bool(leading_); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -25,6 +32,8 @@ class SwitchTile : public HoverButton {
  private:
   std::function<const ColorScheme&()> scheme_;
   QVariantAnimation* knob_;
+  LeadingIcon leading_;
+  bool leadingMirrored_ = false;
 };
 
 }  // namespace qb

@@ -1,0 +1,92 @@
+// Draws the settings page and its dialogs in a real X window and keeps pictures of them: light
+// and dark, narrow and wide, in Arabic (right to left), and with the keyboard focus walking the
+// page. The pictures go to $QB_SCREENSHOT_DIR when it is set, else to a temporary folder.
+
+#include <QDir>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "tests/ui/SettingsTestSupport.h"
+#include "texts/locales/LocaleSettings.h"
+#include "ui/pages/settings/PortDiscoveryDialog.h"
+#include "ui/pages/settings/SettingsDialogs.h"
+#include "ui/widgets/FocusRing.h"
+
+using namespace qb;
+using namespace qb::test;
+
+class SettingsScreensTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY2(QGuiApplication::platformName() == QStringLiteral("xcb"), "needs an X server (run under xvfb-run)");
+    const QString dir = qEnvironmentVariable("QB_SCREENSHOT_DIR");
+    folder_ = dir.isEmpty() ? temp_.path() : dir;
+    QDir().mkpath(folder_);
+  }
+
+  void screens_data() {
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("tabs");
+    const QSize wide(1000, 760), narrow(400, 700);
+    for (bool dark : {false, true}) {
+      const QString mode = dark ? "dark" : "light";
+      QTest::newRow(qPrintable("page-wide-" + mode)) << "page" << dark << wide << "en" << 0;
+      QTest::newRow(qPrintable("page-narrow-" + mode)) << "page" << dark << narrow << "en" << 0;
+      QTest::newRow(qPrintable("page-end-" + mode)) << "page-end" << dark << wide << "en" << 0;
+      QTest::newRow(qPrintable("port-" + mode)) << "port" << dark << wide << "en" << 0;
+      QTest::newRow(qPrintable("value-" + mode)) << "value" << dark << wide << "en" << 0;
+      QTest::newRow(qPrintable("theme-" + mode)) << "theme" << dark << wide << "en" << 0;
+    }
+    QTest::newRow("page-focus-light") << "page" << false << wide << "en" << 5;
+    QTest::newRow("port-narrow-light") << "port" << false << narrow << "en" << 0;
+    QTest::newRow("page-ar-light") << "page" << false << wide << "ar" << 0;
+    QTest::newRow("port-ar-dark") << "port" << true << wide << "ar" << 0;
+    QTest::newRow("page-de-dark") << "page" << true << wide << "de" << 0;
+    QTest::newRow("page-ja-light") << "page" << false << narrow << "ja" << 0;
+  }
+
+  void screens() {
+    QFETCH(QString, frame);
+    QFETCH(bool, dark);
+    QFETCH(QSize, size);
+    QFETCH(QString, locale);
+    QFETCH(int, tabs);
+    SettingsShell shell(size);
+    testing::await(shell.settings().set(settings::themeMode, dark ? ThemeMode::dark : ThemeMode::light));
+    testing::await(shell.settings().set(settings::primaryColor, QColor(0xFF3F51B5)));
+    testing::await(shell.settings().set(settings::deviceName, QStringLiteral("Office PC on the second floor, by the window")));
+    if (locale != "en") testing::await(shell.container().read(localeSettingsProvider).setLocale(*appLocaleFromTag(locale)));
+    SettingsPage* page = shell.open();
+    QVERIFY(page);
+    QTest::qWait(400);
+    if (frame == "page-end") {
+      auto* body = page->body()->findChild<QScrollBar*>();
+      if (body) body->setValue(body->maximum());
+    } else if (frame == "port") {
+      QTest::mouseClick(page->entry(QStringLiteral("portDiscovery")), Qt::LeftButton);
+    } else if (frame == "value") {
+      QTest::mouseClick(page->entry(QStringLiteral("historyDepth")), Qt::LeftButton);
+    } else if (frame == "theme") {
+      QTest::mouseClick(page->entry(QStringLiteral("theme")), Qt::LeftButton);
+    }
+    QTest::qWait(400);
+    for (int i = 0; i < tabs; ++i) QTest::keyClick(shell.root->windowHandle(), Qt::Key_Tab);
+    if (tabs > 0) QTRY_VERIFY(shell.root->focusRing().target() != nullptr);
+    QTest::qWait(100);
+    const QImage image = shell.root->grab().toImage();
+    QVERIFY(image.save(folder_ + "/settings-" + QString::fromLatin1(QTest::currentDataTag()) + ".png"));
+  }
+
+ private:
+  QTemporaryDir temp_;
+  QString folder_;
+};
+
+QTEST_MAIN(SettingsScreensTest)
+#include "xvfb_test_settings_screens.moc"

@@ -1,0 +1,19 @@
+#pragma once
+
+// The leading icons of the settings page and its dialogs, drawn as vectors in a given colour.
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+namespace qb {
+
+enum class SettingsGlyph {
+  language, theme, palette, autostart, background, formatting, saveHistory, historyDepth, clearHistory, deviceName,
+  portDiscovery, hideUnpaired, blockPairing, networkLog, editTranslation
+};
+
+QPixmap settingsGlyphPixmap(SettingsGlyph glyph, const QColor& color, int size, qreal devicePixelRatio = 1.0);
+QIcon settingsGlyphIcon(SettingsGlyph glyph, const QColor& color, int size = 24);
+
+}  // namespace qb
