@@ -11,8 +11,9 @@
 #include "desktop/Autostart.h"
 #include "tests/ui/SettingsTestSupport.h"
 #include "texts/TextCatalog.h"
-#include "texts/locales/LocaleSettings.h"
+#include "locales/LocaleSettings.h"
 #include "ui/nav/MessageBar.h"
+#include "ui/pages/home/HomePage.h"
 #include "ui/pages/settings/SettingsDialogs.h"
 
 using namespace qb;
@@ -356,6 +357,41 @@ class SettingsPageTest : public QObject {
     QTest::mouseClick(shell.top<ThemeDialog>()->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!shell.top<ThemeDialog>());
     QCOMPARE(shell.store().getString(QStringLiteral("theme_mode")), std::optional<QString>(stored));
+  }
+
+  void clearNowAsksFirst_data() {
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("OK clears") << true;
+    QTest::newRow("Cancel keeps") << false;
+  }
+  void clearNowAsksFirst() {
+    QFETCH(bool, confirm);
+    SettingsShell shell;
+    auto& history = shell.container().read(historyProvider);
+    ClipboardEntry entry;
+    entry.id = QStringLiteral("e1");
+    entry.text = QStringLiteral("kept or not");
+    entry.fingerprint = QStringLiteral("A");
+    entry.timestamp = DateTime::currentDateTime();
+    testing::await(history.addHistoryEntry(entry));
+    SettingsPage* page = shell.open();
+    QTest::mouseClick(page->entry(QStringLiteral("clearHistory")), Qt::LeftButton);
+    QTRY_VERIFY(shell.top<ConfirmDialog>());
+    QTest::mouseClick(confirm ? shell.top<ConfirmDialog>()->okButton() : shell.top<ConfirmDialog>()->cancelButton(),
+                      Qt::LeftButton);
+    QTRY_VERIFY(!shell.top<ConfirmDialog>());
+    QTRY_COMPARE(history.state().isEmpty(), confirm);
+  }
+
+  void homeMenuOpensThePage() {
+    SettingsShell shell;
+    auto* home = qobject_cast<HomePage*>(shell.nav().home());
+    QVERIFY(home);
+    home->onHomeMenuSelected(3);
+    QTRY_VERIFY(shell.top<SettingsPage>());
+    // Back returns to the home page.
+    QTest::mouseClick(shell.top<SettingsPage>()->backButton(), Qt::LeftButton);
+    QTRY_COMPARE(shell.nav().routeCount(), 1);
   }
 
   void firstRunNotice_data() {

@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "tests/ui/SettingsTestSupport.h"
-#include "texts/locales/LocaleSettings.h"
+#include "locales/LocaleSettings.h"
 #include "ui/pages/settings/PortDiscoveryDialog.h"
 #include "ui/pages/settings/SettingsDialogs.h"
 #include "ui/widgets/FocusRing.h"

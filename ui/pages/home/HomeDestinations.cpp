@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+#include "ui/AppRoot.h"
 #include "ui/pages/home/HomePage.h"
+#include "ui/pages/settings/SettingsPage.h"
 
 namespace qb {
 
@@ -23,7 +25,7 @@ QWidget* buildDevicesTab(HomePage&) { return emptyTab("DevicesTab"); }
 
 std::optional<HistoryDeviceChoice> chosenHistoryDevice(QWidget*) { return std::nullopt; }
 
-void openSettingsPage(HomePage&) {}
+void openSettingsPage(HomePage& home) { openSettings(home.root().navigator(), home.container()); }
 
 void openAboutPage(HomePage&) {}
 

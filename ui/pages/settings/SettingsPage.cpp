@@ -11,9 +11,10 @@
 #include "network/NetworkProviders.h"
 #include "network/discovery/DiscoveryProviders.h"
 #include "texts/TextCatalog.h"
-#include "texts/locales/LocaleSettings.h"
+#include "locales/LocaleSettings.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/nav/Navigator.h"
+#include "ui/pages/home/HomePage.h"
 #include "ui/pages/settings/PortDiscoveryDialog.h"
 #include "ui/pages/settings/SettingsDialogs.h"
 #include "ui/pages/settings/SettingsWidgets.h"
@@ -168,7 +169,8 @@ void SettingsPage::build() {
   SettingsSection* history = section(t.general.history);
   plain(history, QStringLiteral("historyDepth"), SettingsGlyph::historyDepth, s.numberOfSavedItems, QString(),
         [this] { editHistoryDepth(); });
-  plain(history, QStringLiteral("clearHistory"), SettingsGlyph::clearHistory, s.clearNow, std::nullopt, [] {});
+  plain(history, QStringLiteral("clearHistory"), SettingsGlyph::clearHistory, s.clearNow, std::nullopt,
+        [this] { confirmClearHistory(this, container_); });
 
   SettingsSection* network = section(s.network);
   plain(network, QStringLiteral("deviceName"), SettingsGlyph::deviceName, t.deviceEdit.deviceName, QString(),
