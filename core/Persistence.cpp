@@ -1,5 +1,6 @@
 #include "core/Persistence.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,8 @@
 
 #include <limits>
 
+#include "core/Logger.h"
+#include "core/StoreRecovery.h"
 #include "platform/SystemInfo.h"
 
 namespace qb {
@@ -31,6 +34,10 @@ QCoro::Task<std::unique_ptr<SettingsStore>> SettingsStore::open(QString filePath
           QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(filePath), file.errorString()).toStdString());
     }
     const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+      throw SettingsStoreError(
+          QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(filePath), file.errorString()).toStdString());
+    }
     if (!bytes.trimmed().isEmpty()) {
       Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, /*allow_exceptions=*/false);
       if (parsed.is_discarded()) {
@@ -66,18 +73,26 @@ void SettingsStore::write(const Json& values) const {
     throw SettingsStoreError(
         QStringLiteral("Cannot create folder %1").arg(QDir::toNativeSeparators(info.absolutePath())).toStdString());
   }
+  // Unbuffered: a buffered QSaveFile flushes its last bytes inside commit(), loses the error of
+  // that flush (a full disk) and renames the short file over the good one.
   QSaveFile file(filePath_);
-  if (!file.open(QIODevice::WriteOnly)) {
+  auto fail = [&] {
     throw SettingsStoreError(
         QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(filePath_), file.errorString()).toStdString());
-  }
+  };
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail();
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   const std::string text = values.dump(-1, ' ', false, Json::error_handler_t::replace);
-  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-      !file.commit()) {
-    throw SettingsStoreError(
-        QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(filePath_), file.errorString()).toStdString());
+  const char* data = text.data();
+  qint64 left = static_cast<qint64>(text.size());
+  // A save file that is not committed is discarded: the store file stays as it was.
+  while (left > 0) {
+    const qint64 written = file.write(data, left);
+    if (written <= 0) fail();
+    data += written;
+    left -= written;
   }
+  if (file.error() != QFileDevice::NoError || !file.flush() || !file.commit()) fail();
 }
 
 QCoro::Task<void> SettingsStore::set(QString key, Json value) {
@@ -255,22 +270,43 @@ QCoro::Task<void> PersistenceService::resetAllData() {
 
 // ---- first start
 
+namespace {
+
+// Moves a store file that cannot be read to "<path>.damaged-<UTC time>"; returns the new path.
+QString moveDamagedStoreAside(const QString& path, const QDateTime& now) {
+  const QString stamp = now.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString target = QStringLiteral("%1.damaged-%2").arg(path, stamp);
+  for (int n = 2; QFileInfo::exists(target); ++n) target = QStringLiteral("%1.damaged-%2-%3").arg(path, stamp).arg(n);
+  if (!QDir().rename(path, target)) {
+    throw SettingsStoreError(
+        QStringLiteral("Cannot move %1 aside").arg(QDir::toNativeSeparators(path)).toStdString());
+  }
+  return target;
+}
+
+}  // namespace
+
 QCoro::Task<std::shared_ptr<PersistenceService>> initPersistence(PersistenceInitSteps steps) {
-  // 1. Open the store; a file that cannot be opened is deleted and the store opened again.
+  // 1. Open the store. A file that exists but cannot be read (damaged, a folder, unreadable) is
+  // moved aside, never deleted: it may hold the identity and the pairings. Then the store is
+  // opened again, empty.
   const QString supportFolder = steps.supportFolder.isEmpty() ? applicationSupportFolder() : steps.supportFolder;
   std::shared_ptr<PersistenceService> service;
+  QString openError;
   try {
     service = co_await PersistenceService::open(supportFolder);
-  } catch (const SettingsStoreError&) {
+  } catch (const SettingsStoreError& e) {
+    openError = QString::fromUtf8(e.what());
   }
+  QString damagedCopy;
   if (!service) {
     const QString path = settingsFilePath(supportFolder);
-    QFile file(path);
-    if (file.exists() && !file.remove()) {
-      throw SettingsStoreError(
-          QStringLiteral("Cannot delete %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()).toStdString());
-    }
+    if (QFileInfo::exists(path)) damagedCopy = moveDamagedStoreAside(path, QDateTime::currentDateTimeUtc());
+    Logger("Init").warning(QStringLiteral("Settings could not be read; moved to %1, starting with new settings.")
+                               .arg(QDir::toNativeSeparators(damagedCopy)),
+                           openError);
     service = co_await PersistenceService::open(supportFolder);
+    if (!damagedCopy.isEmpty()) co_await service->setString(kDamagedStoreCopyKey, damagedCopy);
   }
   PersistenceService& p = *service;
 

@@ -194,7 +194,7 @@ struct PersistenceInitSteps {
   std::function<QString()> deviceName = defaultDeviceName;
 };
 
-// Opens the store (deleting a file that cannot be opened and opening again) and seeds the
+// Opens the store (moving a file that cannot be read aside and opening again, empty) and seeds the
 // first-start values: version, history folder (with the first-run flag), identity, device name.
 // Keys that are present are never changed. Throws when the store cannot be opened twice.
 QCoro::Task<std::shared_ptr<PersistenceService>> initPersistence(PersistenceInitSteps steps);

@@ -1,11 +1,15 @@
 #include "ui/AppRoot.h"
 
+#include "core/StoreRecovery.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/Providers.h"
@@ -24,6 +28,26 @@
 
 namespace qb {
 
+namespace {
+
+// The settings file could not be read at the start and was moved aside: the user learns why the
+// pairings are gone and where the old file is.
+void showDamagedSettingsNotice(AppContainer& container, AppRoot* root) {
+  try {
+    PersistenceService& persistence = container.read(persistenceProvider);
+    const std::optional<QString> copy = persistence.getString(kDamagedStoreCopyKey);
+    if (!copy) return;
+    const QString text = QStringLiteral("The settings could not be read and were moved to %1. "
+                                        "This device starts with new settings: pair your devices again.")
+                             .arg(QDir::toNativeSeparators(*copy));
+    QTimer::singleShot(0, root, [root, text] { root->showMessage(text); });
+    persistence.removeSettingsKey(kDamagedStoreCopyKey);  // not awaited; told once
+  } catch (const std::exception&) {
+    // A container without a settings store (tests).
+  }
+}
+
+}  // namespace
 
 bool systemPrefersDark() {
   const QColor window = QGuiApplication::palette().color(QPalette::Window);
@@ -85,7 +109,9 @@ AppRoot::AppRoot(AppContainer& container, HomeBuilder home, QWidget* parent)
   attachExchangeUi(*this);
   rebuild(false);
   rebuildHome();
+  showDamagedSettingsNotice(container_, this);
 }
+
 
 AppRoot::~AppRoot() {
   if (container_.isBuilt(userMessagesProvider) && container_.read(userMessagesProvider).target() == this)

@@ -111,10 +111,29 @@ class TestProgramStart : public QObject {
             (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser));
   }
 
-  // A store that stays unusable ends the program with an error line and exit code 1.
-  void unusableStoreEndsStart() {
+  // A folder where the store file goes used to end the start; it is moved aside and the program runs.
+  void folderInPlaceOfTheStoreIsMovedAside() {
     QTemporaryDir home;
     QVERIFY(QDir().mkpath(storePath(home.path()) + "/blocked"));
+    ProgramRun run(home.path(), {"-startup"});
+    QVERIFY2(waitForSeededStore(home.path(), run.process()),
+             qPrintable("no seeded store; output: " + run.process().readAll()));
+    QTest::qWait(300);
+    QCOMPARE(run.process().state(), QProcess::Running);
+    const QStringList aside =
+        QDir(QFileInfo(storePath(home.path())).absolutePath()).entryList({"settings.json.damaged-*"}, QDir::Dirs);
+    QCOMPARE(aside.size(), 1);
+  }
+
+  // A store that cannot be written at all (a file where its folder goes) ends the program with
+  // an error line and exit code 1.
+  void unusableStoreEndsStart() {
+    QTemporaryDir home;
+    const QString folder = QFileInfo(storePath(home.path())).absolutePath();
+    QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     ProgramRun run(home.path(), {});
     QVERIFY(run.process().waitForFinished(60'000));
     QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +14,7 @@
 #include <optional>
 
 #include "core/Persistence.h"
+#include "core/StoreRecovery.h"
 
 #include "tests/core/SettingCases.h"
 #include "tests/support/AwaitTask.h"
@@ -146,6 +149,16 @@ class TestPersistence : public QObject {
     QCOMPARE(p->value(settings::historyPath), defaultHistoryFolder(tmp.path()));
     verifyDefaults(*p, true);
     QCOMPARE(storedObject(tmp.path()).value("alias").toString(), QString("Test PC"));
+    // A file that held something is never deleted: it may hold the identity and the pairings.
+    const QStringList aside = QDir(tmp.path()).entryList({"settings.json.damaged-*"}, QDir::Files);
+    if (content.trimmed().isEmpty()) {
+      QVERIFY(aside.isEmpty());
+      QVERIFY(!p->contains(kDamagedStoreCopyKey));
+    } else {
+      QCOMPARE(aside.size(), 1);
+      QCOMPARE(readFile(tmp.filePath(aside.first())), content);
+      QCOMPARE(p->getString(kDamagedStoreCopyKey), std::optional<QString>(tmp.filePath(aside.first())));
+    }
   }
 
   // Values of the wrong type read as the key's default; the file is kept (the keys are present).
@@ -279,11 +292,56 @@ class TestPersistence : public QObject {
     QCOMPARE(p->value(settings::multicastPort), std::optional<int>(50001));
   }
 
-  // A store that stays unusable after the file's deletion ends the start.
-  void unrecoverableStoreThrows() {
+  // A folder where the file goes used to end the start (exit 1); it is moved aside like a damaged file.
+  void folderInPlaceOfTheFileIsMovedAside() {
     QTemporaryDir tmp;
-    QVERIFY(QDir().mkpath(settingsFilePath(tmp.path()) + "/inner"));  // a folder where the file goes
-    QVERIFY_THROWS_EXCEPTION(SettingsStoreError, await(initPersistence(stepsFor(tmp.path()))));
+    QVERIFY(QDir().mkpath(settingsFilePath(tmp.path()) + "/inner"));
+    auto p = await(initPersistence(stepsFor(tmp.path())));
+    QCOMPARE(p->value(settings::deviceName), QString("Test PC"));
+    QVERIFY(QFileInfo(settingsFilePath(tmp.path())).isFile());
+    QVERIFY(QFileInfo(p->getString(kDamagedStoreCopyKey).value_or("") + "/inner").isDir());
+  }
+
+  // A full disk: the write fails with its reason, and the file on disk and the values in memory
+  // stay as they were. A buffered save used to lose the error of its last flush and rename a
+  // short (often empty) file over the store, so that the next start made a new identity.
+  // Needs root for a small tmpfs.
+  void fullDiskKeepsTheStore() {
+    QTemporaryDir tmp;
+    const QString mountPoint = tmp.filePath("disk");
+    QVERIFY(QDir().mkpath(mountPoint));
+    QProcess mount;
+    mount.start("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", mountPoint});
+    QVERIFY2(mount.waitForFinished(10000) && mount.exitCode() == 0,
+             "this test needs root to mount a small tmpfs: " + mount.readAllStandardError());
+    auto unmount = qScopeGuard([&] { QProcess::execute("umount", {mountPoint}); });
+    const QString folder = mountPoint + "/support";
+    auto p = await(PersistenceService::open(folder));
+    await(p->setString(keys::fingerprint, "identity"));
+    const QByteArray before = readFile(settingsFilePath(folder));
+    // Fill the disk to a few kilobytes short of full.
+    {
+      QFile filler(mountPoint + "/filler");
+      QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+      const QByteArray block(4096, 'x');
+      while (filler.write(block) == block.size()) {
+      }
+      filler.close();
+      QVERIFY(filler.resize(filler.size() - 8192));
+    }
+    // Small enough to sit in a write buffer whole: the failing case.
+    const QString value(12000, 'v');
+    try {
+      await(p->setValue(settings::deviceName, value));
+      QFAIL("a write to a full disk succeeded");
+    } catch (const SettingsStoreError& e) {
+      QVERIFY2(QString::fromUtf8(e.what()).contains("No space left on device"), e.what());
+    }
+    QCOMPARE(readFile(settingsFilePath(folder)), before);
+    QVERIFY(!p->contains(QString::fromLatin1(settings::deviceName.key)));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"settings.json"});
+    auto reopened = await(PersistenceService::open(folder));
+    QCOMPARE(reopened->getString(keys::fingerprint), std::optional<QString>("identity"));
   }
 
   // The file holds the private key: only its owner may read it, also after a rewrite.
