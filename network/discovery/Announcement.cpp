@@ -46,4 +46,11 @@ ParsedAnnouncement parseAnnouncement(const QByteArray& payload, const QString& o
   return out;
 }
 
+bool isFingerprintText(const QString& text) {
+  if (text.size() != 40) return false;
+  for (const QChar c : text)
+    if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))) return false;
+  return true;
+}
+
 }  // namespace qb

@@ -27,4 +27,7 @@ struct ParsedAnnouncement {
 
 ParsedAnnouncement parseAnnouncement(const QByteArray& payload, const QString& ownFingerprint);
 
+// A certificate fingerprint as peers give it: the SHA-1 hash as 40 hexadecimal digits.
+bool isFingerprintText(const QString& text);
+
 }  // namespace qb

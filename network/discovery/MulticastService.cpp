@@ -15,6 +15,13 @@ namespace qb {
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// An announcement is a few dozen bytes; anything longer is read no further.
+constexpr qint64 kMaxDatagramBytes = 512;
+
+}  // namespace
+
 MulticastIo MulticastIo::system() {
   MulticastIo io;
   io.open = [](const QString& group, quint16 port) { return openMulticastSocket(group, port); };
@@ -28,7 +35,8 @@ MulticastIo MulticastIo::system() {
 
 MulticastService::MulticastService(DiscoveryContext context, std::function<NearbyDevicesNotifier&()> nearby,
                                    MulticastIo io, HelloPacing pacing)
-    : context_(std::move(context)), nearby_(std::move(nearby)), io_(std::move(io)), pacing_(std::move(pacing)) {}
+    : context_(std::move(context)), nearby_(std::move(nearby)), io_(std::move(io)), pacing_(std::move(pacing)),
+      announcers_([log = context_.addLogLine](const QString& line) { if (log) log(line); }) {}
 
 MulticastService::~MulticastService() = default;
 
@@ -110,45 +118,53 @@ QCoro::Task<bool> MulticastService::applyMulticastSetting() {
 }
 
 void MulticastService::onReadyRead() {
-  // One handler per datagram; each waits for its own hello.
   while (socket_ && socket_->hasPendingDatagrams()) {
-    const QNetworkDatagram datagram = socket_->receiveDatagram();
+    const QNetworkDatagram datagram = socket_->receiveDatagram(kMaxDatagramBytes);
     if (!datagram.isValid()) break;
     handleDatagram(datagram.data(), datagram.senderAddress());
   }
 }
 
-QCoro::Task<void> MulticastService::handleDatagram(QByteArray payload, QHostAddress sender) {
-  QPointer<MulticastService> alive(this);
-  const ParsedAnnouncement parsed = parseAnnouncement(payload, listenerFingerprint_);
-  switch (parsed.kind) {
-    case ParsedAnnouncement::Kind::Ignored:
-      co_return;
-    case ParsedAnnouncement::Kind::Malformed:
-      context_.addLogLine(QStringLiteral("[UDP] ") + parsed.error);
-      co_return;
-    default:
-      break;
-  }
+// Each datagram is checked whole before anything is done for it; the hello it asks for runs
+// through the gate, which bounds what one sender (or all of them) can start.
+void MulticastService::handleDatagram(const QByteArray& payload, const QHostAddress& sender) {
   bool ok = false;
   const quint32 v4 = sender.toIPv4Address(&ok);
   if (!ok) {
-    context_.addLogLine(QStringLiteral("[UDP] Datagram from a sender without an IPv4 address: %1").arg(sender.toString()));
-    co_return;
+    announcers_.drop();
+    return;
+  }
+  if (!announcers_.admit(v4)) return;
+  const ParsedAnnouncement parsed = parseAnnouncement(payload, listenerFingerprint_);
+  switch (parsed.kind) {
+    case ParsedAnnouncement::Kind::Ignored:
+      return;
+    case ParsedAnnouncement::Kind::Malformed:
+      context_.addLogLine(QStringLiteral("[UDP] ") + parsed.error);
+      return;
+    default:
+      break;
   }
   const QString ip = ipToString(v4);
+  if (!isFingerprintText(parsed.fingerprint)) {
+    context_.addLogLine(QStringLiteral("[UDP] Invalid announcement from %1").arg(ip));
+    return;
+  }
   if (parsed.kind == ParsedAnnouncement::Kind::Exit) {
     nearby_().removeDeviceByIp(ip);
     context_.addLogLine(QStringLiteral("[UDP] Exit announcement from %1").arg(ip));
-    co_return;
+    return;
   }
-  context_.addLogLine(QStringLiteral("[UDP] Announcement from %1, port %2").arg(ip).arg(parsed.port));
-  try {
-    auto answer = answerAnnouncement(ip, parsed.port, parsed.fingerprint);
-    co_await answer;
-  } catch (const std::exception& e) {
-    if (alive) context_.addLogLine(QStringLiteral("[UDP] ") + QString::fromUtf8(e.what()));
+  if (parsed.port < 1 || parsed.port > 65535) {
+    context_.addLogLine(QStringLiteral("[UDP] Invalid announcement from %1").arg(ip));
+    return;
   }
+  const QString fingerprint = parsed.fingerprint;
+  const int port = parsed.port;
+  auto answer = [this, ip, port, fingerprint] { return answerAnnouncement(ip, port, fingerprint); };
+  announcers_.submit(ip + QLatin1Char('|') + fingerprint, answer, [this, &ip, port] {
+    context_.addLogLine(QStringLiteral("[UDP] Announcement from %1, port %2").arg(ip).arg(port));
+  });
 }
 
 namespace {
@@ -170,16 +186,18 @@ QCoro::Task<void> MulticastService::answerAnnouncement(QString ip, int port, QSt
     co_await QCoro::sleepFor(delay);
     if (!alive) co_return;
   }
-  // A port that is no port fails once, with its log line; there is nothing to try again.
-  const bool retryable = port >= 1 && port <= 65535;
-  for (std::size_t attempt = 0;; ++attempt) {
-    auto hello = nearby_().helloAndRegister(ip, port, fingerprint);
-    const bool registered = co_await hello;
-    if (!alive || registered || !retryable || attempt >= pacing_.retryPauses.size()) co_return;
-    const auto pause = pacing_.retryPauses[attempt];
-    co_await QCoro::sleepFor(pause + randomUpTo(std::chrono::milliseconds(qint64(pause.count() * pacing_.jitter))));
-    // Meanwhile the device may have been found another way (its own hello, a scan).
-    if (!alive || listed()) co_return;
+  try {
+    for (std::size_t attempt = 0;; ++attempt) {
+      auto hello = nearby_().helloAndRegister(ip, port, fingerprint);
+      const bool registered = co_await hello;
+      if (!alive || registered || attempt >= pacing_.retryPauses.size()) co_return;
+      const auto pause = pacing_.retryPauses[attempt];
+      co_await QCoro::sleepFor(pause + randomUpTo(std::chrono::milliseconds(qint64(pause.count() * pacing_.jitter))));
+      // Meanwhile the device may have been found another way (its own hello, a scan).
+      if (!alive || listed()) co_return;
+    }
+  } catch (const std::exception& e) {
+    if (alive) context_.addLogLine(QStringLiteral("[UDP] ") + QString::fromUtf8(e.what()));
   }
 }
 

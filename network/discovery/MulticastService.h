@@ -2,6 +2,7 @@
 
 // Announcements to the multicast group and the listener that greets every announcer.
 
+#include "network/discovery/AnnouncementGate.h"
 #include "network/discovery/DiscoveryContext.h"
 
 #include <QObject>
@@ -64,10 +65,12 @@ class MulticastService : public QObject {
   bool busy() const { return busy_; }
   // The listener's local port, 0 when none runs.
   quint16 listenerPort() const;
+  // The limits on what announcers make this device do; the info route's announce goes through it too.
+  AnnouncementGate& announcers() { return announcers_; }
 
  private:
   void onReadyRead();
-  QCoro::Task<void> handleDatagram(QByteArray payload, QHostAddress sender);
+  void handleDatagram(const QByteArray& payload, const QHostAddress& sender);
   QCoro::Task<void> answerAnnouncement(QString ip, int port, QString fingerprint);
 
   DiscoveryContext context_;
@@ -81,6 +84,7 @@ class MulticastService : public QObject {
   // When the last plain announcement went out, and to where.
   std::optional<std::chrono::steady_clock::time_point> lastAnnouncement_;
   QString lastAnnouncementTarget_;
+  AnnouncementGate announcers_;
 };
 
 }  // namespace qb

@@ -63,6 +63,7 @@ struct World {
   QStringList log;
   int failingHellos = 0;  // this many hellos fail before peers answer them
   bool holdProbes = false;
+  bool holdHellos = false;
   int inFlight = 0;
   int maxInFlight = 0;
   Release release;
@@ -95,6 +96,7 @@ struct World {
         --failingHellos;
         co_return std::nullopt;
       }
+      if (holdHellos) co_await release.wait();
       auto it = peers.constFind(ip);
       if (port <= 0 || it == peers.cend() || (expected && *expected != it->fingerprint)) co_return std::nullopt;
       Device d = *it;

@@ -44,8 +44,15 @@ class DiscoveryMulticastTest : public QObject {
         << "Q10|" + peer + "|50000"
         << QStringList{"[UDP] Announcement from 127.0.0.1, port 50000", "[TCP] Discovered dev1, 127.0.0.1"}
         << QStringList{"127.0.0.1"} << 50000;
-    QTest::newRow("port not a number")
-        << "Q10|" + peer + "|soon" << QStringList{"[UDP] Announcement from 127.0.0.1, port -1"} << QStringList{} << -1;
+    // A datagram is checked whole before it starts anything: a port or fingerprint of the wrong
+    // form starts no hello.
+    for (const QByteArray& bad : {QByteArray("soon"), QByteArray("0"), QByteArray("65536"), QByteArray("-5")})
+      QTest::newRow(qPrintable("port " + bad)) << "Q10|" + peer + "|" + bad
+                                               << QStringList{"[UDP] Invalid announcement from 127.0.0.1"}
+                                               << QStringList{} << 0;
+    QTest::newRow("fingerprint of the wrong form")
+        << QByteArray("Q10|not-a-fingerprint|50000") << QStringList{"[UDP] Invalid announcement from 127.0.0.1"}
+        << QStringList{} << 0;
     QTest::newRow("own fingerprint") << "Q10|" + kOwnFp.toUtf8() + "|49282" << QStringList{} << QStringList{} << 0;
     QTest::newRow("another program") << QByteArray("NOTIFY * HTTP/1.1|x|y") << QStringList{} << QStringList{} << 0;
     QTest::newRow("malformed") << QByteArray("Q10|\xc3\x28|1") << QStringList{"[UDP] FormatException: Invalid UTF-8 in datagram"}
@@ -78,21 +85,18 @@ class DiscoveryMulticastTest : public QObject {
   }
 
   // A hello that fails is tried again after each pause, until the device answers or the pauses
-  // run out; a port that is no port is not tried again.
+  // run out.
   void failedHellosAreRetried_data() {
     QTest::addColumn<int>("failing");
-    QTest::addColumn<QByteArray>("port");
     QTest::addColumn<int>("hellos");
     QTest::addColumn<bool>("listed");
-    QTest::newRow("answers at once") << 0 << QByteArray("50000") << 1 << true;
-    QTest::newRow("answers the third try") << 2 << QByteArray("50000") << 3 << true;
-    QTest::newRow("answers the last try") << 3 << QByteArray("50000") << 4 << true;
-    QTest::newRow("never answers") << 9 << QByteArray("50000") << 4 << false;
-    QTest::newRow("no port") << 0 << QByteArray("soon") << 1 << false;
+    QTest::newRow("answers at once") << 0 << 1 << true;
+    QTest::newRow("answers the third try") << 2 << 3 << true;
+    QTest::newRow("answers the last try") << 3 << 4 << true;
+    QTest::newRow("never answers") << 9 << 4 << false;
   }
   void failedHellosAreRetried() {
     QFETCH(int, failing);
-    QFETCH(QByteArray, port);
     QFETCH(int, hellos);
     QFETCH(bool, listed);
     HelloPacing pacing = HelloPacing::immediate();
@@ -102,7 +106,7 @@ class DiscoveryMulticastTest : public QObject {
     f.world.peers.insert("127.0.0.1", device("127.0.0.1", 1));
     f.world.failingHellos = failing;
     Fixture::run(f.multicast->startMulticastListener());
-    sendTo(f, "Q10|" + fp(1).toUtf8() + "|" + port);
+    sendTo(f, "Q10|" + fp(1).toUtf8() + "|50000");
     QTest::qWait(300);
     QCOMPARE(f.world.hellos.size(), hellos);
     QCOMPARE(f.listed(), listed ? QStringList{"127.0.0.1"} : QStringList{});
@@ -141,6 +145,45 @@ class DiscoveryMulticastTest : public QObject {
     QTest::qWait(250);
     Fixture::run(f.multicast->announce());
     QCOMPARE(f.sent.size(), 5);
+  }
+
+  // 1,000 announcements a second used to start as many hellos, each with its own connection,
+  // and log a line each. Now one sender gets a few at once and the rest are dropped with one line.
+  void floodFromOneSenderIsBounded() {
+    Fixture f;
+    f.world.holdHellos = true;
+    f.world.peers.insert("127.0.0.1", device("127.0.0.1", 1));
+    Fixture::run(f.multicast->startMulticastListener());
+    f.world.log.clear();
+    const AnnouncementLimits limits = f.multicast->announcers().limits();
+    for (int i = 0; i < 500; ++i) sendTo(f, "Q10|" + fp(i + 2).toUtf8() + "|50000");
+    QTest::qWait(300);
+    QCOMPARE(f.world.hellos.size(), limits.maxInFlight);
+    QVERIFY(f.multicast->announcers().queued() <= int(limits.burstPerSource) + 1 - limits.maxInFlight);
+    QCOMPARE(f.world.log.filter("Too many announcements").size(), 1);
+    QVERIFY2(f.world.log.size() <= int(limits.burstPerSource) + 2, qPrintable(f.world.log.join('\n')));
+    for (int round = 0; round < 5; ++round) {
+      f.world.release.releaseAll();
+      QTest::qWait(20);
+    }
+    QCOMPARE(f.multicast->announcers().inFlight(), 0);
+    QVERIFY(f.world.hellos.size() <= int(limits.burstPerSource) + 2);
+    QVERIFY(f.multicast->announcers().droppedTotal() > 0);
+  }
+
+  // While a hello to an announcer is under way, its repeated announcements start no other.
+  void oneHelloPerAnnouncer() {
+    Fixture f;
+    f.world.holdHellos = true;
+    Fixture::run(f.multicast->startMulticastListener());
+    for (int i = 0; i < 5; ++i) sendTo(f, "Q10|" + fp(1).toUtf8() + "|50000");
+    QTest::qWait(200);
+    QCOMPARE(f.world.hellos.size(), 1);
+    f.world.release.releaseAll();
+    QTRY_COMPARE(f.multicast->announcers().inFlight(), 0);
+    sendTo(f, "Q10|" + fp(1).toUtf8() + "|50000");
+    QTRY_COMPARE(f.world.hellos.size(), 2);
+    f.world.release.releaseAll();
   }
 
   void exitRemovesAtOnce() {
