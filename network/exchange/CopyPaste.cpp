@@ -4,11 +4,12 @@
 #include "clipboard/ClipboardOperations.h"
 #include "clipboard/History.h"
 #include "core/FileNames.h"
+#include "core/LogText.h"
 #include "core/Logger.h"
 #include "network/exchange/ExchangeIds.h"
 #include "network/exchange/ExchangeUi.h"
 #include "network/exchange/ReceiveSessions.h"
-#include "network/exchange/RouteBodies.h"
+#include "network/server/RouteBodies.h"
 #include "network/exchange/SendSideAccess.h"
 #include "network/http/JsonResponse.h"
 #include "network/server/PeerRoutes.h"
@@ -21,14 +22,11 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <limits>
+
 namespace qb {
 
 namespace {
-
-const Logger& serverLogger() {
-  static const Logger logger{"Server"};
-  return logger;
-}
 
 bool isPlainFileName(const QString& name) {
   return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
@@ -57,7 +55,12 @@ Device favoriteAsDevice(const FavoriteDevice& favorite, const QString& ip) {
 
 QString lastPathComponent(const QString& name) {
   const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-  return cut < 0 ? name : name.mid(cut + 1);
+  QString last = cut < 0 ? name : name.mid(cut + 1);
+  // A NUL would end the name at the file system ("a\0b.txt" saved as "a"); no control
+  // character belongs in a file name.
+  for (QChar& c : last)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QLatin1Char('_');
+  return last;
 }
 
 ReceiveSessionState newReceiveSession(const ReceiveSessionRequest& input) {
@@ -111,11 +114,10 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleCopyRequest(std::shared_ptr<H
   AppContainer& container = context_.container();
   const QString ip = callerIpOf(*request);
   addLogLine(container, QStringLiteral("[TCP] Received /COPY from %1").arg(ip));
-  const std::optional<CopyDto> body = co_await readJsonBody<CopyDto>(*request);
-  if (!body) co_return jsonResponse(400, "Request body malformed");
+  const CopyDto body = co_await readJsonBody<CopyDto>(*request);
 
-  const auto favorite = matchesPairId(container.read(favoriteDevicesProvider).state(), body->pairId);
-  if (!favorite || !favorite->pairId) co_return jsonResponse(401, "Unpaired devices");
+  const auto favorite = pairedCaller(container, *request, body.pairId);
+  if (!favorite) co_return jsonResponse(401, "Unpaired devices");
   if (!favorite->allowCopy) co_return jsonResponse(403, "No permission to copy");
 
   const ClipboardState clipboard = container.read(clipboardProvider).state();
@@ -124,7 +126,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleCopyRequest(std::shared_ptr<H
   if (!hasText && !hasImage) co_return jsonResponse(204, "Clipboard is empty");
 
   const Device target = favoriteAsDevice(*favorite, ip);
-  const QString copyId = body->copyId;
+  const QString copyId = body.copyId;
   AppContainer* c = &container;
   QTimer::singleShot(0, &container, [c, clipboard, favorite = *favorite, target, copyId] {
     c->read(sendSideProvider).sendClipboard(clipboard, favorite, target, copyId);
@@ -146,30 +148,38 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePasteRequest(std::shared_ptr<
   };
   if (sessionOpen()) co_return jsonResponse(409, "Blocked by another session");
 
-  const std::optional<PasteRequestDto> body = co_await readJsonBody<PasteRequestDto>(*request);
-  if (!body) co_return jsonResponse(400, "Request body malformed");
+  const PasteRequestDto body = co_await readJsonBody<PasteRequestDto>(*request);
   // Another paste may have opened a session while this body was read.
   if (sessionOpen()) co_return jsonResponse(409, "Blocked by another session");
 
   const auto state = context_.stateOrNull();
   const std::optional<QString> awaitedCopyId = state ? state->copyId : std::nullopt;
-  if (body->copyId && body->copyId != awaitedCopyId) co_return jsonResponse(403, "No permission to copy");
+  if (body.copyId && body.copyId != awaitedCopyId) co_return jsonResponse(403, "No permission to copy");
 
-  const auto favorite = matchesPairId(container.read(favoriteDevicesProvider).state(), body->pairId);
-  if (!favorite || !favorite->pairId) co_return jsonResponse(401, "Unpaired devices");
-  if (!body->copyId && !favorite->allowPaste) co_return jsonResponse(403, "No permission to paste");
+  const auto favorite = pairedCaller(container, *request, body.pairId);
+  if (!favorite) co_return jsonResponse(401, "Unpaired devices");
+  if (!body.copyId && !favorite->allowPaste) co_return jsonResponse(403, "No permission to paste");
 
   const QString sessionId = awaitedCopyId.value_or(newRandomId());
   const SettingsState settings = container.read(settingsProvider).state();
-  const QList<FileDto> parts = body->filesToUpload(settings.preserveFormatting);
+  const QList<FileDto> parts = body.filesToUpload(settings.preserveFormatting);
+  // A paste may not ask for more parts, or more bytes, than this device can sensibly take.
+  if (parts.size() > kMaxPasteParts) co_return jsonResponse(413, "Could not save file");
+  qint64 total = 0;
+  for (const FileDto& part : parts) {
+    if (part.size < 0) co_return jsonResponse(400, "Request body malformed");
+    total = part.size > std::numeric_limits<qint64>::max() - total ? std::numeric_limits<qint64>::max() : total + part.size;
+  }
+  if (const auto free = freeSpaceFor(settings.historyPath); free && total > *free - kFreeSpaceMarginBytes)
+    co_return jsonResponse(507, "Could not save file");
   const QDateTime timestamp = QDateTime::currentDateTime();
-  const std::optional<QString> inlineText = body->inlineText();
-  const std::optional<QString> inlineHtml = body->inlineHtml();
+  const std::optional<QString> inlineText = body.inlineText();
+  const std::optional<QString> inlineHtml = body.inlineHtml();
 
   if (!parts.isEmpty()) {
     ReceiveSessionRequest input;
     input.sessionId = sessionId;
-    input.request = *body;
+    input.request = body;
     input.partsToUpload = parts;
     input.favorite = *favorite;
     input.callerIp = ip;
@@ -178,13 +188,14 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePasteRequest(std::shared_ptr<
     input.timestamp = timestamp;
     const ReceiveSessionState session = newReceiveSession(input);
     context_.update([&](const std::optional<ServerState>& current) { return buildReceiveSession(current, session); });
+    noteReceiveActivity();
 
     PasteResponseDto answer;
     answer.sessionId = sessionId;
     QStringList names;
     for (const auto& [id, file] : session.files) {
       answer.files.insert(id, file.token.value_or(QString()));
-      names.append(file.file.fileName);
+      names.append(logSafeText(file.file.fileName));
     }
     addLogLine(container, QStringLiteral("[TCP] Confirming upload from %1, %2 of %3")
                               .arg(favorite->alias, ip, names.join(QStringLiteral(", "))));
@@ -199,15 +210,9 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePasteRequest(std::shared_ptr<
   entry.fingerprint = favorite->fingerprint;
   entry.alias = favorite->alias;
   entry.pasted = false;
-  if (settings.saveHistory && !entry.isEmpty()) {
-    try {
-      auto adding = container.read(historyProvider).addHistoryEntry(entry);
-      co_await std::move(adding);
-    } catch (const std::exception& error) {
-      // The content still reaches the clipboard.
-      serverLogger().warning(QStringLiteral("Could not add the received entry to the history"),
-                             QString::fromUtf8(error.what()));
-    }
+  if (settings.saveHistory) {
+    auto adding = addReceivedToHistory(container, entry);
+    co_await std::move(adding);
   }
   ServerContext* context = &context_;
   const bool answersCopy = awaitedCopyId.has_value();

@@ -25,7 +25,7 @@ class ServerContext;
 // The favourite as a device at `ip`.
 Device favoriteAsDevice(const FavoriteDevice& favorite, const QString& ip);
 
-// The text after the last slash or backslash.
+// The text after the last slash or backslash, control characters replaced by "_".
 QString lastPathComponent(const QString& name);
 
 // What a paste request with uploads opens.

@@ -1,5 +1,7 @@
 #include "network/exchange/Pairing.h"
 
+#include "core/LogText.h"
+#include "core/Logger.h"
 #include "core/SettingsState.h"
 #include "core/model/Json.h"
 #include "network/NetworkProviders.h"
@@ -7,7 +9,7 @@
 #include "network/exchange/BoolChannel.h"
 #include "network/exchange/ExchangeIds.h"
 #include "network/exchange/ExchangeUi.h"
-#include "network/exchange/RouteBodies.h"
+#include "network/server/RouteBodies.h"
 #include "network/http/JsonResponse.h"
 #include "network/server/PeerRoutes.h"
 #include "network/state/FavoriteDevices.h"
@@ -62,24 +64,25 @@ QString favoriteDisplayName(const FavoriteDevice& favorite) { return favorite.ed
 QCoro::Task<HttpResponse> PeerRouteHandlers::handlePairRequest(std::shared_ptr<HttpRequest> request, QString alias,
                                                                QString fingerprint, int port) {
   AppContainer& container = context_.container();
-  const std::optional<PairDto> body = co_await readJsonBody<PairDto>(*request);
-  if (!body) co_return jsonResponse(400, "Request body malformed");
+  const PairDto body = co_await readJsonBody<PairDto>(*request);
 
   if (const auto state = context_.stateOrNull(); state && state->pairResponseHandler) {
-    const bool sameDevice = state->pairFingerprint == body->info.fingerprint;
+    const bool sameDevice = state->pairFingerprint == body.info.fingerprint;
     co_return jsonResponse(sameDevice ? 429 : 409, "Blocked by another session");
   }
-  if (!body->info.version.startsWith(QLatin1Char('Q'))) co_return jsonResponse(405, "Not allowed");
+  if (!body.info.version.startsWith(QLatin1Char('Q'))) co_return jsonResponse(405, "Not allowed");
+  // A pairing binds the key the connection presented: the request may name no other.
+  if (body.info.fingerprint != presentedFingerprint(*request)) co_return jsonResponse(403, "No permission");
 
-  const std::optional<FavoriteDevice> existing = favoriteByFingerprint(container, body->info.fingerprint);
+  const std::optional<FavoriteDevice> existing = favoriteByFingerprint(container, body.info.fingerprint);
   if (container.read(settingsProvider).state().blockUnpaired && !(existing && existing->pairId))
     co_return jsonResponse(404, "Not available");
 
   const QString ip = callerIpOf(*request);
-  addLogLine(container, QStringLiteral("[TCP] Received /PAIR from %1, %2").arg(body->info.alias, ip));
+  addLogLine(container, QStringLiteral("[TCP] Received /PAIR from %1, %2").arg(logSafeText(body.info.alias), ip));
 
   auto channel = std::make_shared<BoolChannel>();
-  const QString requester = body->info.fingerprint;
+  const QString requester = body.info.fingerprint;
   context_.update([&](const std::optional<ServerState>& current) -> std::optional<ServerState> {
     if (!current) return std::nullopt;
     ServerState next = *current;
@@ -95,13 +98,13 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePairRequest(std::shared_ptr<H
   const QString ownPairId = newRandomId();
   FavoriteDevice candidate;
   candidate.id = ownPairId;
-  candidate.fingerprint = body->info.fingerprint;
+  candidate.fingerprint = body.info.fingerprint;
   candidate.ip = ip;
-  candidate.port = body->info.port.value_or(port);
-  candidate.alias = body->info.alias;
-  candidate.deviceType = body->info.deviceType.value_or(DeviceType::unknown);
-  candidate.deviceModel = body->info.deviceModel;
-  candidate.pairId = body->pairId;
+  candidate.port = body.info.port.value_or(port);
+  candidate.alias = body.info.alias;
+  candidate.deviceType = body.info.deviceType.value_or(DeviceType::unknown);
+  candidate.deviceModel = body.info.deviceModel;
+  candidate.pairId = body.pairId;
   if (existing) {
     candidate.allowCopy = existing->allowCopy;
     candidate.allowPaste = existing->allowPaste;
@@ -140,11 +143,11 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePairRequest(std::shared_ptr<H
   });
 
   if (approved) {
-    addLogLine(container, QStringLiteral("[TCP] Approved pairing with %1, %2").arg(body->info.alias, ip));
+    addLogLine(container, QStringLiteral("[TCP] Approved pairing with %1, %2").arg(logSafeText(body.info.alias), ip));
     const PairDto answer{ownRegisterDto(alias, fingerprint, port), ownPairId};
     co_return jsonResponse(200, answer.toJson());
   }
-  addLogLine(container, QStringLiteral("[TCP] Declined pairing with %1, %2").arg(body->info.alias, ip));
+  addLogLine(container, QStringLiteral("[TCP] Declined pairing with %1, %2").arg(logSafeText(body.info.alias), ip));
   co_return jsonResponse(403, "Pairing request declined");
 }
 

@@ -2,6 +2,8 @@
 
 #include "clipboard/ClipboardOperations.h"
 #include "clipboard/History.h"
+#include "core/LogText.h"
+#include "core/Logger.h"
 #include "core/FileNames.h"
 #include "core/SettingsState.h"
 #include "network/NetworkProviders.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -104,6 +107,21 @@ QString exceptionText(std::exception_ptr error) {
   return QStringLiteral("Unknown error");
 }
 
+// The next chunk of an upload whose body may hold at most `size` bytes; past that, sets
+// `overflow` and fails.
+QCoro::Task<std::optional<QByteArray>> chunkWithin(std::shared_ptr<HttpRequest> body, std::shared_ptr<qint64> received,
+                                                   qint64 size, bool* overflow) {
+  if (body->contentLength() && *body->contentLength() > size) *overflow = true;
+  if (!*overflow) {
+    auto reading = body->readChunk();
+    std::optional<QByteArray> chunk = co_await std::move(reading);
+    if (chunk) *received += chunk->size();
+    if (*received <= size) co_return chunk;
+    *overflow = true;
+  }
+  throw std::runtime_error("The upload is longer than the part's size");
+}
+
 }  // namespace
 
 std::optional<QString> decodeTextPrefix(const QByteArray& bytes, bool truncated) {
@@ -129,6 +147,15 @@ std::optional<QString> decodeTextPrefix(const QByteArray& bytes, bool truncated)
   return result;
 }
 
+std::optional<qint64> freeSpaceFor(const QString& folder) {
+  QDir dir(folder);
+  while (!dir.exists() && !dir.isRoot())
+    if (!dir.cdUp()) break;
+  const QStorageInfo storage(dir.absolutePath());
+  if (!storage.isValid() || storage.bytesAvailable() < 0) return std::nullopt;
+  return storage.bytesAvailable();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Upload route
 
@@ -141,6 +168,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr
   if (!state || !state->session) co_return jsonResponse(409, "No session");
   const ReceiveSessionState& session = *state->session;
   if (ip != session.sender.ip) co_return jsonResponse(403, QStringLiteral("Invalid IP address: %1").arg(ip));
+  if (presentedFingerprint(*request) != session.sender.fingerprint) co_return jsonResponse(401, "Unpaired devices");
   if (session.status != SessionStatus::sending) co_return jsonResponse(409, "Recipient is in wrong state");
   const auto fileId = request->queryValue(QStringLiteral("fileId"));
   const auto token = request->queryValue(QStringLiteral("token"));
@@ -164,10 +192,11 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr
     if (!s.startTime) s.startTime = nowMs;
   });
 
-  const QString name = started.file.fileName;
+  const QString name = logSafeText(started.file.fileName);  // for log lines
   const qint64 size = started.file.size;
   std::optional<QString> savedPath;
   std::exception_ptr failure;
+  bool tooLarge = false;
   try {
     const QString desiredName = started.desiredName.value_or(partId);
     auto finding = uniqueFilePath(desiredName, destination);
@@ -178,8 +207,15 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr
       if (size == 0 || !sessionWithId(*context, sessionId)) return;
       container.read(sendSideProvider).setTransferProgress(sessionId, partId, double(written) / double(size));
     };
+    // The body may not be longer than the part's declared size: an upload is refused with 413
+    // once it is (or once its Content-Length says it will be), and its file is deleted.
     std::shared_ptr<HttpRequest> body = request;
-    const ByteStream stream = [body] { return body->readChunk(); };
+    auto received = std::make_shared<qint64>(0);
+    bool* overflow = &tooLarge;
+    const ByteStream stream = [this, body, received, size, overflow] {
+      noteReceiveActivity();
+      return chunkWithin(body, received, size, overflow);
+    };
     auto saving = saveStreamToFile(path, onProgress, stream);
     co_await std::move(saving);
     savedPath = path;
@@ -235,15 +271,9 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr
     }
   }
   if (completed) {
-    if (container.read(settingsProvider).state().saveHistory && !completed->isEmpty()) {
-      try {
-        auto adding = container.read(historyProvider).addHistoryEntry(*completed);
-        co_await std::move(adding);
-      } catch (const std::exception& error) {
-        // The content still reaches the clipboard.
-        Logger("Server").warning(QStringLiteral("Could not add the received entry to the history"),
-                                 QString::fromUtf8(error.what()));
-      }
+    if (container.read(settingsProvider).state().saveHistory) {
+      auto adding = addReceivedToHistory(container, *completed);
+      co_await std::move(adding);
     }
     ServerContext* context = &context_;
     ClipboardEntry entry = *completed;
@@ -253,7 +283,21 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr
   const auto after = sessionWithId(context_, sessionId);
   const ReceivingFile* result = after ? after->files.find(partId) : nullptr;
   if (result && result->status == FileStatus::finished) co_return jsonResponse(200);
+  if (tooLarge) co_return jsonResponse(413, "Could not save file");
   co_return jsonResponse(500, "Could not save file");
+}
+
+QCoro::Task<void> addReceivedToHistory(AppContainer& container, ClipboardEntry entry) {
+  if (entry.isEmpty()) co_return;
+  try {
+    auto adding = container.read(historyProvider).addHistoryEntry(std::move(entry));
+    co_await std::move(adding);
+  } catch (const std::exception& error) {
+    // The content still reaches the clipboard; the user learns that the history did not keep it.
+    const QString text = QString::fromUtf8(error.what());
+    Logger("Server").warning(QStringLiteral("Could not add the received entry to the history"), text);
+    if (auto ui = mountedRootContext(container)) ui->showMessage(text);
+  }
 }
 
 QCoro::Task<void> finishReceiveSession(ServerContext& context, ClipboardEntry entry) {
@@ -283,7 +327,8 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleCancelRequest(std::shared_ptr
   const auto state = context_.stateOrNull();
   if (state && state->session) {
     const ReceiveSessionState& session = *state->session;
-    if (ip != session.sender.ip || !requested || *requested != session.sessionId)
+    if (ip != session.sender.ip || !requested || *requested != session.sessionId ||
+        presentedFingerprint(*request) != session.sender.fingerprint)
       co_return jsonResponse(403, "No permission");
     if (session.status != SessionStatus::sending) co_return jsonResponse(403, "No permission");
     endReceiveSession(context_);
@@ -292,7 +337,8 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleCancelRequest(std::shared_ptr
 
   SendSideAccess& sendSide = container.read(sendSideProvider);
   const auto outgoing = requested ? sendSide.sendSessionByRemoteId(*requested) : std::nullopt;
-  if (!outgoing || outgoing->target.ip != ip || outgoing->status != SessionStatus::sending)
+  if (!outgoing || outgoing->target.ip != ip || outgoing->target.fingerprint != presentedFingerprint(*request) ||
+      outgoing->status != SessionStatus::sending)
     co_return jsonResponse(403, "No permission");
   sendSide.cancelSendSession(outgoing->sessionId);
   co_return jsonResponse(200);

@@ -14,6 +14,7 @@
 
 namespace qb {
 
+class AppContainer;
 class ServerContext;
 class ServerNotifier;
 
@@ -32,5 +33,16 @@ void cancelReceiveSessionOnServer(ServerNotifier& server);
 std::optional<QString> decodeTextPrefix(const QByteArray& bytes, bool truncated);
 
 inline constexpr qint64 kTextPrefixBytes = 512;
+
+// What one paste may ask this device to receive: at most this many parts, and in all no more
+// than the history folder's disk has free, less this margin.
+inline constexpr int kMaxPasteParts = 1000;
+inline constexpr qint64 kFreeSpaceMarginBytes = 8 * 1024 * 1024;
+
+// Adds a received entry (unless empty) to the history; a failure is logged and shown to the user.
+QCoro::Task<void> addReceivedToHistory(AppContainer& container, ClipboardEntry entry);
+
+// The bytes free on the disk of `folder` (or of its nearest existing parent); none when unknown.
+std::optional<qint64> freeSpaceFor(const QString& folder);
 
 }  // namespace qb

@@ -1,13 +1,16 @@
 #include "network/http/HttpServer.h"
 
-#include <QSslServer>
+#include <QDateTime>
 #include <QSslSocket>
+#include <QTcpServer>
 #include <QTimer>
 #include <QUrl>
 
 #include "core/NextSignal.h"
 
 #include <http_parser.h>
+
+#include <unistd.h>
 
 namespace qb {
 
@@ -25,6 +28,12 @@ constexpr qint64 kParseSlice = 64 * 1024;
 // After an answer that leaves part of the request unread, the rest is read and dropped for
 // this long before the connection closes, so that the client gets the answer and no reset.
 constexpr int kLingerMs = 2000;
+// After an accept error (descriptors exhausted, for example) accepting resumes after this long.
+constexpr int kAcceptRetryMs = 250;
+// Refused connections are logged at most once per this interval, with their count.
+constexpr qint64 kRefusalLogIntervalMs = 10'000;
+
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
 }  // namespace
 
@@ -54,6 +63,7 @@ QByteArray httpReasonPhrase(int status) {
     case 500: return "Internal Server Error";
     case 501: return "Not Implemented";
     case 503: return "Service Unavailable";
+    case 507: return "Insufficient Storage";
     default: return "Unknown";
   }
 }
@@ -132,6 +142,12 @@ class HttpConnection : public QObject {
   HttpConnection(HttpServer* server, QSslSocket* socket);
   ~HttpConnection() override;
 
+  const QHostAddress& peer() const { return peer_; }
+  // No request is being handled: the connection waits for its handshake or its next request,
+  // or drains an answered one.
+  bool isIdle() const { return !current_ || lingering_; }
+  quint64 idleSince() const { return idleSince_; }
+
   void abort();
   void sendContinue(HttpRequest* request);
 
@@ -158,15 +174,22 @@ class HttpConnection : public QObject {
   void onDisconnected();
   void updateIdleTimer(bool bytesArrived);
   void onIdleTimeout();
+  void onHeadTimeout();
+  // Answers `status` to a request that stopped arriving; its handler sees the client gone.
+  void timeOutRequest();
   static QCoro::Task<> runHandler(QPointer<HttpConnection> self, HttpHandler handler,
                                   std::shared_ptr<HttpRequest> request, Logger logger);
 
   HttpServer* server_;
   QSslSocket* socket_;
+  QHostAddress peer_;
   http_parser parser_{};
   QByteArray pending_;
   QTimer idle_;
+  QTimer head_;
   QTimer linger_;
+  bool encrypted_ = false;
+  quint64 idleSince_;  // the server's serial number of the moment it became idle
 
   // The request being parsed or handled.
   std::shared_ptr<HttpRequest> current_;
@@ -187,27 +210,38 @@ class HttpConnection : public QObject {
   bool headerTooLarge_ = false;
 };
 
+// The socket is connected and not yet encrypted; the connection owns its handshake: a handshake
+// that fails or takes too long ends the connection like any other disconnect.
 HttpConnection::HttpConnection(HttpServer* server, QSslSocket* socket)
-    : QObject(server), server_(server), socket_(socket) {
+    : QObject(server), server_(server), socket_(socket), peer_(socket->peerAddress()),
+      idleSince_(server->nextSerial()) {
   socket_->setParent(this);
   socket_->setReadBufferSize(256 * 1024);
   http_parser_init(&parser_, HTTP_REQUEST);
   parser_.data = this;
   idle_.setSingleShot(true);
   connect(&idle_, &QTimer::timeout, this, &HttpConnection::onIdleTimeout);
+  head_.setSingleShot(true);
+  connect(&head_, &QTimer::timeout, this, &HttpConnection::onHeadTimeout);
   linger_.setSingleShot(true);
   linger_.setInterval(kLingerMs);
   connect(&linger_, &QTimer::timeout, this, [this] { socket_->disconnectFromHost(); });
+  connect(socket_, &QSslSocket::encrypted, this, [this] {
+    encrypted_ = true;
+    idleSince_ = server_->nextSerial();
+    updateIdleTimer(false);
+    process();
+  });
   connect(socket_, &QSslSocket::readyRead, this, [this] {
     updateIdleTimer(true);
     process();
   });
+  connect(socket_, &QSslSocket::sslErrors, this, [this] { socket_->ignoreSslErrors(); });
   connect(socket_, &QSslSocket::disconnected, this, &HttpConnection::onDisconnected);
   connect(socket_, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-    if (socket_->state() != QAbstractSocket::ConnectedState) onDisconnected();
+    if (!encrypted_ || socket_->state() != QAbstractSocket::ConnectedState) abort();
   });
-  updateIdleTimer(false);
-  QMetaObject::invokeMethod(this, "process", Qt::QueuedConnection);
+  idle_.start(server_->limits().handshakeTimeoutMs);
 }
 
 HttpConnection::~HttpConnection() {
@@ -249,6 +283,8 @@ int HttpConnection::onMessageBegin(http_parser* p) {
   self->headers_.clear();
   self->headerBytes_ = 0;
   self->messageComplete_ = false;
+  // The whole head must arrive in time, however steadily its bytes trickle in.
+  self->head_.start(self->server_->limits().requestHeadTimeoutMs);
   return 0;
 }
 
@@ -282,6 +318,7 @@ int HttpConnection::onHeaderValue(http_parser* p, const char* at, size_t length)
 
 int HttpConnection::onHeadersComplete(http_parser* p) {
   auto* self = static_cast<HttpConnection*>(p->data);
+  self->head_.stop();
   if (self->inValue_ || !self->field_.isEmpty()) self->headers_.push_back({self->field_, self->value_.trimmed()});
   self->field_.clear();
   self->value_.clear();
@@ -296,6 +333,7 @@ int HttpConnection::onHeadersComplete(http_parser* p) {
   request->headers_ = std::move(self->headers_);
   self->headers_.clear();
   request->peer_ = self->socket_->peerAddress();
+  request->peerCertificate_ = self->socket_->peerCertificate();
   if (auto length = request->header("content-length")) request->contentLength_ = qint64(p->content_length);
   if (auto expect = request->header("expect"); expect && expect->compare("100-continue", Qt::CaseInsensitive) == 0)
     request->expectContinue_ = true;
@@ -375,7 +413,7 @@ void HttpConnection::parsePending() {
 }
 
 void HttpConnection::process() {
-  if (gone_) return;
+  if (gone_ || !encrypted_) return;
   const bool hadBody = current_ && !current_->buffer_.isEmpty();
   const bool wasComplete = messageComplete_;
   parsePending();
@@ -457,6 +495,7 @@ void HttpConnection::finish(HttpRequest* request, HttpResponse response) {
     current_->connection_ = nullptr;
     current_->buffer_.clear();
     current_.reset();
+    idleSince_ = server_->nextSerial();
     if (messageComplete_) {
       socket_->disconnectFromHost();
     } else {
@@ -471,6 +510,7 @@ void HttpConnection::finish(HttpRequest* request, HttpResponse response) {
   handlerStarted_ = false;
   messageComplete_ = false;
   headerBytes_ = 0;
+  idleSince_ = server_->nextSerial();
   QMetaObject::invokeMethod(this, "process", Qt::QueuedConnection);
 }
 
@@ -481,6 +521,8 @@ void HttpConnection::failAndClose(const HttpResponse& response) {
     return;
   }
   writeResponse(response, true);
+  idle_.stop();
+  head_.stop();
   lingering_ = true;
   drainOnly_ = true;
   current_.reset();
@@ -490,7 +532,7 @@ void HttpConnection::failAndClose(const HttpResponse& response) {
 }
 
 void HttpConnection::updateIdleTimer(bool bytesArrived) {
-  if (gone_) return;
+  if (gone_ || !encrypted_) return;
   if (lingering_) {
     idle_.stop();
     return;
@@ -509,11 +551,30 @@ void HttpConnection::updateIdleTimer(bool bytesArrived) {
 
 void HttpConnection::onIdleTimeout() {
   if (gone_) return;
-  if (!current_ && headerBytes_ > 0 && parser_.nread > 0) {
-    failAndClose(HttpResponse::text(408, "Request Timeout"));
+  const bool headStarted = !current_ && headerBytes_ > 0 && parser_.nread > 0;
+  if (encrypted_ && !lingering_ && (headStarted || (current_ && !messageComplete_))) {
+    timeOutRequest();
     return;
   }
   abort();
+}
+
+void HttpConnection::onHeadTimeout() {
+  if (gone_ || lingering_ || current_) return;
+  timeOutRequest();
+}
+
+void HttpConnection::timeOutRequest() {
+  if (current_ && handlerStarted_) {
+    // The handler learns that the client is gone; the client gets its answer before the close.
+    auto request = std::move(current_);
+    request->connected_ = false;
+    request->connection_ = nullptr;
+    emit request->clientGone();
+    emit request->bodyEvent();
+  }
+  current_.reset();
+  failAndClose(HttpResponse::text(408, "Request Timeout"));
 }
 
 void HttpConnection::abort() {
@@ -526,6 +587,7 @@ void HttpConnection::onDisconnected() {
   if (gone_) return;
   gone_ = true;
   idle_.stop();
+  head_.stop();
   linger_.stop();
   if (auto request = std::move(current_)) {
     request->connected_ = false;
@@ -540,12 +602,26 @@ void HttpConnection::onDisconnected() {
 // ---------------------------------------------------------------------------------------------
 // HttpServer
 
+// Takes every accepted socket itself: nothing waits in a pending queue whose limit could stop
+// accepting (QSslServer counts sockets in their handshake against it and never resumes).
+class HttpListener : public QTcpServer {
+ public:
+  explicit HttpListener(HttpServer* owner) : QTcpServer(owner), owner_(owner) {}
+
+ protected:
+  void incomingConnection(qintptr descriptor) override { owner_->accept(descriptor); }
+
+ private:
+  HttpServer* owner_;
+};
+
 HttpServer::HttpServer(HttpRouter router, QSslConfiguration tls, HttpServerLimits limits, QObject* parent)
-    : QObject(parent), router_(std::move(router)), limits_(limits), server_(new QSslServer(this)) {
-  tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-  server_->setSslConfiguration(tls);
-  server_->setHandshakeTimeout(limits_.handshakeTimeoutMs);
-  connect(server_, &QTcpServer::pendingConnectionAvailable, this, &HttpServer::acceptPending);
+    : QObject(parent), router_(std::move(router)), tls_(std::move(tls)), limits_(limits),
+      server_(new HttpListener(this)) {
+  // Every client is asked for its certificate; a self-signed one (or none) is accepted, and the
+  // routes compare its fingerprint with the device a request speaks for.
+  tls_.setPeerVerifyMode(QSslSocket::QueryPeer);
+  connect(server_, &QTcpServer::acceptError, this, &HttpServer::onAcceptError);
 }
 
 HttpServer::~HttpServer() { close(); }
@@ -569,17 +645,58 @@ void HttpServer::close() {
   connections_.clear();
 }
 
-void HttpServer::acceptPending() {
-  while (server_->hasPendingConnections()) {
-    auto* socket = qobject_cast<QSslSocket*>(server_->nextPendingConnection());
-    if (!socket) continue;
-    if (!server_->isListening()) {
-      socket->abort();
-      socket->deleteLater();
-      continue;
-    }
-    connections_.insert(new HttpConnection(this, socket));
+void HttpServer::accept(qintptr descriptor) {
+  auto socket = std::make_unique<QSslSocket>();
+  if (!socket->setSocketDescriptor(descriptor)) {
+    ::close(int(descriptor));
+    logger_.warning("Could not take connection.", socket->errorString());
+    return;
   }
+  if (!server_->isListening()) {
+    socket->abort();
+    return;
+  }
+  if (!makeRoom(socket->peerAddress())) {
+    ++refused_;
+    if (nowMs() - lastRefusalLog_ >= kRefusalLogIntervalMs) {
+      lastRefusalLog_ = nowMs();
+      logger_.warning(QStringLiteral("Connections refused: too many open (%1 so far).").arg(refused_));
+    }
+    socket->abort();
+    return;
+  }
+  socket->setSslConfiguration(tls_);
+  QSslSocket* raw = socket.release();
+  connections_.insert(new HttpConnection(this, raw));
+  raw->startServerEncryption();
+}
+
+bool HttpServer::makeRoom(const QHostAddress& peer) {
+  auto closeOldestIdle = [this](auto&& eligible) {
+    HttpConnection* oldest = nullptr;
+    for (HttpConnection* c : std::as_const(connections_))
+      if (eligible(c) && c->isIdle() && (!oldest || c->idleSince() < oldest->idleSince())) oldest = c;
+    if (!oldest) return false;
+    oldest->abort();
+    return true;
+  };
+  auto sameSource = [&peer](HttpConnection* c) {
+    return c->peer().isEqual(peer, QHostAddress::ConvertV4MappedToIPv4);
+  };
+  const auto fromPeer = std::count_if(connections_.cbegin(), connections_.cend(), sameSource);
+  if (fromPeer >= limits_.maxConnectionsPerAddress && !closeOldestIdle(sameSource)) return false;
+  if (connections_.size() >= limits_.maxConnections && !closeOldestIdle([](HttpConnection*) { return true; }))
+    return false;
+  return true;
+}
+
+void HttpServer::onAcceptError() {
+  logger_.warning("Could not accept connection.", server_->errorString());
+  // QTcpServer pauses after a lasting accept error; accepting must never stop for good.
+  server_->pauseAccepting();
+  QTimer::singleShot(kAcceptRetryMs, this, [this] {
+    if (server_->isListening()) server_->resumeAccepting();
+  });
 }
 
 void HttpServer::forget(HttpConnection* connection) { connections_.remove(connection); }

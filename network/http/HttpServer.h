@@ -1,7 +1,7 @@
 #pragma once
 
-// A small HTTPS/1.1 server on QSslServer and http-parser: routing by method and path, request
-// bodies as a stream, answers in request order, handlers that may answer much later.
+// A small HTTPS/1.1 server on QTcpServer, QSslSocket and http-parser: routing by method and path,
+// request bodies as a stream, answers in request order, handlers that may answer much later.
 
 #include "core/Logger.h"
 
@@ -12,6 +12,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QSet>
+#include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QString>
 #include <QUrlQuery>
@@ -23,7 +24,6 @@
 #include <optional>
 #include <stdexcept>
 
-class QSslServer;
 
 namespace qb {
 
@@ -74,6 +74,10 @@ class HttpRequest : public QObject {
   const HttpHeaders& headers() const { return headers_; }
   std::optional<QByteArray> header(QByteArrayView name) const;
   QHostAddress peerAddress() const { return peer_; }
+  // The certificate the client presented in its handshake; null when it presented none. The
+  // server asks every client for one and checks none against an authority: it only says which
+  // key the client holds.
+  const QSslCertificate& peerCertificate() const { return peerCertificate_; }
   // Content-Length, when the request gives one.
   std::optional<qint64> contentLength() const { return contentLength_; }
 
@@ -103,6 +107,7 @@ class HttpRequest : public QObject {
   QUrlQuery query_;
   HttpHeaders headers_;
   QHostAddress peer_;
+  QSslCertificate peerCertificate_;
   std::optional<qint64> contentLength_;
   bool expectContinue_ = false;
   bool continueSent_ = false;
@@ -139,16 +144,24 @@ struct HttpServerLimits {
   int handshakeTimeoutMs = 10'000;
   // Request line plus header fields; larger requests get 431.
   int maxHeaderBytes = 32 * 1024;
-  // A request whose header or body stops arriving for this long is dropped.
+  // A request whose header or body stops arriving for this long is answered 408 and dropped.
   int stalledRequestTimeoutMs = 30'000;
+  // A request head (request line and header fields) must be complete this long after its first byte.
+  int requestHeadTimeoutMs = 30'000;
   // A kept-alive connection without a request is closed after this long.
   int keepAliveTimeoutMs = 120'000;
   // Body bytes held for a handler that has not read them; the socket is not read beyond that.
   qint64 bodyBufferBytes = 1024 * 1024;
+  // Open connections (including those still in their handshake) from one address, and in all.
+  // A new connection beyond either closes the oldest idle one; with none idle, it is refused.
+  int maxConnectionsPerAddress = 64;
+  int maxConnections = 512;
 };
 
 // The listen queue: room for the hellos of a whole /24 answering one announcement.
 inline constexpr int kListenBacklog = 256;
+
+class HttpListener;
 
 class HttpServer : public QObject {
   Q_OBJECT
@@ -170,14 +183,23 @@ class HttpServer : public QObject {
 
  private:
   friend class HttpConnection;
-  void acceptPending();
+  friend class HttpListener;
+  void accept(qintptr descriptor);
+  // Closes idle connections until a new one from `peer` fits the limits; false when none can go.
+  bool makeRoom(const QHostAddress& peer);
+  void onAcceptError();
   void forget(HttpConnection* connection);
+  quint64 nextSerial() { return ++serial_; }
 
   HttpRouter router_;
+  QSslConfiguration tls_;
   HttpServerLimits limits_;
   Logger logger_{"Server"};
-  QSslServer* server_;
+  HttpListener* server_;
   QSet<HttpConnection*> connections_;
+  quint64 serial_ = 0;
+  qint64 refused_ = 0;
+  qint64 lastRefusalLog_ = 0;
 };
 
 }  // namespace qb

@@ -1,26 +1,24 @@
 #include "network/server/PeerRoutes.h"
 
+#include "core/LogText.h"
+#include "core/Logger.h"
 #include "core/Platform.h"
 #include "core/Providers.h"
 #include "core/model/Json.h"
 #include "network/discovery/DiscoveryProviders.h"
 #include "network/http/JsonResponse.h"
+#include "network/server/RouteBodies.h"
 #include "network/state/FavoriteDevices.h"
 #include "network/state/NetworkLog.h"
 
+#include <QDateTime>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace qb {
 
 namespace {
-
-template <class T>
-QCoro::Task<std::optional<T>> readBody(const std::shared_ptr<HttpRequest>& request) {
-  const QByteArray body = co_await request->readAll(kJsonBodyLimit);
-  co_return parseJson<T>(body);
-}
-
-HttpResponse malformed() { return jsonResponse(400, "Request body malformed"); }
 
 // Runs the window's show action to its end; whatever it ends with is ignored.
 QCoro::Task<void> showIgnoringErrors(std::function<QCoro::Task<void>()> show) {
@@ -31,6 +29,40 @@ QCoro::Task<void> showIgnoringErrors(std::function<QCoro::Task<void>()> show) {
 }
 
 }  // namespace
+
+QString presentedFingerprint(const HttpRequest& request) { return fingerprintOfCertificate(request.peerCertificate()); }
+
+std::optional<FavoriteDevice> pairedCaller(AppContainer& container, const HttpRequest& request,
+                                           const QString& pairId) {
+  auto favorite = matchesPairId(container.read(favoriteDevicesProvider).state(), pairId);
+  if (!favorite || !favorite->pairId || favorite->fingerprint != presentedFingerprint(request)) return std::nullopt;
+  return favorite;
+}
+
+PeerRouteHandlers::PeerRouteHandlers(ServerContext& context, int receiveIdleTimeoutMs)
+    : context_(context), receiveIdleTimeoutMs_(receiveIdleTimeoutMs), receiveWatch_(std::make_unique<QTimer>()) {
+  receiveWatch_->setInterval(std::clamp(receiveIdleTimeoutMs_ / 6, 50, 5000));
+  QObject::connect(receiveWatch_.get(), &QTimer::timeout, [this] { checkReceiveIdle(); });
+}
+
+void PeerRouteHandlers::noteReceiveActivity() {
+  receiveActivityMs_ = QDateTime::currentMSecsSinceEpoch();
+  if (!receiveWatch_->isActive()) receiveWatch_->start();
+}
+
+void PeerRouteHandlers::checkReceiveIdle() {
+  const auto state = context_.stateOrNull();
+  if (!state || !state->session) {
+    receiveWatch_->stop();
+    return;
+  }
+  if (state->session->status != SessionStatus::sending) return;
+  if (QDateTime::currentMSecsSinceEpoch() - receiveActivityMs_ < receiveIdleTimeoutMs_) return;
+  addLogLine(context_.container(), QStringLiteral("[TCP] Receive session %1 timed out: no data from %2")
+                                       .arg(state->session->sessionId, state->session->sender.ip));
+  receiveWatch_->stop();
+  cancelReceiveSession();
+}
 
 RegisterDto PeerRouteHandlers::ownRegisterDto(const QString& alias, const QString& fingerprint, int port) const {
   const DeviceInfo info = context_.container().read(deviceInfoProvider).state();
@@ -50,10 +82,20 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleInfoRequest(std::shared_ptr<H
   if (deviceId && *deviceId == fingerprint) co_return jsonResponse(412, "Self-discovered");
   const RegisterDto dto = ownRegisterDto(alias, fingerprint, port);
   if (request->queryValue(QStringLiteral("announce"))) {
+    // Each caller's announcements pass the same limits as multicast ones: at most one probe back
+    // per caller at a time, and a rate per address.
     const QString ip = callerIpOf(*request);
-    addLogLine(context_.container(), QStringLiteral("[TCP] Received /INFO from %1").arg(ip));
-    auto& nearby = context_.container().read(nearbyDevicesProvider);
-    QTimer::singleShot(0, &nearby, [this, ip, port] { registerAfterInfo(ip, port); });
+    bool v4 = false;
+    const quint32 address = request->peerAddress().toIPv4Address(&v4);
+    AnnouncementGate& gate = multicastServiceOf(context_.container()).announcers();
+    if (v4 && gate.admit(address)) {
+      addLogLine(context_.container(), QStringLiteral("[TCP] Received /INFO from %1").arg(ip));
+      auto& nearby = context_.container().read(nearbyDevicesProvider);
+      QPointer<AnnouncementGate> alive(&gate);
+      QTimer::singleShot(0, &nearby, [this, alive, ip, port] {
+        if (alive) alive->submit(QStringLiteral("info|") + ip, [this, ip, port] { return registerAfterInfo(ip, port); });
+      });
+    }
   }
   co_return jsonResponse(200, dto.toJson());
 }
@@ -68,28 +110,27 @@ QCoro::Task<void> PeerRouteHandlers::registerAfterInfo(QString ip, int port) {
 
 QCoro::Task<HttpResponse> PeerRouteHandlers::handleHelloRequest(std::shared_ptr<HttpRequest> request, QString alias,
                                                                 QString fingerprint, int port) {
-  const std::optional<RegisterDto> body = co_await readBody<RegisterDto>(request);
-  if (!body) co_return malformed();
-  if (body->fingerprint == fingerprint) co_return jsonResponse(412, "Self-discovered");
-  if (!body->version.startsWith(QLatin1Char('Q'))) co_return jsonResponse(405, "Not allowed");
+  const RegisterDto body = co_await readJsonBody<RegisterDto>(*request);
+  if (body.fingerprint == fingerprint) co_return jsonResponse(412, "Self-discovered");
+  if (!body.version.startsWith(QLatin1Char('Q'))) co_return jsonResponse(405, "Not allowed");
+  // Only the device itself may say where it is and what it is called.
+  if (body.fingerprint != presentedFingerprint(*request)) co_return jsonResponse(403, "No permission");
   const QString ip = callerIpOf(*request);
   AppContainer& container = context_.container();
-  addLogLine(container, QStringLiteral("[TCP] Received /HELLO from %1, %2").arg(body->alias, ip));
-  const Device device = body->toDevice(ip, port);
+  addLogLine(container, QStringLiteral("[TCP] Received /HELLO from %1, %2").arg(logSafeText(body.alias), ip));
+  const Device device = body.toDevice(ip, port);
   container.read(nearbyDevicesProvider).addOrUpdateDevice(device);
   // Named first: g++ 12 destroys an aggregate temporary of a co_await expression twice.
-  UpdateFavoriteAddressAction update{body->fingerprint, body->alias, ip, device.port};
+  UpdateFavoriteAddressAction update{body.fingerprint, body.alias, ip, device.port};
   co_await container.read(favoriteDevicesProvider).dispatch(std::move(update));
   co_return jsonResponse(200, ownRegisterDto(alias, fingerprint, port).toJson());
 }
 
 QCoro::Task<HttpResponse> PeerRouteHandlers::handleNotifyRequest(std::shared_ptr<HttpRequest> request) {
-  const std::optional<NotifyDto> body = co_await readBody<NotifyDto>(request);
-  if (!body) co_return malformed();
+  const NotifyDto body = co_await readJsonBody<NotifyDto>(*request);
   AppContainer& container = context_.container();
-  addLogLine(container, QStringLiteral("[TCP] Received /NOTIFY:%1 from %2").arg(body->code).arg(callerIpOf(*request)));
-  const auto favorite = matchesPairId(container.read(favoriteDevicesProvider).state(), body->pairId);
-  if (!favorite || !favorite->pairId) co_return jsonResponse(401, "Unpaired devices");
+  addLogLine(container, QStringLiteral("[TCP] Received /NOTIFY:%1 from %2").arg(body.code).arg(callerIpOf(*request)));
+  if (!pairedCaller(container, *request, body.pairId)) co_return jsonResponse(401, "Unpaired devices");
   co_return jsonResponse(200, "OK");
 }
 

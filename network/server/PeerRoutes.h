@@ -9,6 +9,7 @@
 #include "network/server/ServerNotifier.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -21,6 +22,14 @@ inline constexpr const char* applicationIdentifier = "com.velmora.quillbay";
 // The largest JSON body a route reads.
 inline constexpr qint64 kJsonBodyLimit = 4 * 1024 * 1024;
 
+// The fingerprint of the certificate the caller presented; empty when it presented none.
+QString presentedFingerprint(const HttpRequest& request);
+
+// The paired favourite a request speaks for: the one with that pairing id, paired, and holding
+// the key that the connection presented. None is answered 401 "Unpaired devices".
+std::optional<FavoriteDevice> pairedCaller(AppContainer& container, const HttpRequest& request,
+                                           const QString& pairId);
+
 // How the network side brings the window to the front; the desktop layer fills it in.
 struct PeerWindowHooks {
   std::function<QCoro::Task<void>()> showWindow;
@@ -31,7 +40,7 @@ inline const Provider<PeerWindowHooks> peerWindowHooksProvider{
 
 class PeerRouteHandlers {
  public:
-  explicit PeerRouteHandlers(ServerContext& context) : context_(context) {}
+  explicit PeerRouteHandlers(ServerContext& context, int receiveIdleTimeoutMs = kReceiveIdleTimeoutMs);
 
   ServerContext& context() { return context_; }
 
@@ -63,7 +72,14 @@ class PeerRouteHandlers {
   QCoro::Task<void> registerAfterInfo(QString ip, int port);
 
  private:
+  // The receive session saw activity (it opened, or a part's bytes arrived).
+  void noteReceiveActivity();
+  void checkReceiveIdle();
+
   ServerContext& context_;
+  int receiveIdleTimeoutMs_;
+  qint64 receiveActivityMs_ = 0;
+  std::unique_ptr<QTimer> receiveWatch_;
 };
 
 // Adds the peer routes, in the order of the route table.

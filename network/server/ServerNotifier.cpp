@@ -30,7 +30,7 @@ ServerNotifier::ServerNotifier(AppContainer& container, ServerEnvironment enviro
     : Store<std::optional<ServerState>>(std::nullopt),
       environment_(std::move(environment)),
       context_(container, *this),
-      handlers_(std::make_unique<PeerRouteHandlers>(context_)) {}
+      handlers_(std::make_unique<PeerRouteHandlers>(context_, environment_.receiveIdleTimeoutMs)) {}
 
 ServerNotifier::~ServerNotifier() {
   if (state() && state()->httpServer) state()->httpServer->close();

@@ -22,6 +22,9 @@ namespace qb {
 class ServerNotifier;
 class PeerRouteHandlers;
 
+// A receive session whose parts see no byte for this long ends as cancelled.
+inline constexpr int kReceiveIdleTimeoutMs = 60'000;
+
 // What the server is started with besides alias and port.
 struct ServerEnvironment {
   // This device's certificate and private key, and the certificate's fingerprint.
@@ -34,6 +37,8 @@ struct ServerEnvironment {
   // Every IPv4 address; tests bind loopback.
   QHostAddress bindAddress = QHostAddress::AnyIPv4;
   HttpServerLimits limits;
+  // A receive session without data for this long is cancelled.
+  int receiveIdleTimeoutMs = kReceiveIdleTimeoutMs;
 };
 
 // The route handlers' access to the program.

@@ -127,8 +127,8 @@ class TestStartup : public QObject {
     QCOMPARE(order, (QStringList{"locale", "identity", "plural", "desktop:f:second"}));
   }
 
-  // An empty store file starts with every default; a store that cannot be opened even after its
-  // file was deleted ends the start before the desktop (no window).
+  // An empty store file starts with every default; a store that cannot be written at all (a
+  // file where its folder goes) ends the start before the desktop (no window).
   void brokenStores() {
     QTemporaryDir tmp;
     QStringList order;
@@ -140,10 +140,13 @@ class TestStartup : public QObject {
     QCOMPARE(container->read(persistenceProvider).value(settings::port), 49282);
 
     QTemporaryDir blocked;
-    QVERIFY(QDir().mkpath(settingsFilePath(blocked.path()) + "/x"));
+    QFile blocker(blocked.filePath("support"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     order.clear();
-    QVERIFY_THROWS_EXCEPTION(SettingsStoreError, await(runStartup({}, recordingSteps(blocked.path(), order))));
-    QCOMPARE(order, QStringList());
+    QVERIFY_THROWS_EXCEPTION(SettingsStoreError,
+                             await(runStartup({}, recordingSteps(blocked.filePath("support"), order))));
+    QVERIFY2(!order.join(' ').contains("desktop"), qPrintable(order.join(' ')));
   }
 };
 

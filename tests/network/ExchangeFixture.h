@@ -171,7 +171,9 @@ struct ExchangePeer {
   QString alias;
 
   // `identityIndex` picks one of a few identities made once per process.
-  ExchangePeer(QString name, int identityIndex, bool fakeSendSide = true) : alias(std::move(name)) {
+  ExchangePeer(QString name, int identityIndex, bool fakeSendSide = true,
+               int receiveIdleTimeoutMs = kReceiveIdleTimeoutMs)
+      : alias(std::move(name)) {
     identity = testIdentity(identityIndex);
     AppContainer& c = *container;
     auto persistence = testing::await(PersistenceService::open(home.filePath(QStringLiteral("support"))));
@@ -203,6 +205,7 @@ struct ExchangePeer {
 
     ServerEnvironment env = containerServerEnvironment(c);
     env.bindAddress = QHostAddress::LocalHost;
+    env.receiveIdleTimeoutMs = receiveIdleTimeoutMs;
     c.overrideWith(serverProvider, std::make_shared<ServerNotifier>(c, env));
   }
 
@@ -255,9 +258,9 @@ struct ExchangePeer {
     return lines;
   }
 
-  // A request to this peer's server with another peer's client identity.
+  // A request to this peer's server with another peer's client identity (3 unless given).
   PeerResponseOrError post(const QString& pathAndQuery, const QByteArray& body,
-                           const QByteArray& contentType = "application/json");
+                           const QByteArray& contentType = "application/json", int clientIdentity = 3);
 };
 
 inline QCoro::Task<PeerResponseOrError> sendRequest(std::shared_ptr<PeerClient> client, PeerRequest request) {
@@ -280,14 +283,14 @@ inline std::shared_ptr<PeerClient> clientWith(const StoredSecurityContext& ident
 }
 
 inline PeerResponseOrError ExchangePeer::post(const QString& pathAndQuery, const QByteArray& body,
-                                              const QByteArray& contentType) {
+                                              const QByteArray& contentType, int clientIdentity) {
   PeerRequest request;
   request.method = "POST";
   request.url = QStringLiteral("https://127.0.0.1:%1%2").arg(port()).arg(pathAndQuery);
   request.expectedFingerprint = identity.certificateHash;
   request.contentType = contentType;
   request.body = body;
-  return testing::await(sendRequest(clientWith(testIdentity(3)), std::move(request)));
+  return testing::await(sendRequest(clientWith(testIdentity(clientIdentity)), std::move(request)));
 }
 
 inline QByteArray jsonText(const Json& json) { return toJsonText(json); }

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <qcoro/qcorosignal.h>
+#include "core/NextSignal.h"
 #include <qcoro/qcorotimer.h>
 
 using namespace qb;
@@ -39,6 +39,7 @@ class HttpServerTest : public QObject {
   // What the kept handler saw.
   bool slowSawGone_ = false;
   bool slowAnswered_ = false;
+  int slowStarted_ = 0;
   std::shared_ptr<HttpRequest> lastSlow_;
 
   HttpServerLimits testLimits() {
@@ -47,6 +48,9 @@ class HttpServerTest : public QObject {
     limits.stalledRequestTimeoutMs = 1500;
     limits.maxHeaderBytes = 8 * 1024;
     limits.bodyBufferBytes = 64 * 1024;
+    limits.requestHeadTimeoutMs = 1500;
+    limits.maxConnectionsPerAddress = 4;
+    limits.maxConnections = 10;
     return limits;
   }
 
@@ -86,8 +90,9 @@ class HttpServerTest : public QObject {
     });
     router.add("POST", "/slow", [this](std::shared_ptr<HttpRequest> r) -> QCoro::Task<HttpResponse> {
       lastSlow_ = r;
+      ++slowStarted_;
       connect(r.get(), &HttpRequest::clientGone, this, [this] { slowSawGone_ = true; });
-      co_await qCoro(&gate_, &Gate::opened);
+      co_await nextSignal(&gate_, &Gate::opened);
       slowAnswered_ = true;
       co_return HttpResponse::text(200, "late");
     });
@@ -161,6 +166,7 @@ class HttpServerTest : public QObject {
     server_ = std::make_unique<HttpServer>(testRouter(), tls_, testLimits());
     QVERIFY2(server_->listen(QHostAddress::LocalHost, 0), qPrintable(server_->errorString()));
     slowSawGone_ = slowAnswered_ = false;
+    slowStarted_ = 0;
     lastSlow_.reset();
   }
 
@@ -265,9 +271,9 @@ class HttpServerTest : public QObject {
     expectServing();
   }
 
-  void bodyThatStopsArrivingIsDropped() {
+  void bodyThatStopsArrivingIsTimedOut() {
     const QJsonObject r = peer({"raw", "--send", "POST /echo HTTP/1.1\\r\\nContent-Length: 100\\r\\n\\r\\nonly a part"});
-    QCOMPARE(r.value("received").toString(), QString());
+    QVERIFY2(r.value("received").toString().startsWith("HTTP/1.1 408"), qPrintable(r.value("received").toString()));
     QVERIFY(r.value("seconds").toDouble() >= 1.0);
     QTRY_COMPARE(server_->connectionCount(), 0);
     expectServing();
@@ -277,6 +283,67 @@ class HttpServerTest : public QObject {
     const QJsonObject r = peer({"tcp"});
     QVERIFY(r.value("closed").toBool());
     QVERIFY(r.value("seconds").toDouble() < 10);
+    expectServing();
+  }
+
+  // Every byte restarts the stall timer; the head as a whole still has to arrive in time.
+  void headTrickledInIsTimedOut() {
+    const QJsonObject r = peer({"trickle", "--pause", "0.25", "--send",
+                                "GET /query HTTP/1.1\\r\\nHost: x\\r\\nX-Pad: " + QString(40, 'p') + "\\r\\n\\r\\n"});
+    QVERIFY2(r.value("received").toString().startsWith("HTTP/1.1 408"), qPrintable(r.value("received").toString()));
+    QVERIFY(r.value("seconds").toDouble() < 5);
+    expectServing();
+  }
+
+  // Connections that close before their handshake (a port scan) used to fill Qt's pending queue
+  // for good: accepting stopped after about 30 of them.
+  void scansNeverStopAccepting() {
+    const QJsonObject r = peer({"scan", "--count", "100"});
+    QCOMPARE(r.value("count").toInt(), 100);
+    QTRY_COMPARE(server_->connectionCount(), 0);
+    expectServing();
+  }
+
+  // Idle connections beyond the limits (4 per address, 10 in all here) make room, oldest first,
+  // so that a new client is still served.
+  void connectionLimits_data() {
+    QTest::addColumn<QString>("sources");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("closed");
+    QTest::newRow("per address") << "127.0.0.1" << 6 << 3;
+    QTest::newRow("in all") << "127.0.0.1,127.0.0.2,127.0.0.3" << 12 << 3;
+  }
+
+  void connectionLimits() {
+    QFETCH(QString, sources);
+    QFETCH(int, count);
+    QFETCH(int, closed);
+    const QJsonObject r = peer({"hold", "--count", QString::number(count), "--sources", sources});
+    QCOMPARE(r.value("status").toInt(), 200);
+    QCOMPARE(r.value("closed").toInt(), closed);
+    QVERIFY(server_->connectionCount() <= 10);
+  }
+
+  // With every slot taken by a request in progress, a new connection is refused, not queued.
+  void busyConnectionsAreNotClosed() {
+    QList<QProcess*> slow;
+    for (int i = 0; i < 4; ++i) {
+      auto* p = new QProcess(this);
+      p->start("python3", {QB_PEERS_DIR "/http_peer.py", "request", "POST", "/slow", "--body", "x", "--timeout", "120",
+                           "--port", QString::number(server_->serverPort())});
+      slow << p;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(slowStarted_, 4, 30000);
+    const QJsonObject refused = peer({"request", "GET", "/query"});
+    QVERIFY(refused.isEmpty() || refused.value("status").toInt() == 0);
+    QCOMPARE(server_->connectionCount(), 4);
+    emit gate_.opened();
+    // The server runs in this process: wait with its event loop turning.
+    for (QProcess* p : slow) {
+      QTRY_COMPARE_WITH_TIMEOUT(p->state(), QProcess::NotRunning, 60000);
+      const auto answer = QJsonDocument::fromJson(p->readAllStandardOutput()).object();
+      QCOMPARE(answer.value("body").toString(), QString("late"));
+    }
     expectServing();
   }
 
@@ -351,6 +418,12 @@ class HttpServerTest : public QObject {
   }
 
   void manyConcurrentConnections() {
+    HttpServerLimits roomy = testLimits();
+    roomy.maxConnectionsPerAddress = 64;
+    roomy.maxConnections = 512;
+    roomy.handshakeTimeoutMs = 10000;  // 60 handshakes at once on a busy machine
+    server_ = std::make_unique<HttpServer>(testRouter(), tls_, roomy);
+    QVERIFY(server_->listen(QHostAddress::LocalHost, 0));
     const QJsonObject r = peer({"many", "/echo", "--count", "60"});
     QCOMPARE(r.value("ok").toInt(), 60);
     QTRY_COMPARE(server_->connectionCount(), 0);

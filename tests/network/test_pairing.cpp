@@ -46,14 +46,23 @@ inline std::shared_ptr<testing::TaskOutcome<bool>> startTask(QCoro::Task<void> t
   return out;
 }
 
-QCoro::Task<PeerResponseOrError> postPair(ExchangePeer* target, QByteArray body) {
+// The test identity whose fingerprint a pair body names: the requester presents it, as every
+// peer presents its own.
+int identityNamedIn(const QByteArray& body) {
+  for (int i = 0; i < 6; ++i)
+    if (body.contains(testIdentity(i).certificateHash.toLatin1())) return i;
+  return 3;
+}
+
+QCoro::Task<PeerResponseOrError> postPair(ExchangePeer* target, QByteArray body, std::optional<int> clientIdentity = {}) {
+  const int identity = clientIdentity.value_or(identityNamedIn(body));
   PeerRequest request;
   request.method = "POST";
   request.url = peerUrl(ApiRoute::pair, "127.0.0.1", target->port());
   request.expectedFingerprint = target->identity.certificateHash;
   request.contentType = "application/json";
   request.body = body;
-  co_return co_await sendRequest(clientWith(testIdentity(3)), std::move(request));
+  co_return co_await sendRequest(clientWith(testIdentity(identity)), std::move(request));
 }
 
 QCoro::Task<HttpResponse> answerWith(std::shared_ptr<HttpRequest> request, HttpResponse response) {
@@ -233,6 +242,16 @@ class PairingTest : public QObject {
       QCOMPARE(b_->favorites().last().id, dto->pairId);
       QCOMPARE(b_->favorites().last().pairId, std::optional<QString>("requester-pair-id"));
     }
+  }
+
+  // A pair request that names another device's fingerprint than the key it presents is refused
+  // before anything is shown or stored.
+  void pairInAnotherDevicesNameIsRefused() {
+    const auto answer = await(postPair(b_.get(), pairBody(testIdentity(2), "Gamma"), 4));
+    QCOMPARE(answer.status, 403);
+    QCOMPARE(answer.message(), QString("No permission"));
+    QVERIFY(b_->ui->candidates.isEmpty());
+    QVERIFY(b_->favorites().isEmpty());
   }
 
   void candidateOfTheServerSide() {

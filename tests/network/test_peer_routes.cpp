@@ -11,6 +11,7 @@
 #include "network/state/NetworkLog.h"
 #include "tests/network/AwaitTask.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -55,8 +56,9 @@ QCoro::Task<void> updateFavorite(AppContainer* c, QString fp, QString alias, QSt
 }
 
 QCoro::Task<std::optional<Device>> fakeProbe(QList<QPair<QString, int>>* probed, QString fingerprint, QString ip,
-                                             int port) {
+                                             int port, bool answers) {
   probed->push_back({ip, port});
+  if (!answers) co_return std::nullopt;
   Device device;
   device.ip = ip;
   device.port = port;
@@ -88,6 +90,7 @@ class PeerRoutesTest : public QObject {
   std::unique_ptr<AppContainer> container_;
   std::unique_ptr<ServerNotifier> server_;
   QList<QPair<QString, int>> probed_;  // the info probes discovery was asked for
+  bool probeAnswers_ = true;
   int shown_ = 0;
 
   ServerEnvironment environment(const Identity& id) {
@@ -103,9 +106,18 @@ class PeerRoutesTest : public QObject {
 
   int port() const { return server_->state()->httpServer->serverPort(); }
 
-  QJsonObject request(const QString& method, const QString& path, const std::optional<QString>& body = std::nullopt) {
+  // A request from Python's http.client, presenting the identity `other_` unless `anonymous`.
+  QJsonObject request(const QString& method, const QString& path, const std::optional<QString>& body = std::nullopt,
+                      bool anonymous = false) {
     QStringList args{QB_PEERS_DIR "/http_peer.py", "request", method, path, "--port", QString::number(port())};
-    if (body) args << "--body" << *body;
+    if (body) {
+      // Through a file: a command-line argument holds at most 128 KB.
+      QFile file(dir_.filePath("body"));
+      if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+      file.write(body->toUtf8());
+      args << "--body-file" << file.fileName();
+    }
+    if (!anonymous) args << "--cert" << dir_.filePath("other.crt") << "--key" << dir_.filePath("other.key");
     QProcess process;
     QSignalSpy finished(&process, &QProcess::finished);
     process.start("python3", args);
@@ -136,6 +148,10 @@ class PeerRoutesTest : public QObject {
     QStandardPaths::setTestModeEnabled(true);
     own_ = makeIdentity("own");
     other_ = makeIdentity("other");
+    QFile cert(dir_.filePath("other.crt")), key(dir_.filePath("other.key"));
+    QVERIFY(cert.open(QIODevice::WriteOnly) && key.open(QIODevice::WriteOnly));
+    cert.write(other_.certificate.toPem());
+    key.write(other_.key.toPem());
     QVERIFY(!own_.certificate.isNull() && !own_.key.isNull());
   }
 
@@ -156,8 +172,9 @@ class PeerRoutesTest : public QObject {
     };
     discovery.addLogLine = [c](const QString& line) { addLogLine(*c, line); };
     probed_.clear();
+    probeAnswers_ = true;
     discovery.fetchDeviceInfo = [this](bool, QString ip, int port, std::optional<QString>) {
-      return fakeProbe(&probed_, other_.fingerprint, ip, port);
+      return fakeProbe(&probed_, other_.fingerprint, ip, port, probeAnswers_);
     };
     discovery.sendHello = [](QString, int, std::optional<QString>) { return noHello(); };
     container_->overrideWith(discoveryContextProvider, std::make_shared<DiscoveryContext>(discovery));
@@ -253,34 +270,65 @@ class PeerRoutesTest : public QObject {
     }
   }
 
+  // Every info request with "announce" used to probe the caller back, also while a probe was
+  // under way: 2,000 requests made 1,917 connections. A caller's announcements now pass the
+  // multicast limits (10 at once from one address).
+  void announcingInfoRequestsAreLimited() {
+    probeAnswers_ = false;  // the caller runs no server: it never gets listed
+    QString pipelined;
+    for (int i = 0; i < 40; ++i) pipelined += "GET /velmora/quillbay/info?announce HTTP/1.1\\r\\nHost: x\\r\\n\\r\\n";
+    pipelined += "GET /velmora/quillbay/info HTTP/1.1\\r\\nHost: x\\r\\nConnection: close\\r\\n\\r\\n";
+    QProcess process;
+    process.start("python3", {QB_PEERS_DIR "/http_peer.py", "raw", "--send", pipelined, "--port", QString::number(port())});
+    QVERIFY(QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000));
+    const QString received = QJsonDocument::fromJson(process.readAllStandardOutput()).object().value("received").toString();
+    QCOMPARE(received.count("HTTP/1.1 200"), 41);  // every request is answered
+    QTest::qWait(200);
+    const AnnouncementLimits limits = multicastServiceOf(*container_).announcers().limits();
+    QVERIFY2(probed_.size() <= int(limits.burstPerSource) + 1, qPrintable(QString::number(probed_.size())));
+    QVERIFY(logText(*container_).count("[TCP] Received /INFO") <= int(limits.burstPerSource) + 1);
+  }
+
   void helloRoute_data() {
     QTest::addColumn<QString>("body");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    const QString peer = QString(R"("alias":"Peer","fingerprint":"%1")").arg(QString(40, 'c'));
-    QTest::newRow("not JSON") << "{nope" << 400 << "Request body malformed";
-    QTest::newRow("not an object") << "[1]" << 400 << "Request body malformed";
-    QTest::newRow("no fingerprint") << R"({"alias":"Peer","version":"Q10"})" << 400 << "Request body malformed";
+    QTest::addColumn<bool>("anonymous");
+    const QString peer = QString(R"("alias":"Peer","fingerprint":"%1")").arg(other_.fingerprint);
+    // A hello naming a paired device with another key (or none) used to rewrite its stored name
+    // and address: every announcement makes a fingerprint public.
+    const QString impostor = QString(R"({"alias":"Fake","fingerprint":"%1","version":"Q10"})").arg(QString(40, 'c'));
+    QTest::newRow("not JSON") << "{nope" << 400 << "Request body malformed" << false;
+    QTest::newRow("not an object") << "[1]" << 400 << "Request body malformed" << false;
+    QTest::newRow("no fingerprint") << R"({"alias":"Peer","version":"Q10"})" << 400 << "Request body malformed" << false;
     QTest::newRow("own fingerprint before the version")
-        << QString(R"({"alias":"Me","fingerprint":"OWN","version":"X1"})") << 412 << "Self-discovered";
-    QTest::newRow("foreign version") << "{" + peer + R"(,"version":"L2"})" << 405 << "Not allowed";
-    QTest::newRow("accepted") << "{" + peer + R"(,"version":"Q10","deviceType":"mac"})" << 200 << "";
+        << QString(R"({"alias":"Me","fingerprint":"OWN","version":"X1"})") << 412 << "Self-discovered" << false;
+    QTest::newRow("foreign version") << "{" + peer + R"(,"version":"L2"})" << 405 << "Not allowed" << false;
+    QTest::newRow("accepted") << "{" + peer + R"(,"version":"Q10","deviceType":"mac"})" << 200 << "" << false;
+    QTest::newRow("another device's fingerprint") << impostor << 403 << "No permission" << false;
+    QTest::newRow("no client certificate") << "{" + peer + R"(,"version":"Q10"})" << 403 << "No permission" << true;
   }
 
   void helloRoute() {
     QFETCH(QString, body);
     QFETCH(int, status);
     QFETCH(QString, message);
-    const QString peerFp(40, 'c');
-    await(container_->read(favoriteDevicesProvider).dispatch(SaveFavoriteAction{favorite(peerFp, "id1", "p1")}));
-    const QJsonObject answer = request("POST", "/velmora/quillbay/hello", QString(body).replace("OWN", own_.fingerprint));
+    QFETCH(bool, anonymous);
+    auto& favorites = container_->read(favoriteDevicesProvider);
+    await(favorites.dispatch(SaveFavoriteAction{favorite(other_.fingerprint, "id1", "p1")}));
+    await(favorites.dispatch(SaveFavoriteAction{favorite(QString(40, 'c'), "id2", "p2")}));
+    const QJsonObject answer =
+        request("POST", "/velmora/quillbay/hello", QString(body).replace("OWN", own_.fingerprint), anonymous);
     QCOMPARE(answer.value("status").toInt(), status);
     const auto& nearby = container_->read(nearbyDevicesProvider).state();
     const FavoriteDevice stored = container_->read(favoriteDevicesProvider).state().first();
     if (status != 200) {
       QCOMPARE(bodyOf(answer).value("message").toString(), message);
       QVERIFY(nearby.devices.isEmpty());
-      QCOMPARE(stored.ip, QString("10.77.0.8"));
+      for (const FavoriteDevice& f : container_->read(favoriteDevicesProvider).state()) {
+        QCOMPARE(f.ip, QString("10.77.0.8"));
+        QCOMPARE(f.alias, QString("peer"));
+      }
       return;
     }
     QCOMPARE(bodyOf(answer).value("fingerprint").toString(), own_.fingerprint);
@@ -296,6 +344,29 @@ class PeerRoutesTest : public QObject {
     QCOMPARE(loadFavoriteDevices(container_->read(persistenceProvider)).first(), stored);
   }
 
+  // A name with a line break and a forged line used to write that line into the log, and a
+  // 3 MB name 6 MB of log; the favourite still keeps the name as it was sent.
+  void peerNamesInTheLogAreEscapedAndCut() {
+    auto& favorites = container_->read(favoriteDevicesProvider);
+    await(favorites.dispatch(SaveFavoriteAction{favorite(other_.fingerprint, "id1", "p1")}));
+    for (const QString& alias : {QString("Peer\n2026-01-01 00:00:00.000   [INFO] [Server] Server stopped."),
+                                 QString(3 * 1024 * 1024, 'n')}) {
+      nlohmann::ordered_json body{{"alias", alias.toStdString()},
+                                  {"fingerprint", other_.fingerprint.toStdString()},
+                                  {"version", "Q10"}};
+      const QJsonObject answer = request("POST", "/velmora/quillbay/hello", QString::fromStdString(body.dump()));
+      QCOMPARE(answer.value("status").toInt(), 200);
+      int hellos = 0;
+      for (const auto& entry : container_->read(networkLogProvider).state()) {
+        QVERIFY2(!entry.log.contains('\n'), qPrintable(entry.log));
+        QVERIFY(entry.log.size() < 400);
+        hellos += entry.log.startsWith("[TCP] Received /HELLO from Peer\\n2026") || entry.log.startsWith("[TCP] Received /HELLO from nnn");
+      }
+      QVERIFY(hellos >= 1);
+      QCOMPARE(favorites.state().first().alias, alias);
+    }
+  }
+
   void notifyRoute_data() {
     QTest::addColumn<QString>("body");
     QTest::addColumn<int>("status");
@@ -304,6 +375,7 @@ class PeerRoutesTest : public QObject {
     QTest::newRow("unknown pairing id") << R"({"pairId":"zzz","code":7,"text":"hi"})" << 401 << "Unpaired devices";
     QTest::newRow("favourite without its pairing id") << R"({"pairId":"half","code":7})" << 401 << "Unpaired devices";
     QTest::newRow("paired favourite") << R"({"pairId":"full","code":7})" << 200 << "OK";
+    QTest::newRow("paired favourite, another key") << R"({"pairId":"other","code":7})" << 401 << "Unpaired devices";
   }
 
   void notifyRoute() {
@@ -312,7 +384,8 @@ class PeerRoutesTest : public QObject {
     QFETCH(QString, message);
     auto& favorites = container_->read(favoriteDevicesProvider);
     await(favorites.dispatch(SaveFavoriteAction{favorite(QString(40, 'd'), "half", std::nullopt)}));
-    await(favorites.dispatch(SaveFavoriteAction{favorite(QString(40, 'e'), "full", "theirs")}));
+    await(favorites.dispatch(SaveFavoriteAction{favorite(other_.fingerprint, "full", "theirs")}));
+    await(favorites.dispatch(SaveFavoriteAction{favorite(QString(40, 'e'), "other", "elsewhere")}));
     const QJsonObject answer = request("POST", "/velmora/quillbay/notify", body);
     QCOMPARE(answer.value("status").toInt(), status);
     QCOMPARE(bodyOf(answer).value("message").toString(), message);

@@ -11,9 +11,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <limits>
 
 using namespace qb;
 using namespace qb::test;
@@ -95,7 +98,11 @@ class UploadRoutesTest : public QObject {
   static QString uploadPath(const QString& session, const QString& file, const QString& token) {
     return QStringLiteral("/velmora/quillbay/upload?sessionId=%1&fileId=%2&token=%3").arg(session, file, token);
   }
-  QStringList portArgs() { return {"--port", QString::number(b_->port())}; }
+  // The port, and the key of Alpha (identity 3), which the python peer presents as Alpha does.
+  QStringList portArgs() {
+    return {"--port", QString::number(b_->port()), "--cert", scratch_.filePath("alpha.crt"), "--key",
+            scratch_.filePath("alpha.key")};
+  }
 
   QJsonObject upload(const QString& path, qint64 size, const QStringList& extra = {}) {
     PythonPeer peer;
@@ -115,7 +122,13 @@ class UploadRoutesTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QFile cert(scratch_.filePath("alpha.crt")), key(scratch_.filePath("alpha.key"));
+    QVERIFY(cert.open(QIODevice::WriteOnly) && key.open(QIODevice::WriteOnly));
+    cert.write(identityCertificate(testIdentity(3)).toPem());
+    key.write(identityPrivateKey(testIdentity(3)).toPem());
+  }
 
   void init() {
     b_ = std::make_unique<ExchangePeer>("Beta", 1);
@@ -210,6 +223,112 @@ class UploadRoutesTest : public QObject {
     QVERIFY(session);
     QCOMPARE(session->files.find("p")->status, FileStatus::queue);
     QCOMPARE(session->files.find("p")->token, tokens.files.value("p"));
+  }
+
+  // A part declared as 10 bytes used to accept any body (512 MiB in a test): now the upload is
+  // refused with 413 as soon as the body is longer, and its partial file is deleted.
+  void uploadLongerThanItsPart_data() {
+    QTest::addColumn<QString>("framing");
+    QTest::newRow("content-length") << "length";
+    QTest::newRow("chunked") << "chunked";
+  }
+
+  void uploadLongerThanItsPart() {
+    QFETCH(QString, framing);
+    const auto tokens = openSession(pasteOf({part("p", "a.bin", 10), part("q", "b.bin", 10)}));
+    const QString path = uploadPath(tokens.sessionId, "p", *tokens.files.value("p"));
+    QJsonObject answer;
+    if (framing == "length") {
+      answer = upload(path, 100000);
+    } else {
+      QProcess process;
+      process.start("python3", QStringList{QT_TESTCASE_SOURCEDIR "/peers/http_peer.py", "stream", path, "--chunks",
+                                           "20", "--chunk-size", "5000"} + portArgs());
+      QVERIFY(QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60000));
+      answer = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    }
+    QCOMPARE(answer.value("status").toInt(), 413);
+    QCOMPARE(messageOf(answer), QString("Could not save file"));
+    QCOMPARE(b_->session()->files.find("p")->status, FileStatus::failed);
+    QVERIFY(QDir(b_->historyPath() + "/" + tokens.sessionId).entryList(QDir::Files).isEmpty());
+    // The other part still arrives.
+    QCOMPARE(upload(uploadPath(tokens.sessionId, "q", *tokens.files.value("q")), 10).value("status").toInt(), 200);
+  }
+
+  // A paste may declare at most 1,000 parts, and no more bytes than the history folder's disk has free.
+  void pasteLimits_data() {
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<qint64>("partSize");
+    QTest::addColumn<int>("status");
+    QTest::newRow("1,000 parts") << 1000 << qint64(10) << 200;
+    QTest::newRow("1,001 parts") << 1001 << qint64(10) << 413;
+    QTest::newRow("more than the disk holds") << 2 << (qint64(1) << 50) << 507;
+    QTest::newRow("sizes that overflow together") << 3 << std::numeric_limits<qint64>::max() / 2 << 507;
+    QTest::newRow("negative size") << 1 << qint64(-5) << 400;
+  }
+
+  void pasteLimits() {
+    QFETCH(int, parts);
+    QFETCH(qint64, partSize);
+    QFETCH(int, status);
+    QList<FileDto> files;
+    for (int i = 0; i < parts; ++i) files << part(QString::number(i), QString("f%1.bin").arg(i), partSize);
+    const auto answer = b_->post("/velmora/quillbay/paste", jsonText(pasteOf(files).toJson()));
+    QCOMPARE(answer.status, status);
+    QCOMPARE(b_->session().has_value(), status == 200);
+    if (status == 413 || status == 507) QCOMPARE(answer.message(), QString("Could not save file"));
+  }
+
+  // A session whose parts never arrive used to block every other paste ("Blocked by another
+  // session") for ever; after the idle time-out (5 s here) it ends as cancelled. An upload that
+  // keeps flowing for longer (7 s) is not cut off.
+  void abandonedSessionIsCancelled() {
+    b_ = std::make_unique<ExchangePeer>("Beta", 1, true, 5000);
+    b_->start();
+    b_->addFavorite(alpha_);
+    const auto flowing = openSession(pasteOf({part("p", "a.bin", 700000)}));
+    const auto answer = upload(uploadPath(flowing.sessionId, "p", *flowing.files.value("p")), 700000,
+                               {"--chunk", "10000", "--pause", "0.1"});
+    QCOMPARE(answer.value("status").toInt(), 200);
+    QTRY_VERIFY(!b_->session());
+
+    // One part arrives at once (from this process: no interpreter to start), the other never.
+    const auto abandoned = openSession(pasteOf({part("p", "a.bin", 10), part("q", "b.bin", 10)}));
+    QCOMPARE(b_->post(uploadPath(abandoned.sessionId, "p", *abandoned.files.value("p")), "0123456789",
+                      "application/octet-stream")
+                 .status,
+             200);
+    QVERIFY(b_->session());
+    QTRY_VERIFY_WITH_TIMEOUT(!b_->session(), 10000);
+    QVERIFY(b_->log().filter("timed out").size() == 1);
+    QCOMPARE(b_->history().size(), 1);  // the flowing session's entry only
+    QCOMPARE(b_->post("/velmora/quillbay/paste", jsonText(pasteOf({part("p", "a.bin", 10)}).toJson())).status, 200);
+  }
+
+  // A NUL in a name used to end it at the file system ("a\0b.txt" saved as "a").
+  void controlCharactersInNamesAreReplaced() {
+    const QString name = QString("a") + QChar(0) + QString("b\x01.txt");
+    const auto tokens = openSession(pasteOf({part("p", name, 3)}));
+    QCOMPARE(upload(uploadPath(tokens.sessionId, "p", *tokens.files.value("p")), 3).value("status").toInt(), 200);
+    QTRY_COMPARE(b_->history().size(), 1);
+    QCOMPARE(b_->history()[0].files, QStringList{tokens.sessionId + "/a_b_.txt"});
+    QVERIFY(QFileInfo::exists(b_->historyPath() + "/" + tokens.sessionId + "/a_b_.txt"));
+  }
+
+  // Uploads and pastes are taken only from the connection that presents the paired favourite's key.
+  void anotherKeyIsRefused() {
+    const auto other = b_->post("/velmora/quillbay/paste", jsonText(pasteOf({part("p", "a.bin", 10)}).toJson()),
+                                "application/json", 4);
+    QCOMPARE(other.status, 401);
+    QVERIFY(!b_->session());
+    const auto tokens = openSession(pasteOf({part("p", "a.bin", 10)}));
+    QCOMPARE(b_->post(uploadPath(tokens.sessionId, "p", *tokens.files.value("p")), "0123456789",
+                      "application/octet-stream", 4)
+                 .status,
+             401);
+    QCOMPARE(b_->session()->files.find("p")->status, FileStatus::queue);
+    QCOMPARE(b_->post("/velmora/quillbay/cancel?sessionId=" + tokens.sessionId, "", "application/json", 4).status, 403);
+    QVERIFY(b_->session());
   }
 
   void uploadWithoutSessionOrInTheWrongState() {
@@ -406,11 +525,13 @@ class UploadRoutesTest : public QObject {
     QTest::addColumn<SessionStatus>("sessionStatus");
     QTest::addColumn<QString>("query");
     QTest::addColumn<int>("status");
-    QTest::newRow("its target while sending") << "127.0.0.1" << SessionStatus::sending << "?sessionId=remote" << 200;
-    QTest::newRow("another address") << "10.77.0.9" << SessionStatus::sending << "?sessionId=remote" << 403;
-    QTest::newRow("not sending") << "127.0.0.1" << SessionStatus::waiting << "?sessionId=remote" << 403;
-    QTest::newRow("unknown id") << "127.0.0.1" << SessionStatus::sending << "?sessionId=local" << 403;
-    QTest::newRow("no id") << "127.0.0.1" << SessionStatus::sending << "" << 403;
+    QTest::addColumn<int>("key");  // the test identity the caller presents; the target is identity 3
+    QTest::newRow("its target while sending") << "127.0.0.1" << SessionStatus::sending << "?sessionId=remote" << 200 << 3;
+    QTest::newRow("another address") << "10.77.0.9" << SessionStatus::sending << "?sessionId=remote" << 403 << 3;
+    QTest::newRow("another key") << "127.0.0.1" << SessionStatus::sending << "?sessionId=remote" << 403 << 4;
+    QTest::newRow("not sending") << "127.0.0.1" << SessionStatus::waiting << "?sessionId=remote" << 403 << 3;
+    QTest::newRow("unknown id") << "127.0.0.1" << SessionStatus::sending << "?sessionId=local" << 403 << 3;
+    QTest::newRow("no id") << "127.0.0.1" << SessionStatus::sending << "" << 403 << 3;
   }
 
   void cancelOfAnOutgoingTransfer() {
@@ -418,13 +539,15 @@ class UploadRoutesTest : public QObject {
     QFETCH(SessionStatus, sessionStatus);
     QFETCH(QString, query);
     QFETCH(int, status);
+    QFETCH(int, key);
     SendSessionState outgoing;
     outgoing.sessionId = "local";
     outgoing.remoteSessionId = "remote";
     outgoing.status = sessionStatus;
     outgoing.target.ip = targetIp;
+    outgoing.target.fingerprint = testIdentity(3).certificateHash;
     b_->sendSide->sessions = {outgoing};
-    const auto answer = b_->post("/velmora/quillbay/cancel" + query, "");
+    const auto answer = b_->post("/velmora/quillbay/cancel" + query, "", "application/json", key);
     QCOMPARE(answer.status, status);
     QCOMPARE(b_->sendSide->cancelled, status == 200 ? QStringList{"local"} : QStringList{});
   }
@@ -442,6 +565,7 @@ class UploadRoutesTest : public QObject {
     outgoing.remoteSessionId = tokens.sessionId;
     outgoing.status = SessionStatus::sending;
     outgoing.target.ip = "127.0.0.1";
+    outgoing.target.fingerprint = b_->identity.certificateHash;
     a.sendSide->sessions = {outgoing};
 
     cancelReceiveSessionOnServer(b_->server());

@@ -2,7 +2,7 @@
 """An outside HTTPS client for the server tests. Prints one JSON object on standard output.
 
 Modes:
-  request  METHOD PATH [--body TEXT] [--body-size N] [--header K:V ...] [--continue]
+  request  METHOD PATH [--body TEXT | --body-file F | --body-size N] [--header K:V ...] [--continue]
            one request with http.client; prints status, headers, body
   raw      --send TEXT [--send TEXT ...] [--pause S]
            writes the pieces (\\r\\n escapes allowed) on one TLS connection, pausing between them,
@@ -14,6 +14,15 @@ Modes:
            N concurrent connections, each one POST with its own body; prints how many echoed right
   stream   PATH --chunks N --chunk-size B [--pause S]
            a chunked upload of N pieces, pausing between them; prints status and body
+  scan     --count N
+           N TCP connections closed at once, before any handshake (what a port scanner does)
+  hold     --count N [--sources A,B,...]
+           N idle TLS connections, from the source addresses in turn, then a request on a fresh
+           connection from the first source; prints its status and how many held ones were closed
+  trickle  --send TEXT --pause S
+           sends TEXT one byte at a time, S seconds apart, until the server answers or closes;
+           prints the bytes received and the seconds it took
+Common: --port P, --cert/--key (a client certificate to present)
 """
 import argparse
 import http.client
@@ -25,10 +34,15 @@ import threading
 import time
 
 
+CLIENT_CERT = None  # (certificate file, key file) to present, from --cert and --key
+
+
 def context():
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
     ctx.check_hostname = False
     ctx.verify_mode = ssl.CERT_NONE
+    if CLIENT_CERT:
+        ctx.load_cert_chain(*CLIENT_CERT)
     return ctx
 
 
@@ -50,11 +64,14 @@ def answer(resp):
 
 
 def mode_request(a):
-    conn = connection(a.port)
+    conn = connection(a.port, a.timeout)
     headers = dict(h.split(":", 1) for h in a.header)
     body = None
     if a.body is not None:
         body = a.body.encode()
+    elif a.body_file is not None:
+        with open(a.body_file, "rb") as f:
+            body = f.read()
     elif a.body_size is not None:
         body = b"x" * a.body_size
     if a.cont:
@@ -188,6 +205,66 @@ def mode_stream(a):
     print(json.dumps(answer(conn.getresponse())))
 
 
+def mode_scan(a):
+    for _ in range(a.count):
+        socket.create_connection(("127.0.0.1", a.port), timeout=a.timeout).close()
+    print(json.dumps({"count": a.count}))
+
+
+def mode_hold(a):
+    sources = a.sources.split(",")
+    held = []
+    for i in range(a.count):
+        raw = socket.create_connection(("127.0.0.1", a.port), timeout=a.timeout,
+                                       source_address=(sources[i % len(sources)], 0))
+        held.append(context().wrap_socket(raw))
+        time.sleep(0.02)
+    raw = socket.create_connection(("127.0.0.1", a.port), timeout=a.timeout, source_address=(sources[0], 0))
+    sock = context().wrap_socket(raw)
+    sock.sendall(b"GET /query HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+    answer = b""
+    while True:
+        piece = sock.recv(65536)
+        if not piece:
+            break
+        answer += piece
+    time.sleep(0.3)
+    closed = 0
+    for s in held:
+        s.settimeout(0.05)
+        try:
+            closed += s.recv(1) == b""
+        except socket.timeout:
+            pass
+        except (ssl.SSLError, OSError):
+            closed += 1
+    status = int(answer.split(b" ")[1]) if answer.startswith(b"HTTP/1.1 ") else 0
+    print(json.dumps({"status": status, "closed": closed, "held": len(held)}))
+
+
+def mode_trickle(a):
+    raw = socket.create_connection(("127.0.0.1", a.port), timeout=a.timeout)
+    sock = context().wrap_socket(raw)
+    start = time.monotonic()
+    received = b""
+    sock.setblocking(False)
+    try:
+        for byte in unescape(a.send[0]):
+            sock.sendall(bytes([byte]))
+            deadline = time.monotonic() + a.pause
+            while time.monotonic() < deadline:
+                try:
+                    piece = sock.recv(65536)
+                    if not piece:
+                        raise EOFError
+                    received += piece
+                except (ssl.SSLWantReadError, BlockingIOError):
+                    time.sleep(0.01)
+    except (EOFError, ssl.SSLError, OSError):
+        pass
+    print(json.dumps({"received": received.decode("utf-8", "replace"), "seconds": time.monotonic() - start}))
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("mode")
@@ -195,6 +272,7 @@ def main():
     p.add_argument("--port", type=int, required=True)
     p.add_argument("--body")
     p.add_argument("--body-size", type=int)
+    p.add_argument("--body-file")
     p.add_argument("--header", action="append", default=[])
     p.add_argument("--continue", dest="cont", action="store_true")
     p.add_argument("--send", action="append", default=[])
@@ -203,12 +281,19 @@ def main():
     p.add_argument("--count", type=int, default=1)
     p.add_argument("--chunks", type=int, default=1)
     p.add_argument("--chunk-size", type=int, default=1024)
+    p.add_argument("--sources", default="127.0.0.1")
+    p.add_argument("--cert")
+    p.add_argument("--key")
     a = p.parse_args()
+    global CLIENT_CERT
+    if a.cert:
+        CLIENT_CERT = (a.cert, a.key)
     if a.mode in ("request", "gone"):
         a.method, a.path = a.args[0], a.args[1]
     elif a.mode in ("many", "stream"):
         a.path = a.args[0]
-    {"request": mode_request, "raw": mode_raw, "tcp": mode_tcp, "gone": mode_gone, "many": mode_many, "stream": mode_stream}[a.mode](a)
+    {"request": mode_request, "raw": mode_raw, "tcp": mode_tcp, "gone": mode_gone, "many": mode_many, "stream": mode_stream,
+     "scan": mode_scan, "hold": mode_hold, "trickle": mode_trickle}[a.mode](a)
 
 
 if __name__ == "__main__":
