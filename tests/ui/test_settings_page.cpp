@@ -14,6 +14,7 @@
 #include "locales/LocaleSettings.h"
 #include "ui/nav/MessageBar.h"
 #include "ui/pages/home/HomePage.h"
+#include "ui/pages/settings/AppearanceDialogs.h"
 #include "ui/pages/settings/SettingsDialogs.h"
 
 using namespace qb;
@@ -422,8 +423,11 @@ class SettingsPageTest : public QObject {
     QVERIFY(clock.elapsed() >= SettingsPage::kNoticeDelayMs);
     const TextCatalog& t = shell.root->texts();
     QCOMPARE(shell.top<ConfirmDialog>()->findChild<QLabel*>("DialogTitle")->text(), t.settings.translation.translatedByMachine);
-    QTest::mouseClick(shell.top<ConfirmDialog>()->cancelButton(), Qt::LeftButton);
-    QTRY_VERIFY(!shell.top<ConfirmDialog>());
+    // "OK" opens the language dialog.
+    QTest::mouseClick(shell.top<ConfirmDialog>()->okButton(), Qt::LeftButton);
+    QTRY_VERIFY(shell.top<LanguageDialog>());
+    QTest::mouseClick(shell.top<LanguageDialog>()->cancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!shell.top<LanguageDialog>());
     // A later opening shows nothing.
     shell.nav().pop(page);
     shell.open();

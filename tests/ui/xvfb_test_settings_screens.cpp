@@ -42,6 +42,8 @@ class SettingsScreensTest : public QObject {
       QTest::newRow(qPrintable("port-" + mode)) << "port" << dark << wide << "en" << 0;
       QTest::newRow(qPrintable("value-" + mode)) << "value" << dark << wide << "en" << 0;
       QTest::newRow(qPrintable("theme-" + mode)) << "theme" << dark << wide << "en" << 0;
+      QTest::newRow(qPrintable("language-" + mode)) << "language" << dark << wide << "en" << 0;
+      QTest::newRow(qPrintable("color-" + mode)) << "color" << dark << wide << "en" << 0;
     }
     QTest::newRow("page-focus-light") << "page" << false << wide << "en" << 5;
     QTest::newRow("port-narrow-light") << "port" << false << narrow << "en" << 0;
@@ -49,6 +51,8 @@ class SettingsScreensTest : public QObject {
     QTest::newRow("port-ar-dark") << "port" << true << wide << "ar" << 0;
     QTest::newRow("page-de-dark") << "page" << true << wide << "de" << 0;
     QTest::newRow("page-ja-light") << "page" << false << narrow << "ja" << 0;
+    QTest::newRow("color-narrow-dark") << "color" << true << narrow << "en" << 0;
+    QTest::newRow("language-ar-light") << "language" << false << wide << "ar" << 0;
   }
 
   void screens() {
@@ -72,6 +76,11 @@ class SettingsScreensTest : public QObject {
       QTest::mouseClick(page->entry(QStringLiteral("portDiscovery")), Qt::LeftButton);
     } else if (frame == "value") {
       QTest::mouseClick(page->entry(QStringLiteral("historyDepth")), Qt::LeftButton);
+    } else if (frame == "language") {
+      QTest::mouseClick(page->entry(QStringLiteral("language")), Qt::LeftButton);
+      QTest::qWait(1500);  // every language's own name is loaded
+    } else if (frame == "color") {
+      QTest::mouseClick(page->entry(QStringLiteral("primaryColor")), Qt::LeftButton);
     } else if (frame == "theme") {
       QTest::mouseClick(page->entry(QStringLiteral("theme")), Qt::LeftButton);
     }

@@ -15,6 +15,7 @@
 #include "ui/dialogs/Frames.h"
 #include "ui/nav/Navigator.h"
 #include "ui/pages/home/HomePage.h"
+#include "ui/pages/settings/AppearanceDialogs.h"
 #include "ui/pages/settings/PortDiscoveryDialog.h"
 #include "ui/pages/settings/SettingsDialogs.h"
 #include "ui/pages/settings/SettingsWidgets.h"
@@ -147,9 +148,10 @@ void SettingsPage::build() {
   };
 
   SettingsSection* ui = section(s.colorsAndUi);
-  plain(ui, QStringLiteral("language"), SettingsGlyph::language, s.language, QString(), [] {});
+  plain(ui, QStringLiteral("language"), SettingsGlyph::language, s.language, QString(), [this] { openLanguageDialog(); });
   plain(ui, QStringLiteral("theme"), SettingsGlyph::theme, s.theme, QString(), [this] { openThemeDialog(); });
-  plain(ui, QStringLiteral("primaryColor"), SettingsGlyph::palette, s.primaryColor, QString(), [] {});
+  plain(ui, QStringLiteral("primaryColor"), SettingsGlyph::palette, s.primaryColor, QString(),
+        [this] { openPrimaryColorDialog(); });
 
   if (isDesktop()) {
     SettingsSection* app = section(s.application);
@@ -225,6 +227,18 @@ QCoro::Task<void> SettingsPage::changeSwitch(const QString& name, bool value) {
   if (&s->setting == &settings::autostart && !applyAutostart(value)) {
     if (self && self->isShown() && navigator) navigator->showMessage(QStringLiteral("Failed to edit autostart"));
   }
+}
+
+QCoro::Task<void> SettingsPage::openLanguageDialog() {
+  Navigator* navigator = Navigator::of(this);
+  if (!navigator) co_return;
+  co_await showLanguageDialog(*navigator, container_);
+}
+
+QCoro::Task<void> SettingsPage::openPrimaryColorDialog() {
+  Navigator* navigator = Navigator::of(this);
+  if (!navigator) co_return;
+  co_await showPrimaryColorDialog(*navigator, container_);
 }
 
 QCoro::Task<void> SettingsPage::openThemeDialog() {
@@ -321,8 +335,12 @@ QCoro::Task<void> SettingsPage::showFirstRunNotice() {
   if (!navigator || !isShown()) co_return;
   const auto& t = texts().settings.translation;
   auto question = showConfirmDialog(*navigator, texts(), t.translatedByMachine, t.improveTranslationHint);
+  QPointer<SettingsPage> self(this);
   const std::optional<bool> answer = co_await std::move(question);
-  (void)answer;  // the language dialog comes with its own change
+  if (answer == true && self && self->isShown()) {
+    auto language = self->openLanguageDialog();
+    co_await std::move(language);
+  }
 }
 
 QCoro::Task<bool> applyServerSettings(AppContainer& container, QPointer<QWidget> page, SettingsState last,

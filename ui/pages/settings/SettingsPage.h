@@ -48,6 +48,8 @@ class SettingsPage : public PageScaffold {
   QCoro::Task<void> editDeviceName();
   QCoro::Task<void> editPortDiscovery();
   QCoro::Task<void> openThemeDialog();
+  QCoro::Task<void> openLanguageDialog();
+  QCoro::Task<void> openPrimaryColorDialog();
   QCoro::Task<void> changeSwitch(const QString& name, bool value);
 
  protected:
