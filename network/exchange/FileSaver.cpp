@@ -23,11 +23,27 @@ const Logger& fileSaverLogger() {
                                .toStdString());
 }
 
+// Writes all of `bytes`. A write that stops short (the disk filled up) is not an error to QFile,
+// and its error text would read "Unknown error": the rest is written again until the system says why.
+bool writeAll(QFile& file, const QByteArray& bytes) {
+  const char* data = bytes.constData();
+  qint64 left = bytes.size();
+  while (left > 0) {
+    const qint64 written = file.write(data, left);
+    if (written <= 0) return false;
+    data += written;
+    left -= written;
+  }
+  return true;
+}
+
 }  // namespace
 
 QCoro::Task<void> saveStreamToFile(QString path, std::function<void(qint64 written)> onProgress, ByteStream stream) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) fail(file, "Could not open");
+  // Unbuffered: a write that fails inside QFile's buffer reports "Unknown error" instead of the
+  // system's reason (a full disk).
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) fail(file, "Could not open");
   std::exception_ptr failure;
   qint64 written = 0;
   try {
@@ -38,7 +54,7 @@ QCoro::Task<void> saveStreamToFile(QString path, std::function<void(qint64 writt
       std::optional<QByteArray> chunk = co_await stream();
       if (!chunk) break;
       if (chunk->isEmpty()) continue;
-      if (file.write(*chunk) != chunk->size()) fail(file, "Could not write");
+      if (!writeAll(file, *chunk)) fail(file, "Could not write");
       written += chunk->size();
       if (clock.elapsed() >= kSaveProgressIntervalMs) {
         clock.restart();

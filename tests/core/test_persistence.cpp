@@ -17,10 +17,12 @@
 #include "core/StoreRecovery.h"
 
 #include "tests/core/SettingCases.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/AwaitTask.h"
 
 using namespace qb;
 using qb::testing::await;
+using qb::testing::SmallDisk;
 
 namespace {
 
@@ -307,28 +309,13 @@ class TestPersistence : public QObject {
   // short (often empty) file over the store, so that the next start made a new identity.
   // Needs root for a small tmpfs.
   void fullDiskKeepsTheStore() {
-    QTemporaryDir tmp;
-    const QString mountPoint = tmp.filePath("disk");
-    QVERIFY(QDir().mkpath(mountPoint));
-    QProcess mount;
-    mount.start("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", mountPoint});
-    QVERIFY2(mount.waitForFinished(10000) && mount.exitCode() == 0,
-             "this test needs root to mount a small tmpfs: " + mount.readAllStandardError());
-    auto unmount = qScopeGuard([&] { QProcess::execute("umount", {mountPoint}); });
-    const QString folder = mountPoint + "/support";
+    SmallDisk disk(256 * 1024);
+    QVERIFY2(disk.mounted(), qPrintable(disk.error()));
+    const QString folder = disk.path() + "/support";
     auto p = await(PersistenceService::open(folder));
     await(p->setString(keys::fingerprint, "identity"));
     const QByteArray before = readFile(settingsFilePath(folder));
-    // Fill the disk to a few kilobytes short of full.
-    {
-      QFile filler(mountPoint + "/filler");
-      QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-      const QByteArray block(4096, 'x');
-      while (filler.write(block) == block.size()) {
-      }
-      filler.close();
-      QVERIFY(filler.resize(filler.size() - 8192));
-    }
+    QVERIFY(disk.fillLeaving(8192));
     // Small enough to sit in a write buffer whole: the failing case.
     const QString value(12000, 'v');
     try {

@@ -6,6 +6,7 @@
 #include "network/exchange/FileSaver.h"
 #include "network/exchange/ReceiveSessions.h"
 #include "tests/network/ExchangeFixture.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -626,6 +627,32 @@ class UploadRoutesTest : public QObject {
     const QString path = scratch_.filePath("partial.bin");
     QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                              await(saveStreamToFile(path, {}, listStream({QByteArray(1000, 'a'), "b", "c"}, 2))));
+    QVERIFY(!QFileInfo::exists(path));
+  }
+
+  // A full disk used to read "Could not write ...: Unknown error". Small chunks fail only when the
+  // write buffer is flushed, large ones at once; both give the system's reason and leave no file.
+  // Needs root for a small tmpfs.
+  void fullDiskSaysSo_data() {
+    QTest::addColumn<int>("chunkSize");
+    QTest::newRow("chunks that sit in the write buffer") << 1000;
+    QTest::newRow("chunks larger than the buffer") << 100000;
+  }
+
+  void fullDiskSaysSo() {
+    QFETCH(int, chunkSize);
+    qb::testing::SmallDisk disk(256 * 1024);
+    QVERIFY2(disk.mounted(), qPrintable(disk.error()));
+    QVERIFY(disk.fillLeaving(20000));
+    const QString path = disk.path() + "/big.bin";
+    QList<QByteArray> chunks;
+    for (int i = 0; i < 100000 / chunkSize; ++i) chunks.append(QByteArray(chunkSize, 'f'));
+    try {
+      await(saveStreamToFile(path, {}, listStream(chunks)));
+      QFAIL("a write to a full disk succeeded");
+    } catch (const std::runtime_error& e) {
+      QVERIFY2(QString::fromUtf8(e.what()).contains("No space left on device"), e.what());
+    }
     QVERIFY(!QFileInfo::exists(path));
   }
 
