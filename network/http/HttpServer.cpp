@@ -150,6 +150,8 @@ class HttpConnection : public QObject {
 
   void abort();
   void sendContinue(HttpRequest* request);
+  // Runs `process` once from the event loop, however often it is asked for before then.
+  void scheduleProcess();
 
  public slots:
   void process();
@@ -199,6 +201,7 @@ class HttpConnection : public QObject {
   bool lingering_ = false;
   bool drainOnly_ = false;
   bool gone_ = false;
+  bool processScheduled_ = false;
 
   // Header assembly.
   QByteArray url_;
@@ -348,7 +351,14 @@ int HttpConnection::onBody(http_parser* p, const char* at, size_t length) {
   auto* self = static_cast<HttpConnection*>(p->data);
   if (self->current_) {
     // An answered request whose body is still arriving only drains it.
-    if (!self->lingering_) self->current_->buffer_.append(at, qsizetype(length));
+    if (!self->lingering_) {
+      QByteArray& buffer = self->current_->buffer_;
+      const QByteArray& pending = self->pending_;
+      if (buffer.isEmpty() && at == pending.constData() && qsizetype(length) == pending.size())
+        buffer = pending;  // the whole block is body: shared, not copied
+      else
+        buffer.append(at, qsizetype(length));
+    }
     self->current_->received_ += qint64(length);
   }
   return 0;
@@ -412,6 +422,18 @@ void HttpConnection::parsePending() {
   }
 }
 
+void HttpConnection::scheduleProcess() {
+  if (processScheduled_) return;
+  processScheduled_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        processScheduled_ = false;
+        process();
+      },
+      Qt::QueuedConnection);
+}
+
 void HttpConnection::process() {
   if (gone_ || !encrypted_) return;
   const bool hadBody = current_ && !current_->buffer_.isEmpty();
@@ -466,7 +488,7 @@ void HttpRequest::askForBody() {
     continueSent_ = true;
     if (connection_) connection_->sendContinue(this);
   }
-  if (connection_) QMetaObject::invokeMethod(connection_.data(), "process", Qt::QueuedConnection);
+  if (connection_) connection_->scheduleProcess();
 }
 
 void HttpConnection::writeResponse(HttpResponse response, bool close) {
@@ -501,7 +523,7 @@ void HttpConnection::finish(HttpRequest* request, HttpResponse response) {
     } else {
       // The rest of the body is read and dropped, then the connection closes.
       linger_.start();
-      QMetaObject::invokeMethod(this, "process", Qt::QueuedConnection);
+      scheduleProcess();
     }
     return;
   }
@@ -511,7 +533,7 @@ void HttpConnection::finish(HttpRequest* request, HttpResponse response) {
   messageComplete_ = false;
   headerBytes_ = 0;
   idleSince_ = server_->nextSerial();
-  QMetaObject::invokeMethod(this, "process", Qt::QueuedConnection);
+  scheduleProcess();
 }
 
 void HttpConnection::failAndClose(const HttpResponse& response) {
