@@ -56,18 +56,34 @@ class DemoTest(unittest.TestCase):
         sb.require(NODE)
 
     def setUp(self):
-        self.assertEqual(demo_namespaces(), [], "a demo sandbox is already there")
+        # A demo someone runs beside the test is not this test's.
+        self.namespaces_before = set(demo_namespaces())
+        self.processes_before = set(node_processes())
 
     def assert_nothing_left(self):
+        left = lambda: (set(demo_namespaces()) - self.namespaces_before, set(node_processes()) - self.processes_before)
         deadline = time.time() + 10
-        while (demo_namespaces() or node_processes()) and time.time() < deadline:
+        while any(left()) and time.time() < deadline:
             time.sleep(0.2)
-        self.assertEqual(demo_namespaces(), [])
-        self.assertEqual(node_processes(), [])
+        self.assertEqual(left(), (set(), set()))
 
     def demo(self, args, env):
-        return subprocess.Popen([sys.executable, DEMO, "--node", NODE] + args, env=env, stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, text=True, start_new_session=True)
+        run = subprocess.Popen([sys.executable, DEMO, "--node", NODE] + args, env=env, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True, start_new_session=True)
+        self.addCleanup(self.end_demo, run)
+        return run
+
+    @staticmethod
+    def end_demo(run):
+        """A demo that a failed check left running ends the way Ctrl+C ends it, cleaning up."""
+        if run.poll() is not None:
+            return
+        os.killpg(run.pid, signal.SIGTERM)
+        try:
+            run.wait(30)
+        except subprocess.TimeoutExpired:
+            os.killpg(run.pid, signal.SIGKILL)
+            run.wait()
 
     def test_without_display_pictures_of_each_step(self):
         shots = tempfile.mkdtemp(prefix="qbdemo-shots-")
@@ -103,7 +119,6 @@ class DemoTest(unittest.TestCase):
         env = dict(os.environ, DISPLAY=display)
         env.pop("XAUTHORITY", None)
         run = self.demo(["--interactive"], env)
-        self.addCleanup(lambda: run.poll() is None and os.killpg(run.pid, signal.SIGKILL))
 
         def windows():
             found = subprocess.run(["xdotool", "search", "--name", "^Quillbay [12]$"], env=env,
