@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "platform/SleepEvents.h"
+#include "tests/support/PrivateBus.h"
 
 using namespace qb::platform;
 
@@ -9,8 +10,7 @@ using namespace qb::platform;
 class TestLogind : public QObject {
   Q_OBJECT
 
-  QTemporaryDir dir_;
-  QProcess bus_;
+  std::unique_ptr<qb::testing::PrivateBus> bus_;
   QProcess logind_;
 
   static QString tool(const QString& path, const char* package) {
@@ -20,30 +20,9 @@ class TestLogind : public QObject {
 
  private slots:
   void initTestCase() {
-    const QString socket = dir_.path() + "/system_bus_socket";
-    QFile config(dir_.path() + "/system.conf");
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write(QString(
-        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-        "<busconfig>\n"
-        "  <type>system</type>\n"
-        "  <listen>unix:path=%1</listen>\n"
-        "  <auth>EXTERNAL</auth>\n"
-        "  <policy context=\"default\">\n"
-        "    <allow user=\"*\"/>\n"
-        "    <allow own=\"*\"/>\n"
-        "    <allow send_destination=\"*\"/>\n"
-        "    <allow receive_sender=\"*\"/>\n"
-        "  </policy>\n"
-        "</busconfig>\n")
-                     .arg(socket)
-                     .toUtf8());
-    config.close();
-    bus_.start(tool("/usr/bin/dbus-daemon", "dbus"), {"--config-file=" + config.fileName(), "--nofork", "--nopidfile"});
-    QVERIFY(bus_.waitForStarted());
-    QTRY_VERIFY(QFileInfo::exists(socket));
-    const QString address = "unix:path=" + socket;
+    bus_ = std::make_unique<qb::testing::PrivateBus>("system");
+    const QString address = bus_->address();
+    QVERIFY2(!address.isEmpty(), "the private system bus did not start");
     // Read by the toolkit when it first connects to the system bus.
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
 
@@ -60,8 +39,7 @@ class TestLogind : public QObject {
   void cleanupTestCase() {
     logind_.closeWriteChannel();
     logind_.waitForFinished(3000);
-    bus_.terminate();
-    bus_.waitForFinished(3000);
+    bus_.reset();
   }
 
   void prepareForSleep() {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -12,6 +13,8 @@
 #include <QtTest>
 
 #include "HomeTestSupport.h"
+#include "clipboard/History.h"
+#include "ui/pages/home/HistoryPage.h"
 #include "UiTestSupport.h"
 #include "locales/LocaleSettings.h"
 #include "ui/dialogs/Frames.h"
@@ -144,6 +147,80 @@ class ScreensTest : public QObject {
     shell.root->setThemeSelection({dark ? ThemeMode::dark : ThemeMode::light, std::nullopt});
     shell.addNearby(nearbyDevice(QStringLiteral("Office PC"), QStringLiteral("10.77.0.2")));
     QTest::qWait(450);
+    keepPicture(*shell.root, size);
+  }
+
+  // The history tab with 30 entries of every kind from three devices and this one; also in
+  // selection mode and in a narrow window.
+  void history_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("selecting");
+    for (bool dark : {false, true}) {
+      const QString mode = dark ? "dark" : "light";
+      QTest::newRow(qPrintable("history-" + mode)) << dark << QSize(900, 640) << false;
+      QTest::newRow(qPrintable("history-selecting-" + mode)) << dark << QSize(900, 640) << true;
+      QTest::newRow(qPrintable("history-narrow-" + mode)) << dark << QSize(400, 640) << false;
+    }
+  }
+  void history() {
+    QFETCH(bool, dark);
+    QFETCH(QSize, size);
+    QFETCH(bool, selecting);
+    HomeShell shell(size);
+    shell.root->setThemeSelection({dark ? ThemeMode::dark : ThemeMode::light, std::nullopt});
+    const QStringList names{"Office PC", "Anna's phone", "Living room Mac"};
+    const QList<DeviceType> types{DeviceType::windows, DeviceType::android, DeviceType::mac};
+    QList<FavoriteDevice> favorites;
+    for (int i = 0; i < 3; ++i) {
+      Device d = nearbyDevice(names[i], QStringLiteral("10.77.0.%1").arg(i + 2), types[i]);
+      favorites << favoriteOf(d);
+    }
+    shell.setFavorites(favorites);
+    auto& history = shell.container().read(historyProvider);
+    const QStringList texts{
+        "Meeting moved to 3 pm, room 2.14",
+        "https://example.org/a/very/long/link/that/goes/on/and/on/index.html?with=query&and=more",
+        "First line\nSecond line\nThird line\nFourth line\nFifth line that is cut",
+        QString("Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore et "
+                "dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation ullamco laboris."),
+        "42", "Grüße aus Köln — «quotes» and emoji ✓"};
+    for (int i = 29; i >= 0; --i) {
+      ClipboardEntry e;
+      e.id = QString::number(i);
+      e.timestamp = DateTime::fromMSecsSinceEpoch(1767366240000 - qint64(i) * 3600 * 1000 * 7);
+      e.pasted = i % 3 == 0;
+      if (i % 4 != 3) {
+        e.fingerprint = favorites[i % 3].fingerprint;
+        e.alias = favorites[i % 3].alias;
+      }
+      if (i % 5 == 1) {
+        QImage image(QSize(800 + 40 * i, 500), QImage::Format_RGB32);
+        QPainter p(&image);
+        QLinearGradient g(0, 0, image.width(), image.height());
+        g.setColorAt(0, QColor::fromHsv((i * 37) % 360, 160, 220));
+        g.setColorAt(1, QColor::fromHsv((i * 37 + 120) % 360, 200, 120));
+        p.fillRect(image.rect(), g);
+        p.end();
+        e.imageFile = QStringLiteral("img%1.png").arg(i);
+        image.save(QDir(shell.peer.historyPath()).filePath(*e.imageFile));
+      } else if (i == 7) {
+        e.imageFile = QStringLiteral("missing.png");
+      } else {
+        e.text = texts[i % texts.size()];
+        if (i % 6 == 2) e.html = "<b>" + *e.text + "</b>";
+      }
+      testing::await(history.addHistoryEntry(e));
+    }
+    shell.home()->selectHomeTab(int(HomeTab::history));
+    auto* page = qobject_cast<HistoryPage*>(shell.home()->tabPage(HomeTab::history));
+    QVERIFY(page);
+    if (selecting) {
+      page->startHistorySelection("0");
+      page->toggleHistorySelection(page->shownEntries()[2]);
+      page->toggleHistorySelection(page->shownEntries()[3]);
+    }
+    QTest::qWait(700);
     keepPicture(*shell.root, size);
   }
 

@@ -267,6 +267,32 @@ void paintHomeGlyph(QPainter& p, Glyph glyph, const QColor& color) {
       p.drawLine(QPointF(2, 4.5), QPointF(13, 4.5));
       p.drawLine(QPointF(5.5, 2.5), QPointF(9.5, 2.5));
       break;
+    case Glyph::share: {
+      const QPointF a(17.5, 5.5), b(6.5, 12), c(17.5, 18.5);
+      p.drawLine(a, b);
+      p.drawLine(b, c);
+      fill();
+      for (const QPointF& at : {a, b, c}) p.drawEllipse(at, 3, 3);
+      break;
+    }
+    case Glyph::trash:
+      p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
+      p.drawLine(QPointF(9.5, 3.5), QPointF(14.5, 3.5));
+      p.drawRoundedRect(QRectF(6.5, 6.5, 11, 14), 1.5, 1.5);
+      p.drawLine(QPointF(10, 10.5), QPointF(10, 16.5));
+      p.drawLine(QPointF(14, 10.5), QPointF(14, 16.5));
+      break;
+    case Glyph::dragHandle:
+      for (double y : {9.0, 15.0}) p.drawLine(QPointF(5, y), QPointF(19, y));
+      break;
+    case Glyph::radioChecked:
+      p.drawEllipse(QPointF(12, 12), 9, 9);
+      fill();
+      p.drawEllipse(QPointF(12, 12), 5, 5);
+      break;
+    case Glyph::radioBlank:
+      p.drawEllipse(QPointF(12, 12), 9, 9);
+      break;
     default:
       break;
   }

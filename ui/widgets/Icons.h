@@ -15,7 +15,9 @@ enum class Glyph {
   // The home page and its tabs.
   menu, settings, warning, tune, add, fileDrop, moreVert, edit, image, clearAll, refresh, filter, checkBox,
   checkBoxBlank, devices, copy, contentPaste, clipboard, clipboardFilled, history, historyFilled, devicesFilled,
-  deleteSweep, brokenImage
+  deleteSweep, brokenImage,
+  // The history and devices tabs.
+  share, trash, dragHandle, radioChecked, radioBlank
 };
 
 QPixmap glyphPixmap(Glyph glyph, const QColor& color, int size, qreal devicePixelRatio = 1.0);

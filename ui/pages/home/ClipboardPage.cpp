@@ -150,20 +150,23 @@ void TextPreview::setText(const QString& text) {
 
 QString TextPreview::shownText() const { return textPreviewOf(text_, font(), width()); }
 
-QStringList TextPreview::shownLines() const {
-  const QString shown = shownText();
-  const LaidOut laid = layOut(shown, font(), width());
+QStringList textPreviewLines(const QString& text, const QFont& font, int width) {
+  const QString shown = textPreviewOf(text, font, width);
+  const LaidOut laid = layOut(shown, font, width);
   QStringList lines;
-  const QFontMetrics m(font());
-  for (int i = 0; i < laid.lines.size() && i < kMaxLines; ++i) {
+  const QFontMetrics m(font);
+  for (int i = 0; i < laid.lines.size() && i < TextPreview::kMaxLines; ++i) {
     QString line = shown.mid(laid.lines[i].first, laid.lines[i].second);
     while (line.endsWith(QLatin1Char('\n'))) line.chop(1);
-    if (i == kMaxLines - 1 && laid.lines.size() > kMaxLines)
-      line = m.elidedText(line + QStringLiteral("…"), Qt::ElideRight, width());
+    // A fourth line that already ends with the "…" of a cut line break gets no second one.
+    if (i == TextPreview::kMaxLines - 1 && laid.lines.size() > TextPreview::kMaxLines)
+      line = m.elidedText(line.endsWith(QStringLiteral("…")) ? line : line + QStringLiteral("…"), Qt::ElideRight, width);
     lines << line;
   }
   return lines;
 }
+
+QStringList TextPreview::shownLines() const { return textPreviewLines(text_, font(), width()); }
 
 int TextPreview::heightForWidth(int width) const {
   const LaidOut laid = layOut(textPreviewOf(text_, font(), width), font(), width);

@@ -48,6 +48,9 @@ QString linkifiedHtml(const QString& text, const QColor& linkColor);
 // line break becomes "…" and a line break.
 QString textPreviewOf(const QString& text, const QFont& font, int width);
 
+// The lines that TextPreview draws at `width`, the fourth cut with "…" when more follow.
+QStringList textPreviewLines(const QString& text, const QFont& font, int width);
+
 // A text of at most four lines, word-wrapped, with an ellipsis where a line is cut.
 class TextPreview : public QWidget {
   Q_OBJECT

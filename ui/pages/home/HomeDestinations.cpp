@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "ui/AppRoot.h"
+#include "ui/pages/home/HistoryPage.h"
 #include "ui/pages/home/HomePage.h"
 #include "ui/pages/settings/SettingsPage.h"
 
@@ -19,11 +20,17 @@ QWidget* emptyTab(const char* name) {
 
 }  // namespace
 
-QWidget* buildHistoryTab(HomePage&) { return emptyTab("HistoryTab"); }
+QWidget* buildHistoryTab(HomePage& home) { return new HistoryPage(home); }
 
 QWidget* buildDevicesTab(HomePage&) { return emptyTab("DevicesTab"); }
 
-std::optional<HistoryDeviceChoice> chosenHistoryDevice(QWidget*) { return std::nullopt; }
+std::optional<HistoryDeviceChoice> chosenHistoryDevice(QWidget* historyTab) {
+  auto* page = qobject_cast<HistoryPage*>(historyTab);
+  if (!page) return std::nullopt;
+  const HistoryChipMemory& memory = page->container().read(historyChipMemoryProvider).state();
+  if (memory.index < 0 || !memory.fingerprint) return std::nullopt;
+  return HistoryDeviceChoice{*memory.fingerprint, memory.label.value_or(*memory.fingerprint)};
+}
 
 void openSettingsPage(HomePage& home) { openSettings(home.root().navigator(), home.container()); }
 

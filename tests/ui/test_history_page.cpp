@@ -1,0 +1,498 @@
+#include <QtTest>
+
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+
+#include "clipboard/History.h"
+#include "texts/DateFormats.h"
+#include "tests/ui/HomeTestSupport.h"
+#include "ui/Sharing.h"
+#include "ui/dialogs/Frames.h"
+#include "ui/nav/MessageBar.h"
+#include "ui/pages/home/HistoryPage.h"
+#include "ui/pages/home/HomeDestinations.h"
+#include "ui/widgets/PageScaffold.h"
+
+using namespace qb;
+using namespace qb::test;
+
+namespace {
+
+const QString kFpA = QString(40, QLatin1Char('a'));
+const QString kFpB = QString(40, QLatin1Char('b'));
+const QString kFpC = QString(40, QLatin1Char('c'));
+
+ClipboardEntry entryOf(QString id, std::optional<QString> text, std::optional<QString> fingerprint = std::nullopt,
+                       std::optional<QString> alias = std::nullopt, bool pasted = false) {
+  ClipboardEntry e;
+  e.id = std::move(id);
+  e.text = std::move(text);
+  e.fingerprint = std::move(fingerprint);
+  e.alias = std::move(alias);
+  e.pasted = pasted;
+  e.timestamp = DateTime::fromMSecsSinceEpoch(1767366240000);  // 2026-01-02 15:04 UTC
+  return e;
+}
+
+FavoriteDevice favoriteWith(QString fingerprint, QString alias, std::optional<QString> edited = std::nullopt,
+                            DeviceType type = DeviceType::android) {
+  FavoriteDevice f;
+  f.id = QStringLiteral("id-") + alias;
+  f.fingerprint = std::move(fingerprint);
+  f.alias = std::move(alias);
+  f.editedAlias = std::move(edited);
+  f.deviceType = type;
+  return f;
+}
+
+QStringList labels(const QList<HistoryChip>& chips) {
+  QStringList out;
+  for (const HistoryChip& c : chips) out << c.label;
+  return out;
+}
+
+struct FakeShare : platform::ShareFacility {
+  struct Call {
+    QStringList files;
+    std::optional<QString> text;
+  };
+  QList<Call> calls;
+  platform::ShareResult result = platform::ShareResult::success;
+  QCoro::Task<platform::ShareResult> shareFiles(QStringList paths, std::optional<QString> text, QRect) override {
+    calls << Call{paths, text};
+    co_return result;
+  }
+  QCoro::Task<platform::ShareResult> shareText(QString text, QRect) override {
+    calls << Call{{}, text};
+    co_return result;
+  }
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QList<ClipboardEntry>)
+Q_DECLARE_METATYPE(QList<FavoriteDevice>)
+
+class TestHistoryPage : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<HomeShell> shell_;
+  std::shared_ptr<FakeShare> share_;
+
+  HistoryPage* page() { return qobject_cast<HistoryPage*>(shell_->home()->tabPage(HomeTab::history)); }
+  HistoryNotifier& history() { return shell_->container().read(historyProvider); }
+
+  // Stores `entries` as the history, first one newest.
+  void setHistory(const QList<ClipboardEntry>& entries) {
+    testing::await(history().clearHistory());
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) testing::await(history().addHistoryEntry(*it));
+    QCoreApplication::processEvents();
+  }
+  QString writeHistoryFile(const QString& name, const QByteArray& bytes) {
+    QFile f(QDir(shell_->peer.historyPath()).filePath(name));
+    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(f.fileName()));
+    f.write(bytes);
+    return f.fileName();
+  }
+  QByteArray pngBytes(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+  }
+  QPoint rowCenter(int row) {
+    const QRect rect = page()->listView()->visualRect(page()->listView()->model()->index(row, 0));
+    return page()->delegate()->bodyRect(rect).center();
+  }
+  void clickRow(int row) { QTest::mouseClick(page()->listView()->viewport(), Qt::LeftButton, {}, rowCenter(row)); }
+  void longPressRow(int row) {
+    QWidget* viewport = page()->listView()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, rowCenter(row));
+    QTest::qWait(HistoryPage::kLongPressMs + 150);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, rowCenter(row));
+  }
+  QStringList chipTexts() {
+    QStringList out;
+    for (QPushButton* chip : page()->chipRow()->chips()) out << chip->text() + (chip->isChecked() ? "*" : "");
+    return out;
+  }
+  QStringList shownIds() {
+    QStringList out;
+    for (const ClipboardEntry& e : page()->shownEntries()) out << e.id;
+    return out;
+  }
+  ConfirmDialog* confirmDialog() {
+    ConfirmDialog* found = nullptr;
+    (void)QTest::qWaitFor([&] { return (found = shell_->root->findChild<ConfirmDialog*>()) != nullptr; }, 2000);
+    return found;
+  }
+  QString message() { return shell_->nav().messageBar()->isShowing() ? shell_->nav().messageBar()->text() : QString(); }
+
+ private slots:
+  void init() {
+    shell_ = std::make_unique<HomeShell>(QSize(900, 700));
+    share_ = std::make_shared<FakeShare>();
+    shell_->container().overrideWith<platform::ShareFacility>(shareFacilityProvider, share_);
+    shell_->home()->selectHomeTab(int(HomeTab::history));
+    QCoreApplication::processEvents();
+  }
+  void cleanup() { shell_.reset(); }
+
+  void chipsFromEntriesAndFavourites_data() {
+    QTest::addColumn<QList<ClipboardEntry>>("entries");
+    QTest::addColumn<QList<FavoriteDevice>>("favorites");
+    QTest::addColumn<QStringList>("expected");
+    const auto e = [](QString id, std::optional<QString> fp, std::optional<QString> alias = std::nullopt) {
+      return entryOf(std::move(id), QStringLiteral("t"), std::move(fp), std::move(alias));
+    };
+    QTest::newRow("empty") << QList<ClipboardEntry>{} << QList<FavoriteDevice>{} << QStringList{};
+    QTest::newRow("alias of the newest entry, else Unknown")
+        << QList<ClipboardEntry>{e("1", kFpA, "New A"), e("2", kFpA, "Old A"), e("3", kFpB)}
+        << QList<FavoriteDevice>{} << QStringList{"New A", "Unknown"};
+    QTest::newRow("favourite names win, edited first")
+        << QList<ClipboardEntry>{e("1", kFpA, "entry A"), e("2", kFpB, "entry B")}
+        << QList<FavoriteDevice>{favoriteWith(kFpA, "fav A", "Mine"), favoriteWith(kFpB, "fav B")}
+        << QStringList{"Mine", "fav B"};
+    QTest::newRow("favourites first, in their order")
+        << QList<ClipboardEntry>{e("1", kFpC, "C"), e("2", kFpA, "A"), e("3", kFpB, "B")}
+        << QList<FavoriteDevice>{favoriteWith(kFpB, "B"), favoriteWith(kFpA, "A")} << QStringList{"B", "A", "C"};
+    QTest::newRow("own entries give the last chip")
+        << QList<ClipboardEntry>{e("1", std::nullopt), e("2", kFpA, "A"), e("3", std::nullopt)}
+        << QList<FavoriteDevice>{} << QStringList{"A", "This Device"};
+  }
+  void chipsFromEntriesAndFavourites() {
+    QFETCH(QList<ClipboardEntry>, entries);
+    QFETCH(QList<FavoriteDevice>, favorites);
+    QFETCH(QStringList, expected);
+    const auto chips = buildHistoryChips(entries, favorites, "Unknown", "This Device", DeviceType::linux);
+    QCOMPARE(labels(chips), expected);
+    for (const HistoryChip& chip : chips) {
+      const bool favorite = std::any_of(favorites.begin(), favorites.end(),
+                                        [&](const FavoriteDevice& f) { return f.fingerprint == chip.fingerprint; });
+      QCOMPARE(chip.deviceType.has_value(), favorite || !chip.fingerprint);
+    }
+  }
+
+  void choosingTheChip_data() {
+    QTest::addColumn<int>("chipCount");
+    QTest::addColumn<int>("memoryIndex");
+    QTest::addColumn<int>("memoryCount");
+    QTest::addColumn<QString>("memoryFingerprint");  // "-" for none
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<int>("expectedMemoryIndex");
+    // The chips are A, B, (own) in that order.
+    QTest::newRow("fresh, several chips: all") << 3 << -1 << 0 << "-" << -1 << -1;
+    QTest::newRow("one chip is chosen by itself") << 1 << -1 << 0 << "-" << 0 << 0;
+    QTest::newRow("found again by fingerprint") << 3 << 0 << 3 << kFpB << 1 << 0;
+    QTest::newRow("fingerprint gone: all") << 3 << 1 << 3 << kFpC << -1 << -1;
+    QTest::newRow("chosen with one chip, now two: all") << 2 << 0 << 1 << kFpA << -1 << -1;
+    QTest::newRow("own chip: absent equals absent") << 3 << 2 << 3 << "-" << 2 << 2;
+  }
+  void choosingTheChip() {
+    QFETCH(int, chipCount);
+    QFETCH(int, memoryIndex);
+    QFETCH(int, memoryCount);
+    QFETCH(QString, memoryFingerprint);
+    QFETCH(int, expected);
+    QFETCH(int, expectedMemoryIndex);
+    const QList<HistoryChip> all{{kFpA, "A", std::nullopt}, {kFpB, "B", std::nullopt}, {std::nullopt, "Own", DeviceType::linux}};
+    const QList<HistoryChip> chips = all.mid(0, chipCount);
+    HistoryChipMemory memory{memoryIndex, memoryCount,
+                             memoryFingerprint == "-" ? std::nullopt : std::optional<QString>(memoryFingerprint),
+                             QStringLiteral("x")};
+    QCOMPARE(chooseHistoryChip(chips, memory), expected);
+    QCOMPARE(memory.index, expectedMemoryIndex);
+    if (expected == -1) QCOMPARE(memory, HistoryChipMemory{});
+  }
+
+  void datesInTheLanguagesFormat_data() {
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("en") << "en" << "1/2/2026" << QString("3:04") + QChar(0x202F) + "PM";
+    QTest::newRow("de") << "de" << "2.1.2026" << "15:04";
+    QTest::newRow("ja") << "ja" << "2026/1/2" << "15:04";
+  }
+  void datesInTheLanguagesFormat() {
+    QFETCH(QString, tag);
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    const AppLocale locale = *appLocaleFromTag(tag);
+    const QDateTime at(QDate(2026, 1, 2), QTime(15, 4), Qt::OffsetFromUTC, 3600);
+    QCOMPARE(DateTimeFormatter(locale, "yMd").format(at), date);
+    QCOMPARE(DateTimeFormatter(locale, "jm").format(at), time);
+  }
+
+  void emptyHistory() {
+    setHistory({});
+    QCOMPARE(chipTexts(), QStringList{"Empty*"});
+    QVERIFY(page()->placeholder()->isVisible());
+    QVERIFY(!page()->listView()->isVisible());
+  }
+
+  // One peer: its chip alone, chosen, and headers without a label; a second peer brings "All" back.
+  void chipsFollowThePeers() {
+    setHistory({entryOf("1", "one", kFpA, "Anna", true), entryOf("2", "two", kFpA, "Anna", false)});
+    QCOMPARE(chipTexts(), QStringList{"Anna*"});
+    QVERIFY(page()->headerOf(page()->shownEntries()[0]).startsWith(QStringLiteral("↑ • ")));
+    QVERIFY(page()->headerOf(page()->shownEntries()[1]).startsWith(QStringLiteral("↓ • ")));
+    testing::await(history().addHistoryEntry(entryOf("3", "three", kFpB, "Bert")));
+    QCoreApplication::processEvents();
+    QCOMPARE(chipTexts(), (QStringList{"All*", "Bert", "Anna"}));
+    QCOMPARE(shownIds(), (QStringList{"3", "1", "2"}));
+    QVERIFY(page()->headerOf(page()->shownEntries()[0]).startsWith(QStringLiteral("Bert ↓ • ")));
+  }
+
+  // A chip filters the list; the choice survives a new page and reaches the clear button.
+  void filterByChip() {
+    setHistory({entryOf("1", "a1", kFpA, "Anna"), entryOf("2", "own"), entryOf("3", "b1", kFpB, "Bert"),
+                entryOf("4", "a2", kFpA, "Anna")});
+    QCOMPARE(chipTexts(), (QStringList{"All*", "Anna", "Bert", "This Device"}));
+    QTest::mouseClick(page()->chipRow()->chips()[1], Qt::LeftButton);
+    QCOMPARE(chipTexts(), (QStringList{"All", "Anna*", "Bert", "This Device"}));
+    QCOMPARE(shownIds(), (QStringList{"1", "4"}));
+    QVERIFY(page()->headerOf(page()->shownEntries()[0]).startsWith(QStringLiteral("↓")));
+    auto choice = chosenHistoryDevice(page());
+    QVERIFY(choice);
+    QCOMPARE(choice->fingerprint, kFpA);
+    QCOMPARE(choice->name, QStringLiteral("Anna"));
+
+    // A favourite added meanwhile moves to the front; Anna stays chosen by her fingerprint.
+    shell_->setFavorites({favoriteWith(kFpB, "Bert")});
+    QCoreApplication::processEvents();
+    QCOMPARE(chipTexts(), (QStringList{"All", "Bert", "Anna*", "This Device"}));
+
+    HistoryPage again(*shell_->home());
+    QCOMPARE(again.selectedChip(), 1);
+
+    QTest::mouseClick(page()->chipRow()->chips()[3], Qt::LeftButton);
+    QCOMPARE(shownIds(), QStringList{"2"});
+    QVERIFY(!chosenHistoryDevice(page()));  // this device: the whole history is cleared
+    QTest::mouseClick(page()->chipRow()->chips()[0], Qt::LeftButton);
+    QCOMPARE(shownIds().size(), 4);
+  }
+
+  void clickPutsTheEntryBack() {
+    setHistory({entryOf("1", "first text"), entryOf("2", "second text")});
+    clickRow(1);
+    QTRY_COMPARE(shell_->peer.clipboard->content.size(), size_t(1));
+    QCOMPARE(shell_->peer.clipboard->content[0]->text(), QStringLiteral("second text"));
+    QTRY_COMPARE(message(), QStringLiteral("Copied to clipboard"));
+    QVERIFY(!page()->isSelecting());
+  }
+
+  void selectionWithLongPressAndClicks() {
+    setHistory({entryOf("1", "a"), entryOf("2", "b"), entryOf("3", "c")});
+    longPressRow(1);
+    QVERIFY(page()->isSelecting());
+    QCOMPARE(page()->selection(), QStringList{"2"});
+    QVERIFY(page()->selectionBar()->isVisible());
+    QVERIFY(!shell_->home()->floatingButton()->isVisible());  // the bar takes its place
+    QCOMPARE(page()->selectionBar()->countLabel()->text(), QStringLiteral("1 of 3 selected"));
+    QVERIFY(shell_->peer.clipboard->content.empty());  // the long press copied nothing
+    clickRow(0);
+    QCOMPARE(page()->selection(), (QStringList{"2", "1"}));
+    longPressRow(0);  // already selected: stays
+    QCOMPARE(page()->selection(), (QStringList{"2", "1"}));
+    QCOMPARE(page()->selectionBar()->countLabel()->text(), QStringLiteral("2 of 3 selected"));
+    page()->selectionBar()->selectAllLink()->linkActivated("all");
+    QCOMPARE(page()->selection(), (QStringList{"1", "2", "3"}));
+    QVERIFY(shell_->peer.clipboard->content.empty());
+    shell_->home()->selectHomeTab(int(HomeTab::clipboard));
+    QVERIFY(shell_->home()->floatingButton()->isVisible());
+    shell_->home()->selectHomeTab(int(HomeTab::history));
+    QVERIFY(!shell_->home()->floatingButton()->isVisible());
+    page()->endHistorySelection();
+    QVERIFY(shell_->home()->floatingButton()->isVisible());
+  }
+
+  void rightClickAndKeyboardStartSelection() {
+    setHistory({entryOf("1", "a"), entryOf("2", "b")});
+    QWidget* viewport = page()->listView()->viewport();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, rowCenter(1), viewport->mapToGlobal(rowCenter(1)));
+    QCoreApplication::sendEvent(viewport, &menu);
+    QCOMPARE(page()->selection(), QStringList{"2"});
+    QTest::keyClick(page()->listView(), Qt::Key_Escape);
+    QVERIFY(!page()->isSelecting());
+    page()->listView()->setFocus();
+    page()->listView()->setCurrentIndex(page()->listView()->model()->index(0, 0));
+    QTest::keyClick(page()->listView(), Qt::Key_Space);
+    QCOMPARE(page()->selection(), QStringList{"1"});
+    QTest::keyClick(page()->listView(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(page()->selection(), (QStringList{"1", "2"}));
+  }
+
+  // Every way out of selection mode leaves it off, the selection empty and the bar closed.
+  void waysSelectionEnds_data() {
+    QTest::addColumn<QString>("way");
+    for (const char* way : {"close button", "chip change", "last unselected", "confirmed delete", "files shared",
+                            "text shared though dismissed", "share error", "entry vanished", "escape"})
+      QTest::newRow(way) << QString::fromLatin1(way);
+  }
+  void waysSelectionEnds() {
+    QFETCH(QString, way);
+    writeHistoryFile("img.png", pngBytes({40, 30}));
+    ClipboardEntry image = entryOf("img", std::nullopt, kFpA, "Anna");
+    image.imageFile = QStringLiteral("img.png");
+    ClipboardEntry broken = entryOf("broken", std::nullopt, kFpA, "Anna");
+    broken.imageFile = QStringLiteral("gone.png");
+    setHistory({image, entryOf("t1", "one", kFpA, "Anna"), entryOf("t2", "two", kFpB, "Bert"), broken});
+    const int imageRow = 0, textRow = 1, brokenRow = 3;
+    longPressRow(way == "text shared though dismissed" ? textRow : imageRow);
+    QVERIFY(page()->isSelecting());
+    share_->result = platform::ShareResult::success;
+    if (way == "close button") {
+      QTest::mouseClick(page()->selectionBar()->closeButton(), Qt::LeftButton);
+    } else if (way == "chip change") {
+      QTest::mouseClick(page()->chipRow()->chips()[1], Qt::LeftButton);
+    } else if (way == "last unselected") {
+      clickRow(imageRow);
+    } else if (way == "confirmed delete") {
+      QTest::mouseClick(page()->selectionBar()->deleteButton(), Qt::LeftButton);
+      ConfirmDialog* dialog = confirmDialog();
+      QVERIFY(dialog);
+      QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    } else if (way == "files shared") {
+      QTest::mouseClick(page()->selectionBar()->shareButton(), Qt::LeftButton);
+    } else if (way == "text shared though dismissed") {
+      share_->result = platform::ShareResult::dismissed;
+      QTest::mouseClick(page()->selectionBar()->shareButton(), Qt::LeftButton);
+    } else if (way == "share error") {
+      clickRow(brokenRow);
+      QTest::mouseClick(page()->selectionBar()->shareButton(), Qt::LeftButton);
+      QTRY_VERIFY(message().contains(QStringLiteral("gone.png")));
+    } else if (way == "entry vanished") {
+      testing::await(history().clearHistory());
+    } else if (way == "escape") {
+      QTest::keyClick(page()->listView(), Qt::Key_Escape);
+    }
+    QTRY_VERIFY(!page()->isSelecting());
+    QVERIFY(page()->selection().isEmpty());
+    QVERIFY(!page()->selectionBar());
+  }
+
+  void declinedDeleteKeepsSelection() {
+    setHistory({entryOf("1", "a"), entryOf("2", "b")});
+    longPressRow(0);
+    QTest::mouseClick(page()->selectionBar()->deleteButton(), Qt::LeftButton);
+    ConfirmDialog* dialog = confirmDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QLabel*>()->text().isEmpty(), false);
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!shell_->root->findChild<ConfirmDialog*>());
+    QVERIFY(page()->isSelecting());
+    QCOMPARE(history().state().size(), 2);
+  }
+
+  void deleteSelectedMessage_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("one") << 1 << "Deleted permanently";
+    QTest::newRow("three") << 3 << "(3) Deleted permanently";
+  }
+  void deleteSelectedMessage() {
+    QFETCH(int, count);
+    QFETCH(QString, expected);
+    writeHistoryFile("long.txt", "the long text");
+    ClipboardEntry withFile = entryOf("1", "the lo");
+    withFile.textFile = QStringLiteral("long.txt");
+    setHistory({withFile, entryOf("2", "b"), entryOf("3", "c"), entryOf("4", "d")});
+    longPressRow(0);
+    for (int row = 1; row < count; ++row) clickRow(row);
+    QTest::mouseClick(page()->selectionBar()->deleteButton(), Qt::LeftButton);
+    ConfirmDialog* dialog = confirmDialog();
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QTRY_COMPARE(message(), expected);
+    QCOMPARE(history().state().size(), 4 - count);
+    QVERIFY(!QFile::exists(QDir(shell_->peer.historyPath()).filePath("long.txt")));
+  }
+
+  // One image and two texts: the image is shared with the texts joined by a line feed, the full
+  // text of a long entry read from its file.
+  void shareImageWithTexts() {
+    const QString imagePath = writeHistoryFile("pic.png", pngBytes({20, 20}));
+    writeHistoryFile("full.txt", "the whole long text");
+    ClipboardEntry image = entryOf("img", std::nullopt);
+    image.imageFile = QStringLiteral("pic.png");
+    ClipboardEntry longText = entryOf("long", "the whole");
+    longText.textFile = QStringLiteral("full.txt");
+    setHistory({entryOf("short", "short one"), image, longText});
+    longPressRow(2);
+    clickRow(1);
+    clickRow(0);
+    share_->result = platform::ShareResult::dismissed;
+    QTest::mouseClick(page()->selectionBar()->shareButton(), Qt::LeftButton);
+    QTRY_COMPARE(share_->calls.size(), 1);
+    QCOMPARE(share_->calls[0].files, QStringList{imagePath});
+    QCOMPARE(share_->calls[0].text, std::optional<QString>("the whole long text\nshort one"));
+    QVERIFY(page()->isSelecting());  // dismissed: selection mode stays
+  }
+
+  void entryMenuShareAndDelete() {
+    const QString path = writeHistoryFile("menu.png", pngBytes({10, 10}));
+    ClipboardEntry image = entryOf("img", std::nullopt);
+    image.imageFile = QStringLiteral("menu.png");
+    setHistory({entryOf("t", "text"), image});
+    auto* menu = page()->entryMenu();
+    QTimer::singleShot(100, menu, [menu] { menu->actions()[0]->trigger(); menu->close(); });
+    page()->openEntryMenu(1, QPoint(100, 100));
+    QTRY_COMPARE(share_->calls.size(), 1);
+    QCOMPARE(share_->calls[0].files, QStringList{path});
+    QTimer::singleShot(100, menu, [menu] { menu->actions()[1]->trigger(); menu->close(); });
+    page()->openEntryMenu(1, QPoint(100, 100));
+    QTRY_COMPARE(history().state().size(), 1);
+    QVERIFY(!shell_->root->findChild<ConfirmDialog*>());
+    QVERIFY(!QFile::exists(path));
+  }
+
+  // Files that are missing, not images or huge images: an error icon or a small thumbnail.
+  void thumbnails_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<int>("maxWidth");
+    QTest::newRow("missing") << "none.png" << QByteArray() << true << 0;
+    QTest::newRow("not an image") << "text.png" << QByteArray("hello, not a picture") << true << 0;
+    QTest::newRow("outside the folder") << "../escape.png" << QByteArray() << true << 0;
+    QTest::newRow("large image") << "big.png" << QByteArray("big") << false << HistoryPage::kImageWidth;
+  }
+  void thumbnails() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, failed);
+    QFETCH(int, maxWidth);
+    if (bytes == "big") bytes = pngBytes({3000, 2000});
+    if (!bytes.isEmpty()) writeHistoryFile(file, bytes);
+    ClipboardEntry image = entryOf("img", std::nullopt);
+    image.imageFile = file;
+    setHistory({image, entryOf("t", "text")});
+    std::optional<HistoryPage::Thumbnail> thumb;
+    QTRY_VERIFY((thumb = page()->thumbnail(page()->shownEntries()[0], 1.0)).has_value());
+    QCOMPARE(thumb->failed, failed);
+    if (!failed) {
+      QCOMPARE(thumb->pixmap.width(), maxWidth);
+      QCOMPARE(thumb->pixmap.height(), maxWidth * 2 / 3);
+    }
+    clickRow(1);  // the page stays usable
+    QTRY_COMPARE(message(), QStringLiteral("Copied to clipboard"));
+  }
+
+  // A long device name and a long text stay on their lines.
+  void longTextsAreCut() {
+    setHistory({entryOf("1", QString(200000, QLatin1Char('x')), kFpA, QString(500, QLatin1Char('N'))),
+                entryOf("2", "b", kFpB, "B")});
+    const QRect first = page()->listView()->visualRect(page()->listView()->model()->index(0, 0));
+    const QRect second = page()->listView()->visualRect(page()->listView()->model()->index(1, 0));
+    QVERIFY(first.height() < 200);
+    QVERIFY(second.height() < first.height());
+    QVERIFY(page()->headerOf(page()->shownEntries()[0]).startsWith(QString(500, QLatin1Char('N'))));
+  }
+};
+
+QTEST_MAIN(TestHistoryPage)
+#include "test_history_page.moc"

@@ -1,0 +1,25 @@
+#pragma once
+
+// The share facility of the pages: the desktop's (file manager over the session bus, a save
+// dialog for texts) unless a container was given another.
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include "core/AppContainer.h"
+#include "platform/ShareFacility.h"
+
+class QWidget;
+
+namespace qb {
+
+// Asks where to save `text` and writes it there.
+QCoro::Task<platform::ShareResult> saveTextWithDialog(QString text);
+
+std::shared_ptr<platform::ShareFacility> desktopShareFacility();
+
+inline const Provider<platform::ShareFacility> shareFacilityProvider{
+    "shareFacilityProvider", [](AppContainer&) { return desktopShareFacility(); }};
+
+}  // namespace qb
