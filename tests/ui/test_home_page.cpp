@@ -166,12 +166,14 @@ class HomePageTest : public QObject {
     QVERIFY(shell.container().read(historyProvider).state().isEmpty());
   }
 
-  // The history tab's button asks before clearing everything.
+  // The history tab's button asks before clearing everything (the one chip is this device's own).
   void clearHistoryAsksFirst() {
     HomeShell shell;
     HomePage* home = shell.home();
     auto& history = shell.container().read(historyProvider);
-    testing::await(history.addHistoryEntry(entryFrom("A", "one")));
+    ClipboardEntry own = entryFrom("A", "one");
+    own.fingerprint.reset();
+    testing::await(history.addHistoryEntry(own));
     home->selectHomeTab(1);
     QCOMPARE(home->floatingButton()->toolTip(), QStringLiteral("Clear"));
     home->floatingButton()->click();
