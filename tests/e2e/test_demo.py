@@ -121,16 +121,22 @@ class DemoTest(unittest.TestCase):
         run = self.demo(["--interactive"], env)
 
         def windows():
-            found = subprocess.run(["xdotool", "search", "--name", "^Quillbay [12]$"], env=env,
-                                   capture_output=True, text=True)
-            return found.stdout.split()
+            # xdotool can stall on a window that goes away while it searches: ask again.
+            for _ in range(5):
+                try:
+                    found = subprocess.run(["xdotool", "search", "--name", "^Quillbay [12]$"], env=env,
+                                           capture_output=True, text=True, timeout=5)
+                    return found.stdout.split()
+                except subprocess.TimeoutExpired:
+                    time.sleep(0.5)
+            raise AssertionError("xdotool did not answer")
         deadline = time.time() + 90
         while len(windows()) < 2:
             self.assertIsNone(run.poll(), run.stdout.read() if run.poll() is not None else "")
             self.assertLess(time.time(), deadline, "no two demo windows on the display")
             time.sleep(0.3)
         names = sorted(subprocess.run(["xdotool", "getwindowname", w], env=env, capture_output=True,
-                                      text=True).stdout.strip() for w in windows())
+                                      text=True, timeout=10).stdout.strip() for w in windows())
         self.assertEqual(names, ["Quillbay 1", "Quillbay 2"])
         # Wait until both instances run, then end the demo as a person does.
         deadline = time.time() + 90
@@ -141,6 +147,9 @@ class DemoTest(unittest.TestCase):
         out, _ = run.communicate(timeout=60)
         self.assertIn("stopped the instances and removed the sandbox network", out)
         self.assert_nothing_left()
+        deadline = time.time() + 10
+        while windows() and time.time() < deadline:
+            time.sleep(0.3)
         self.assertEqual(windows(), [])
 
 
