@@ -383,6 +383,25 @@ class ClipboardTabTest : public QObject {
     menu->close();
   }
 
+  // A theme switch while cards and a text are shown gives every card the new colours.
+  void themeSwitchRecoloursShownCards() {
+    HomeShell shell;
+    shell.root->setThemeSelection({ThemeMode::light, std::nullopt});
+    shell.addNearby(nearbyDevice("Desk", "10.77.0.9"));
+    shell.addNearby(nearbyDevice("Laptop", "10.77.0.10"));
+    shell.setClipboard(ClipboardState{.text = QStringLiteral("Hello")});
+    QCoreApplication::processEvents();
+    shell.root->setThemeSelection({ThemeMode::dark, std::nullopt});
+    QCoreApplication::processEvents();
+    const ColorScheme& dark = shell.root->theme().scheme;
+    QVERIFY(shell.root->theme().isDark());
+    QCOMPARE(shell.list()->visibleRows().size(), 2);
+    for (DeviceRow* row : shell.list()->visibleRows()) {
+      QCOMPARE(row->card()->content().foreground, cardContentColor(dark));
+      QVERIFY(row->card()->styleSheet().contains(cssColor(cardSurfaceColor(dark))));
+    }
+  }
+
   void changedDeviceRebuildsOnlyItsCard() {
     HomeShell shell;
     for (int i = 1; i <= 20; ++i) shell.addNearby(nearbyDevice(QString("D%1").arg(i), QString("10.77.1.%1").arg(i)));

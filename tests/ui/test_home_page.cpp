@@ -12,6 +12,7 @@
 #include "core/HomeTab.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/pages/home/HomeNavigation.h"
+#include "ui/widgets/FocusRing.h"
 
 using namespace qb;
 using namespace qb::test;
@@ -85,6 +86,61 @@ class HomePageTest : public QObject {
       QCOMPARE(home->sideMenu()->items().first()->mapTo(home, QPoint()).y(), 12);
     }
     QCOMPARE(home->floatingButton()->toolTip(), QStringLiteral("Clipboard Options"));
+  }
+
+  // Tab walks the menu, the clipboard card, the list and its card, the floating button (and the
+  // bottom bar when narrow) in that order and comes round again; a text with a link takes two
+  // presses (the text, then its link).
+  void keyboardWalk_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QStringList>("order");
+    const QStringList page{"ClipboardText", "ClipboardText", "Options", "Refresh", "Filter",
+                           "10.77.0.9", "Copy", "Paste", "Show More", "Clipboard Options"};
+    QTest::newRow("wide") << 1000 << QStringList{"Clipboard", "History", "Devices", "Settings", "About", "Error"} + page;
+    QTest::newRow("narrow") << 600 << QStringList{"Menu", "Error"} + page + QStringList{"Clipboard", "History", "Devices"};
+  }
+  void keyboardWalk() {
+    QFETCH(int, width);
+    QFETCH(QStringList, order);
+    HomeShell shell({width, 700});
+    QTRY_VERIFY(shell.home()->isServerDown());
+    shell.addNearby(nearbyDevice("Desk", "10.77.0.9"));
+    shell.setClipboard(ClipboardState{.text = QStringLiteral("Hello https://example.org")});
+    QTest::qWait(20);
+    const auto focused = [] {
+      QWidget* f = QApplication::focusWidget();
+      if (!f) return QStringLiteral("(none)");
+      return f->accessibleName().isEmpty() ? f->objectName() : f->accessibleName();
+    };
+    // From the first control of the menu (or the app bar) once round.
+    QWidget* first = shell.home()->isNarrow()
+                         ? static_cast<QWidget*>(shell.home()->appBar()->findChild<QToolButton*>("HomeMenuButton"))
+                         : shell.home()->sideMenu()->items().first();
+    first->setFocus(Qt::TabFocusReason);
+    QStringList seen{focused()};
+    for (int i = 0; i < order.size(); ++i) {
+      QTest::keyClick(shell.root->windowHandle(), Qt::Key_Tab);
+      seen << focused();
+    }
+    QCOMPARE(seen.mid(0, order.size()), order);
+    QCOMPARE(seen.last(), order.first());
+    // The focus shows.
+    QCOMPARE(shell.root->focusRing().target(), QApplication::focusWidget());
+
+    // Enter on Show More opens the rest of the list; Enter on the floating button opens the
+    // options sheet, and Escape closes it with the focus back on the button.
+    QToolButton* expand = shell.list()->expandButton();
+    while (QApplication::focusWidget() != expand) QTest::keyClick(shell.root->windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(shell.root->windowHandle(), Qt::Key_Return);
+    QVERIFY(shell.list()->isExpanded());
+    QToolButton* fab = shell.home()->floatingButton();
+    while (QApplication::focusWidget() != fab) QTest::keyClick(shell.root->windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(shell.root->windowHandle(), Qt::Key_Return);
+    QTRY_COMPARE(shell.nav().topRouteName(), QStringLiteral("ClipboardOptionsSheet"));
+    shell.nav().topRoute()->setFocus();
+    QTest::keyClick(shell.root->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(shell.nav().isShown(shell.home()));
+    QTRY_COMPARE(QApplication::focusWidget(), fab);
   }
 
   void serverDownOnlyAfterFirstFrame() {

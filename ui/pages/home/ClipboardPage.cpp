@@ -422,7 +422,7 @@ void ClipboardCard::restyle() {
   disabled.setAlphaF(0.38);
   setStyleSheet(QStringLiteral("QFrame#ClipboardCard { background: %1; border-radius: 16px; }\n"
                                "QLabel#ClipboardNote { color: %2; }\n"
-                               "QTextBrowser#ClipboardText { background: transparent; color: %3; }\n")
+                               "QTextBrowser#ClipboardText { background: transparent; border: none; color: %3; }\n")
                     .arg(cssColor(s.surfaceContainerLow), cssColor(disabled), cssColor(s.onSurface)));
   menu_->setStyleSheet(popupMenuStyle(s));
   const QList<QAction*> actions = menu_->actions();
@@ -595,10 +595,20 @@ void DeviceListPanel::restyle() {
   filter_->restyle();
 }
 
+QList<QWidget*> DeviceListPanel::focusOrder() const {
+  QList<QWidget*> order{scan_, filter_};
+  for (DeviceRow* row : visible_) order << row->card()->focusOrder();
+  order << expand_;
+  for (DeviceRow* row : others_) order << row->card()->focusOrder();
+  order << help_;
+  return order;
+}
+
 void DeviceListPanel::setExpanded(bool expanded) {
   if (expanded == expanded_) return;
   expanded_ = expanded;
   restyle();
+  home_.orderTabs();
   const int full = expandable_->sizeHint().height();
   expandAnimation_->stop();
   expandAnimation_->setStartValue(expanded ? 0 : expandable_->height());
@@ -755,6 +765,7 @@ ClipboardPage::ClipboardPage(HomePage& home, QWidget* parent) : QWidget(parent),
   connect(&home_.root(), &AppRoot::restyled, this, [this, &model] {
     card_->restyle();
     list_->restyle();
+    list_->forgetShownCards();
     showModel(model.state());
   });
   QTimer::singleShot(0, this, [this] { firstFrame(); });
@@ -785,6 +796,13 @@ void ClipboardPage::setProcessing(bool processing) {
 void ClipboardPage::showModel(const HomeViewModel& model) {
   card_->setClipboard(model.clipboard, processing_);
   list_->setModel(model);
+  home_.orderTabs();
+}
+
+QList<QWidget*> ClipboardPage::focusOrder() const {
+  QList<QWidget*> order{card_->textView(), card_->menuButton()};
+  order << list_->focusOrder();
+  return order;
 }
 
 QWidget* buildClipboardTab(HomePage& home) { return new ClipboardPage(home); }

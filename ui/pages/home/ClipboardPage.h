@@ -161,6 +161,10 @@ class DeviceListPanel : public QWidget {
   // How many times a card was given a changed device.
   int cardsUpdated() const { return cardsUpdated_; }
   void restyle();
+  // Its controls in the order that Tab visits them: the header, the cards, Show More, the rest.
+  QList<QWidget*> focusOrder() const;
+  // The next model gives every card its content again (a new theme changes their colours).
+  void forgetShownCards() { shown_.clear(); }
 
  private:
   void syncRows(QVBoxLayout* layout, QList<DeviceRow*>& rows, const QList<Device>& devices,
@@ -220,6 +224,8 @@ class ClipboardPage : public QWidget {
   // A cropped image is being written to the clipboard.
   void setProcessing(bool processing);
   bool isProcessing() const { return processing_; }
+  // Its controls in the order that Tab visits them: the clipboard card, then the device list.
+  QList<QWidget*> focusOrder() const;
 
  private:
   void firstFrame();

@@ -370,6 +370,13 @@ DeviceCard::DeviceCard(const TextCatalog& texts, DeviceCardContent content, std:
   setContent(content_);
 }
 
+QList<QWidget*> DeviceCard::focusOrder() const {
+  QList<QWidget*> order;
+  for (QWidget* w : {static_cast<QWidget*>(address_), static_cast<QWidget*>(copy_), static_cast<QWidget*>(paste_)})
+    if (w) order << w;
+  return order;
+}
+
 void DeviceCard::restyle() {
   const ColorScheme& s = scheme_();
   const QColor background = content_.background.value_or(cardSurfaceColor(s));

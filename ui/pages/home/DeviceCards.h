@@ -154,6 +154,8 @@ class DeviceCard : public QFrame {
   QToolButton* addressButton() const { return address_; }
   ProgressActionButton* copyButton() const { return copy_; }
   ProgressActionButton* pasteButton() const { return paste_; }
+  // Its controls in the order that Tab visits them.
+  QList<QWidget*> focusOrder() const;
   void restyle();
 
  private:

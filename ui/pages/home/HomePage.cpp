@@ -25,6 +25,7 @@
 #include "ui/ShellServices.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/nav/Navigator.h"
+#include "ui/pages/home/ClipboardPage.h"
 #include "ui/pages/home/HomeDestinations.h"
 #include "ui/pages/home/HomeNavigation.h"
 #include "ui/pages/home/HomeTabs.h"
@@ -414,8 +415,31 @@ void HomePage::rebuildMenus() {
   if (drawerMenu_) {
     for (NavMenuItem* item : drawerMenu_->items()) item->setSelected(item->property("destination").toInt() == int(tab_));
   }
-  // Tab order: menu, then the page, then the floating button.
   placeOverlays();
+  orderTabs();
+}
+
+void HomePage::orderTabs() {
+  if (!chromeBuilt_) return;
+  QList<QWidget*> order;
+  if (narrow_) {
+    order << appBar_->findChild<QToolButton*>(QStringLiteral("HomeMenuButton")) << appBarAction_;
+  } else {
+    for (NavMenuItem* item : sideMenu_->items()) order << item;
+  }
+  QWidget* page = currentTabPage();
+  if (auto* clipboard = qobject_cast<ClipboardPage*>(page)) {
+    order << clipboard->focusOrder();
+  } else if (page) {
+    for (QWidget* w : page->findChildren<QWidget*>())
+      if (w->focusPolicy() & Qt::TabFocus) order << w;
+  }
+  order << fab_;
+  if (narrow_)
+    for (NavBarItem* item : navBar_->items()) order << item;
+  // A tab page still being built is not inside the page yet.
+  order.removeIf([this](QWidget* w) { return !w || !isAncestorOf(w); });
+  for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void HomePage::updateFab() {

@@ -85,6 +85,10 @@ class HomePage : public QWidget {
   void openDrawer();
   void closeDrawer();
 
+  // Tab visits the menu (the app bar's buttons when narrow), the current tab's controls, the
+  // floating button, then the bottom bar; run again when the controls change.
+  void orderTabs();
+
   // The page as the target of an operation's messages (shown only while the page is shown).
   std::shared_ptr<ClipboardUiContext> uiContext();
 
