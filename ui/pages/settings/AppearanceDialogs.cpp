@@ -25,7 +25,6 @@
 #include "locales/LocaleChoice.h"
 #include "locales/LocaleSettings.h"
 #include "texts/TextCatalog.h"
-#include "ui/UserMessages.h"
 #include "ui/nav/Navigator.h"
 #include "ui/pages/settings/SettingsDialogs.h"
 #include "ui/pages/settings/SettingsIcons.h"
@@ -314,14 +313,16 @@ PrimaryColorDialog::PrimaryColorDialog(AppContainer& container, std::optional<QC
   connect(ok_, &QPushButton::clicked, this, [this] {
     const std::optional<QColor> color = current_;
     AppContainer& c = container_;
+    QPointer<Navigator> navigator(Navigator::of(this));
     closeRouteOf(this);
-    storePrimaryColor(c, color);
+    storePrimaryColor(c, color, navigator);
   });
   connect(cancel_, &QPushButton::clicked, this, [this] {
     const std::optional<QColor> color = initial_;
     AppContainer& c = container_;
+    QPointer<Navigator> navigator(Navigator::of(this));
     closeRouteOf(this);
-    storePrimaryColor(c, color);
+    storePrimaryColor(c, color, navigator);
   });
   layoutGrid();
   showCurrent(false);
@@ -355,7 +356,7 @@ void PrimaryColorDialog::layoutGrid() {
 void PrimaryColorDialog::setCurrent(std::optional<QColor> color) {
   current_ = std::move(color);
   showCurrent(true);
-  storePrimaryColor(container_, current_);
+  storePrimaryColor(container_, current_, Navigator::of(this));
 }
 
 void PrimaryColorDialog::showCurrent(bool animate) {
@@ -376,13 +377,13 @@ void PrimaryColorDialog::showCurrent(bool animate) {
   fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-QCoro::Task<void> storePrimaryColor(AppContainer& container, std::optional<QColor> color) {
-  QPointer<AppContainer> alive(&container);
+QCoro::Task<void> storePrimaryColor(AppContainer& container, std::optional<QColor> color,
+                                    QPointer<Navigator> navigator) {
   try {
     auto storing = container.read(settingsProvider).set(settings::primaryColor, color);
     co_await std::move(storing);
   } catch (const std::exception& error) {
-    if (alive) container.read(userMessagesProvider).showMessage(QString::fromUtf8(error.what()));
+    if (navigator) navigator->showMessage(QString::fromUtf8(error.what()));
   }
 }
 

@@ -78,8 +78,10 @@ inline constexpr QRgb kDynamicOffColor = 0xFF2196F3;  // blue, when "Dynamic" is
 // Perceived brightness √(0.299 r² + 0.587 g² + 0.114 b²), rounded, below 130.
 bool isDarkColor(const QColor& color);
 
-// Stores the colour ("primary_color", removed for none); a failed write is shown as a message.
-QCoro::Task<void> storePrimaryColor(AppContainer& container, std::optional<QColor> color);
+// Stores the colour ("primary_color", removed for none); a failed write is shown as a message through
+// `navigator` while it exists.
+QCoro::Task<void> storePrimaryColor(AppContainer& container, std::optional<QColor> color,
+                                    QPointer<Navigator> navigator);
 
 // A round swatch of one colour, with a check mark that fades in while it is the current colour.
 class ColorSwatch : public QAbstractButton {
