@@ -40,7 +40,6 @@ constexpr bool isPlatformIn(std::initializer_list<Platform> platforms) {
 }
 
 constexpr bool isDesktop() { return isPlatformIn({Platform::linux, Platform::windows, Platform::macOS}); }
-constexpr bool isDesktopPlatform() { return isPlatformIn({Platform::windows, Platform::macOS, Platform::linux}); }
 constexpr bool isMobilePlatform() { return isPlatformIn({Platform::android, Platform::iOS}); }
 
 // This machine's description: its device type and model.

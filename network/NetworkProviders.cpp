@@ -67,18 +67,23 @@ const Provider<DerivedStore<Device>> thisDeviceProvider{
           std::initializer_list<StoreBase*>{&network, &server, &device});
     }};
 
+RegisterDto ownRegisterDto(const QString& alias, const QString& fingerprint, int port, const DeviceInfo& info) {
+  RegisterDto dto;
+  dto.alias = alias;
+  dto.deviceModel = info.deviceModel;
+  dto.deviceType = info.deviceType;
+  dto.fingerprint = fingerprint;
+  dto.port = port;
+  dto.version = QString::fromLatin1(kProtocolVersionText);
+  return dto;
+}
+
 RegisterDto ownRegisterDto(AppContainer& container) {
   const auto& running = container.read(serverProvider).state();
   const SettingsState& settings = container.read(settingsProvider).state();
-  const DeviceInfo info = container.read(deviceInfoProvider).state();
-  RegisterDto dto;
-  dto.alias = running ? running->alias : settings.deviceName;
-  dto.deviceModel = info.deviceModel;
-  dto.deviceType = info.deviceType;
-  dto.fingerprint = container.read(securityContextProvider).state().certificateHash;
-  dto.port = running ? running->port : settings.port;
-  dto.version = QString::fromLatin1(kProtocolVersionText);
-  return dto;
+  return ownRegisterDto(running ? running->alias : settings.deviceName,
+                        container.read(securityContextProvider).state().certificateHash,
+                        running ? running->port : settings.port, container.read(deviceInfoProvider).state());
 }
 
 std::shared_ptr<PeerRequestService> peerRequests(AppContainer& container) {

@@ -16,7 +16,6 @@
 #include "core/SettingsState.h"
 #include "texts/TextCatalog.h"
 #include "locales/LocaleSettings.h"
-#include "ui/PairingPrompt.h"
 #include "ui/ExchangeUiAdapter.h"
 #include "ui/nav/Navigator.h"
 #include "ui/pages/PairingRequestPage.h"
@@ -104,20 +103,13 @@ AppRoot::AppRoot(AppContainer& container, HomeBuilder home, QWidget* parent)
   if (const auto& services = container_.read(shellServicesProvider); services.listenToNetworkState)
     services.listenToNetworkState(container_, this);
 
-  container_.read(userMessagesProvider).setTarget(this);
-  container_.read(pairingPromptProvider).setTarget(pairing_.get());
   attachExchangeUi(*this);
   rebuild(false);
   rebuildHome();
   showDamagedSettingsNotice(container_, this);
 }
 
-
-AppRoot::~AppRoot() {
-  if (container_.isBuilt(userMessagesProvider) && container_.read(userMessagesProvider).target() == this)
-    container_.read(userMessagesProvider).setTarget(nullptr);
-  if (container_.isBuilt(pairingPromptProvider)) container_.read(pairingPromptProvider).setTarget(nullptr);
-}
+AppRoot::~AppRoot() = default;
 
 const TextCatalog& AppRoot::texts() const { return currentTranslations(container_); }
 

@@ -52,12 +52,11 @@ class ExchangeUiAttachment : public QObject {
 };
 
 QCoro::Task<void> presentPairingRequest(QPointer<AppRoot> root, FavoriteDevice candidate, PairingPageActions actions) {
-  PairingRequestActions pageActions{actions.saveFavorite, actions.respond};
   if (!root) {
-    if (pageActions.respond) pageActions.respond(false);
+    if (actions.respond) actions.respond(false);
     co_return;
   }
-  auto page = root->pairingPresenter().showPairingRequest(std::move(candidate), std::move(pageActions));
+  auto page = root->pairingPresenter().showPairingRequest(std::move(candidate), std::move(actions));
   co_await std::move(page);
 }
 

@@ -42,6 +42,19 @@ QString peerErrorText(std::exception_ptr error) {
   return QStringLiteral("Unknown error");
 }
 
+PeerFailure classifyPeerFailure(std::exception_ptr failure) {
+  PeerFailure out;
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const PeerRequestError& e) {
+    out.fromClient = true;
+    out.kind = e.kind();
+    out.status = e.hasAnswer() ? e.status() : 0;
+  } catch (...) {
+  }
+  return out;
+}
+
 PeerRequestService::PeerRequestService(std::shared_ptr<PeerClient> shortClient, QString ownFingerprint,
                                        std::function<RegisterDto()> ownRegisterDto,
                                        std::function<void(const QString&)> addLogLine)

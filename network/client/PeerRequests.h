@@ -32,6 +32,15 @@ QString peerUrlWithQuery(ApiRoute route, const QString& ip, int port,
 QString peerErrorText(const std::exception& error);
 QString peerErrorText(std::exception_ptr error);
 
+// What went wrong with a request to a peer: fromClient when the client reported the failure,
+// with its kind and the answer's status (0 without an answer).
+struct PeerFailure {
+  bool fromClient = false;
+  PeerFailureKind kind = PeerFailureKind::other;
+  int status = 0;
+};
+PeerFailure classifyPeerFailure(std::exception_ptr failure);
+
 class PeerRequestService {
  public:
   PeerRequestService(std::shared_ptr<PeerClient> shortClient, QString ownFingerprint,

@@ -4,6 +4,7 @@
 // (DiscoveryProviders.cpp) fills it from the settings, server, identity, favourites, network log
 // and peer client; tests fill it with fakes.
 
+#include "core/Settings.h"
 #include "core/model/Device.h"
 
 #include <QList>
@@ -18,12 +19,12 @@
 namespace qb {
 
 struct DiscoverySettings {
-  int port = 49282;
-  bool multicastScan = true;
-  QString multicastGroup = QStringLiteral("224.0.0.192");
-  std::optional<int> multicastPort;
-  bool fullNetScan = true;
-  std::optional<QString> scanIpRange;
+  int port = settings::port.fallback;
+  bool multicastScan = settings::multicastScan.fallback;
+  QString multicastGroup = settings::multicastGroup.fallback;
+  std::optional<int> multicastPort = settings::multicastPort.fallback;
+  bool fullNetScan = settings::fullNetScan.fallback;
+  std::optional<QString> scanIpRange = settings::scanIpRange.fallback;
 
   // The UDP port of listener and announcements: multicastPort, else the HTTPS port.
   int udpPort() const { return multicastPort.value_or(port); }

@@ -1,5 +1,11 @@
 #include "network/exchange/ExchangeUi.h"
 
+#include "locales/LocaleSettings.h"
+#include "network/discovery/DiscoveryProviders.h"
+#include "texts/TextCatalog.h"
+
+#include <QPointer>
+
 namespace qb {
 
 QCoro::Task<void> ExchangeUiHub::showPairingRequest(FavoriteDevice candidate, PairingPageActions actions) {
@@ -40,6 +46,26 @@ std::shared_ptr<ClipboardUiContext> mountedRootContext(AppContainer& container) 
   auto context = container.read(exchangeUiProvider).rootContext();
   if (context && context->isMounted()) return context;
   return nullptr;
+}
+
+void showError(AppContainer& container, const QString& text) {
+  if (auto context = mountedRootContext(container)) context->showMessage(text);
+}
+
+void showInfo(AppContainer& container, const QString& text) {
+  if (auto context = mountedRootContext(container)) context->showInfoMessage(text);
+}
+
+QCoro::Task<void> showUnreachable(AppContainer& container, Device device, QString error, QString shownName) {
+  QPointer<AppContainer> alive(&container);
+  bool stillThere = false;
+  try {
+    auto recheck = container.read(nearbyDevicesProvider).recheckDevice(device);
+    stillThere = co_await std::move(recheck);
+  } catch (...) {
+  }
+  if (!alive) co_return;
+  showError(container, stillThere ? error : currentTranslations(container).deviceList.deviceOffline(shownName));
 }
 
 }  // namespace qb

@@ -75,4 +75,12 @@ inline const Provider<ExchangeUiHub> exchangeUiProvider{
 // The root context when it is mounted, else none.
 std::shared_ptr<ClipboardUiContext> mountedRootContext(AppContainer& container);
 
+// The error and the confirmation message on the root context; nothing while it is not mounted.
+void showError(AppContainer& container, const QString& text);
+void showInfo(AppContainer& container, const QString& text);
+
+// The message for a request that reached no peer: the client's `error` while `device` still
+// answers a fresh probe, else that the device (shown as `shownName`) is offline.
+QCoro::Task<void> showUnreachable(AppContainer& container, Device device, QString error, QString shownName);
+
 }  // namespace qb

@@ -46,14 +46,6 @@ QCoro::Task<void> saveFavoriteDevice(AppContainer* container, FavoriteDevice fav
   co_await std::move(dispatched);
 }
 
-void showError(AppContainer& container, const QString& text) {
-  if (auto context = mountedRootContext(container)) context->showMessage(text);
-}
-
-void showInfo(AppContainer& container, const QString& text) {
-  if (auto context = mountedRootContext(container)) context->showInfoMessage(text);
-}
-
 }  // namespace
 
 QString favoriteDisplayName(const FavoriteDevice& favorite) { return favorite.editedAlias.value_or(favorite.alias); }
@@ -144,7 +136,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePairRequest(std::shared_ptr<H
 
   if (approved) {
     addLogLine(container, QStringLiteral("[TCP] Approved pairing with %1, %2").arg(logSafeText(body.info.alias), ip));
-    const PairDto answer{ownRegisterDto(alias, fingerprint, port), ownPairId};
+    const PairDto answer{ownDescription(alias, fingerprint, port), ownPairId};
     co_return jsonResponse(200, answer.toJson());
   }
   addLogLine(container, QStringLiteral("[TCP] Declined pairing with %1, %2").arg(logSafeText(body.info.alias), ip));
@@ -194,14 +186,8 @@ QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool c
   std::exception_ptr failure;
   try {
     const Device self = container.read(thisDeviceProvider).state();
-    RegisterDto info;
-    info.alias = self.alias;
-    info.deviceModel = self.deviceModel;
-    info.deviceType = self.deviceType;
-    info.fingerprint = self.fingerprint;
-    info.port = self.port;
-    info.version = QString::fromLatin1(kProtocolVersionText);
-    const PairDto body{info, ownPairId};
+    const PairDto body{ownRegisterDto(self.alias, self.fingerprint, self.port, container.read(deviceInfoProvider).state()),
+                       ownPairId};
 
     addLogLine(container, QStringLiteral("[TCP] Sending /PAIR to %1, %2").arg(device.alias, device.ip));
     showInfo(container, t.pairing.pairingRequestSent(shownName));
@@ -218,34 +204,18 @@ QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool c
   if (failure) {
     const QString error = peerErrorText(failure);
     addLogLine(container, QStringLiteral("[TCP] Error while pairing with %1: %2").arg(device.alias, error));
-    bool fromRequest = false;
-    int status = 0;
-    PeerFailureKind kind = PeerFailureKind::other;
-    try {
-      std::rethrow_exception(failure);
-    } catch (const PeerRequestError& e) {
-      fromRequest = true;
-      status = e.hasAnswer() ? e.status() : 0;
-      kind = e.kind();
-    } catch (...) {
-    }
-    if (!fromRequest) {
+    const PeerFailure what = classifyPeerFailure(failure);
+    if (!what.fromClient) {
       showError(container, error);
-    } else if (status == 403) {
+    } else if (what.status == 403) {
       showError(container, t.pairing.pairingDeclined(shownName));
-    } else if (status == 409) {
+    } else if (what.status == 409) {
       showError(container, t.transfer.busyWithAnotherRequest(shownName));
-    } else if (status == 429) {
+    } else if (what.status == 429) {
       showInfo(container, t.pairing.waitingForApproval(shownName));
-    } else if (kind == PeerFailureKind::connection) {
-      bool stillThere = false;
-      try {
-        auto recheck = container.read(nearbyDevicesProvider).recheckDevice(device);
-        stillThere = co_await std::move(recheck);
-      } catch (...) {
-      }
-      if (!alive) co_return;
-      showError(container, stillThere ? error : t.deviceList.deviceOffline(shownName));
+    } else if (what.kind == PeerFailureKind::connection) {
+      auto shown = showUnreachable(container, device, error, shownName);
+      co_await std::move(shown);
     } else {
       showError(container, shownName + QStringLiteral(": ") + error);
     }

@@ -41,14 +41,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void showError(AppContainer& container, const QString& text) {
-  if (auto context = mountedRootContext(container)) context->showMessage(text);
-}
-
-void showInfo(AppContainer& container, const QString& text) {
-  if (auto context = mountedRootContext(container)) context->showInfoMessage(text);
-}
-
 SendSessionsNotifier& sessions(AppContainer& container) { return container.read(sendSessionsProvider); }
 
 // The path that a part's file gets; the plain name in the folder when no free name can be had
@@ -79,30 +71,10 @@ FileDto newPart(const QString& fileName, FileType type, qint64 startTime) {
   return part;
 }
 
-// What went wrong with a request of the client, if it was one.
-struct ClientFailure {
-  bool fromClient = false;
-  PeerFailureKind kind = PeerFailureKind::other;
-  int status = 0;
-};
-
-ClientFailure classify(std::exception_ptr failure) {
-  ClientFailure out;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const PeerRequestError& e) {
-    out.fromClient = true;
-    out.kind = e.kind();
-    out.status = e.hasAnswer() ? e.status() : 0;
-  } catch (...) {
-  }
-  return out;
-}
-
 // The message of a failed paste or copy request, shown also when the paste answers a copy.
 QCoro::Task<void> showRequestFailure(AppContainer& container, std::exception_ptr failure, Device target,
                                      QString deviceName, bool isCopy) {
-  const ClientFailure what = classify(failure);
+  const PeerFailure what = classifyPeerFailure(failure);
   if (!what.fromClient) co_return;
   const QString error = peerErrorText(failure);
   QPointer<AppContainer> alive(&container);
@@ -117,13 +89,7 @@ QCoro::Task<void> showRequestFailure(AppContainer& container, std::exception_ptr
   } else if (what.status == 409) {
     showError(container, t.transfer.busyWithAnotherRequest(deviceName));
   } else if (what.kind == PeerFailureKind::connection) {
-    bool stillThere = false;
-    try {
-      stillThere = co_await container.read(nearbyDevicesProvider).recheckDevice(target);
-    } catch (...) {
-    }
-    if (!alive) co_return;
-    showError(container, stillThere ? error : t.deviceList.deviceOffline(deviceName));
+    co_await showUnreachable(container, target, error, deviceName);
   } else {
     showError(container, error);
   }

@@ -5,6 +5,7 @@
 #include "core/Platform.h"
 #include "core/Providers.h"
 #include "core/model/Json.h"
+#include "network/NetworkProviders.h"
 #include "network/discovery/DiscoveryProviders.h"
 #include "network/http/JsonResponse.h"
 #include "network/server/RouteBodies.h"
@@ -64,23 +65,15 @@ void PeerRouteHandlers::checkReceiveIdle() {
   cancelReceiveSession();
 }
 
-RegisterDto PeerRouteHandlers::ownRegisterDto(const QString& alias, const QString& fingerprint, int port) const {
-  const DeviceInfo info = context_.container().read(deviceInfoProvider).state();
-  RegisterDto dto;
-  dto.alias = alias;
-  dto.deviceModel = info.deviceModel;
-  dto.deviceType = info.deviceType;
-  dto.fingerprint = fingerprint;
-  dto.port = port;
-  dto.version = QString::fromLatin1(kProtocolVersionText);
-  return dto;
+RegisterDto PeerRouteHandlers::ownDescription(const QString& alias, const QString& fingerprint, int port) const {
+  return ownRegisterDto(alias, fingerprint, port, context_.container().read(deviceInfoProvider).state());
 }
 
 QCoro::Task<HttpResponse> PeerRouteHandlers::handleInfoRequest(std::shared_ptr<HttpRequest> request, QString alias,
                                                                QString fingerprint, int port) {
   const auto deviceId = request->queryValue(QStringLiteral("deviceId"));
   if (deviceId && *deviceId == fingerprint) co_return jsonResponse(412, "Self-discovered");
-  const RegisterDto dto = ownRegisterDto(alias, fingerprint, port);
+  const RegisterDto dto = ownDescription(alias, fingerprint, port);
   if (request->queryValue(QStringLiteral("announce"))) {
     // Each caller's announcements pass the same limits as multicast ones: at most one probe back
     // per caller at a time, and a rate per address.
@@ -123,7 +116,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleHelloRequest(std::shared_ptr<
   // Named first: g++ 12 destroys an aggregate temporary of a co_await expression twice.
   UpdateFavoriteAddressAction update{body.fingerprint, body.alias, ip, device.port};
   co_await container.read(favoriteDevicesProvider).dispatch(std::move(update));
-  co_return jsonResponse(200, ownRegisterDto(alias, fingerprint, port).toJson());
+  co_return jsonResponse(200, ownDescription(alias, fingerprint, port).toJson());
 }
 
 QCoro::Task<HttpResponse> PeerRouteHandlers::handleNotifyRequest(std::shared_ptr<HttpRequest> request) {

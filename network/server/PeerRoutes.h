@@ -66,7 +66,7 @@ class PeerRouteHandlers {
   void cancelReceiveSession();
 
   // This device as the info, hello and pair routes describe it.
-  RegisterDto ownRegisterDto(const QString& alias, const QString& fingerprint, int port) const;
+  RegisterDto ownDescription(const QString& alias, const QString& fingerprint, int port) const;
 
   // Probes a device that asked for this device's info, unless it is listed already.
   QCoro::Task<void> registerAfterInfo(QString ip, int port);

@@ -398,7 +398,6 @@ class StateContainerTest : public QObject {
 
   void platformTests() {
     QVERIFY(isDesktop());
-    QVERIFY(isDesktopPlatform());
     QVERIFY(!isMobilePlatform());
 #if defined(Q_OS_LINUX)
     QCOMPARE(currentPlatform(), Platform::linux);

@@ -168,7 +168,7 @@ class KeyboardTest : public QObject {
     device.alias = "Office PC";
     device.ip = "10.77.0.2";
     std::vector<bool> answers;
-    PairingRequestActions actions;
+    PairingPageActions actions;
     actions.respond = [&answers](bool approved) { answers.push_back(approved); };
     actions.saveFavorite = [](FavoriteDevice) -> QCoro::Task<void> { co_return; };
     DeviceEditor editor = [](Navigator&, FavoriteDevice) -> QCoro::Task<std::optional<FavoriteDevice>> {

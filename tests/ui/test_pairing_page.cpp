@@ -7,7 +7,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include "UiTestSupport.h"
-#include "ui/PairingPrompt.h"
+#include "network/exchange/ExchangeUi.h"
 #include "ui/pages/PairingRequestPage.h"
 
 using namespace qb;
@@ -37,8 +37,8 @@ struct PeerSide {
   bool failSave = false;
   std::chrono::milliseconds saveDelay = 0ms;
 
-  PairingRequestActions actions() {
-    PairingRequestActions a;
+  PairingPageActions actions() {
+    PairingPageActions a;
     a.saveFavorite = [this](FavoriteDevice device) -> QCoro::Task<void> {
       if (saveDelay > 0ms) co_await QCoro::sleepFor(saveDelay);
       if (failSave) throw std::runtime_error("disk full");
@@ -236,7 +236,7 @@ class PairingPageTest : public QObject {
   void withoutShellTheRequestIsDeclined() {
     AppContainer container;
     PeerSide peer;
-    auto shown = captureVoid(container.read(pairingPromptProvider).showPairingRequest(candidate(), peer.actions()));
+    auto shown = captureVoid(container.read(exchangeUiProvider).showPairingRequest(candidate(), peer.actions()));
     QTRY_VERIFY(shown->done);
     QCOMPARE(peer.events, (std::vector<QString>{"answer false"}));
   }

@@ -116,7 +116,7 @@ class ScreensTest : public QObject {
       device.alias = "Office PC";
       device.ip = "10.77.0.2";
       device.deviceType = DeviceType::windows;
-      PairingRequestActions actions;
+      PairingPageActions actions;
       actions.respond = [](bool) {};
       shell.root->pairingPresenter().setDeviceEditor(
           [](Navigator&, FavoriteDevice) -> QCoro::Task<std::optional<FavoriteDevice>> { co_return std::nullopt; });

@@ -50,7 +50,7 @@ void styleAnswerButton(QPushButton* button, const QColor& background, TextRole r
 }  // namespace
 
 PairingRequestPage::PairingRequestPage(const TextCatalog& texts, FavoriteDevice candidate,
-                                       PairingRequestActions actions, DeviceEditor editor, QWidget* parent)
+                                       PairingPageActions actions, DeviceEditor editor, QWidget* parent)
     : PageScaffold(QString(), parent), texts_(texts), working_(std::move(candidate)), actions_(std::move(actions)),
       editor_(std::move(editor)) {
   setObjectName(QStringLiteral("PairingRequestPage"));
@@ -224,7 +224,7 @@ void PairingRequestPage::decline() {
   closeRouteOf(this);
 }
 
-QCoro::Task<void> PairingRequestPresenter::showPairingRequest(FavoriteDevice candidate, PairingRequestActions actions) {
+QCoro::Task<void> PairingRequestPresenter::showPairingRequest(FavoriteDevice candidate, PairingPageActions actions) {
   auto answered = std::make_shared<bool>(false);
   auto respond = answerOnce(actions.respond, answered);
   actions.respond = respond;

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "core/model/Device.h"
-#include "ui/PairingPrompt.h"
+#include "network/exchange/ExchangeUi.h"
 #include "ui/widgets/PageScaffold.h"
 
 class QLabel;
@@ -32,7 +32,7 @@ class PairingRequestPage : public PageScaffold {
  public:
   static constexpr int kCompactBelowHeight = 587;
 
-  PairingRequestPage(const TextCatalog& texts, FavoriteDevice candidate, PairingRequestActions actions,
+  PairingRequestPage(const TextCatalog& texts, FavoriteDevice candidate, PairingPageActions actions,
                      DeviceEditor editor = {}, QWidget* parent = nullptr);
   // Leaving the page in any way declines a request that is still unanswered.
   ~PairingRequestPage() override;
@@ -63,7 +63,7 @@ class PairingRequestPage : public PageScaffold {
 
   const TextCatalog& texts_;
   FavoriteDevice working_;
-  PairingRequestActions actions_;
+  PairingPageActions actions_;
   DeviceEditor editor_;
   std::shared_ptr<bool> answered_ = std::make_shared<bool>(false);
   bool compact_ = false;
@@ -81,14 +81,14 @@ class PairingRequestPage : public PageScaffold {
   QPushButton* decline_;
 };
 
-// The pairing prompt of a shell: pushes the page with a 300 ms fade and answers "declined" when
-// the page closes without an answer.
-class PairingRequestPresenter : public PairingPrompt {
+// Shows a pairing request in a shell: pushes the page with a 300 ms fade and answers "declined"
+// when the page closes without an answer. Completes once the page has closed.
+class PairingRequestPresenter {
  public:
   PairingRequestPresenter(Navigator& navigator, std::function<const TextCatalog&()> texts)
       : navigator_(navigator), texts_(std::move(texts)) {}
   void setDeviceEditor(DeviceEditor editor) { editor_ = std::move(editor); }
-  QCoro::Task<void> showPairingRequest(FavoriteDevice candidate, PairingRequestActions actions) override;
+  QCoro::Task<void> showPairingRequest(FavoriteDevice candidate, PairingPageActions actions);
 
  private:
   Navigator& navigator_;
