@@ -55,6 +55,25 @@ PeerFailure classifyPeerFailure(std::exception_ptr failure) {
   return out;
 }
 
+QCoro::Task<PeerCall> callPeer(std::shared_ptr<PeerClient> client, std::function<void(const QString&)> log,
+                               ApiRoute route, QString label, Device target, nlohmann::ordered_json body,
+                               QString errorLine, std::shared_ptr<CancelToken> cancelToken) {
+  log(QStringLiteral("[TCP] Sending %1 to %2, %3").arg(label, target.alias, target.ip));
+  PeerCall call;
+  try {
+    auto sending = client->postJson(peerUrl(route, target.ip, target.port), target.fingerprint, body,
+                                    std::move(cancelToken));
+    call.response = co_await std::move(sending);
+  } catch (...) {
+    call.failure = std::current_exception();
+  }
+  if (!call.failure) co_return call;
+  call.error = peerErrorText(call.failure);
+  call.what = classifyPeerFailure(call.failure);
+  log(errorLine.arg(target.alias, call.error));
+  co_return call;
+}
+
 PeerRequestService::PeerRequestService(std::shared_ptr<PeerClient> shortClient, QString ownFingerprint,
                                        std::function<RegisterDto()> ownRegisterDto,
                                        std::function<void(const QString&)> addLogLine)

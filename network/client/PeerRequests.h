@@ -41,6 +41,20 @@ struct PeerFailure {
 };
 PeerFailure classifyPeerFailure(std::exception_ptr failure);
 
+// The outcome of one call to a peer: its answer, or its failure with the failure's text and class.
+struct PeerCall {
+  std::optional<PeerResponse> response;
+  std::exception_ptr failure;
+  QString error;
+  PeerFailure what;
+};
+
+// Posts `body` to `route` of `target`: logs "[TCP] Sending <label> to <alias>, <ip>" first and,
+// on a failure, `errorLine` with the alias as %1 and the failure's text as %2. Never throws.
+QCoro::Task<PeerCall> callPeer(std::shared_ptr<PeerClient> client, std::function<void(const QString&)> log,
+                               ApiRoute route, QString label, Device target, nlohmann::ordered_json body,
+                               QString errorLine, std::shared_ptr<CancelToken> cancelToken = nullptr);
+
 class PeerRequestService {
  public:
   PeerRequestService(std::shared_ptr<PeerClient> shortClient, QString ownFingerprint,

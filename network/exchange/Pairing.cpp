@@ -182,29 +182,19 @@ QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool c
   const QString shownName = favoriteDisplayName(candidate);
   const TextCatalog& t = currentTranslations(container);
 
-  std::optional<PeerResponse> response;
-  std::exception_ptr failure;
-  try {
-    const Device self = container.read(thisDeviceProvider).state();
-    const PairDto body{ownRegisterDto(self.alias, self.fingerprint, self.port, container.read(deviceInfoProvider).state()),
-                       ownPairId};
-
-    addLogLine(container, QStringLiteral("[TCP] Sending /PAIR to %1, %2").arg(device.alias, device.ip));
-    showInfo(container, t.pairing.pairingRequestSent(shownName));
-
-    auto client = container.read(httpClientsProvider).state().longClient;
-    auto sending = client->postJson(peerUrl(ApiRoute::pair, device.ip, device.port), device.fingerprint,
-                                    body.toJson());
-    response = co_await std::move(sending);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const Device self = container.read(thisDeviceProvider).state();
+  const PairDto body{ownRegisterDto(self.alias, self.fingerprint, self.port, container.read(deviceInfoProvider).state()),
+                     ownPairId};
+  showInfo(container, t.pairing.pairingRequestSent(shownName));
+  const PeerCall call =
+      co_await callPeer(container.read(httpClientsProvider).state().longClient, networkLogWriter(container),
+                        ApiRoute::pair, QStringLiteral("/PAIR"), device, body.toJson(),
+                        QStringLiteral("[TCP] Error while pairing with %1: %2"));
   if (!alive) co_return;
 
-  if (failure) {
-    const QString error = peerErrorText(failure);
-    addLogLine(container, QStringLiteral("[TCP] Error while pairing with %1: %2").arg(device.alias, error));
-    const PeerFailure what = classifyPeerFailure(failure);
+  if (call.failure) {
+    const QString& error = call.error;
+    const PeerFailure& what = call.what;
     if (!what.fromClient) {
       showError(container, error);
     } else if (what.status == 403) {
@@ -214,20 +204,20 @@ QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool c
     } else if (what.status == 429) {
       showInfo(container, t.pairing.waitingForApproval(shownName));
     } else if (what.kind == PeerFailureKind::connection) {
-      auto shown = showUnreachable(container, device, error, shownName);
-      co_await std::move(shown);
+      co_await showUnreachable(container, device, error, shownName);
     } else {
       showError(container, shownName + QStringLiteral(": ") + error);
     }
     co_return;
   }
 
-  addLogLine(container, QStringLiteral("[TCP] Pairing response from %1: %2").arg(device.alias).arg(response->status));
-  if (response->status != 200) {
-    showError(container, t.pairing.pairingFailedWithError(shownName, response->status > 0 ? response->status : -1));
+  const PeerResponse& response = *call.response;
+  addLogLine(container, QStringLiteral("[TCP] Pairing response from %1: %2").arg(device.alias).arg(response.status));
+  if (response.status != 200) {
+    showError(container, t.pairing.pairingFailedWithError(shownName, response.status > 0 ? response.status : -1));
     co_return;
   }
-  const std::optional<Json> json = response->json ? response->json : parseJsonText(response->body);
+  const std::optional<Json> json = response.json ? response.json : parseJsonText(response.body);
   const std::optional<PairDto> answer = json ? tryFromJson<PairDto>(*json) : std::nullopt;
   if (!answer) {
     showError(container, t.pairing.pairingFailedInvalidResponse(shownName));

@@ -16,6 +16,7 @@
 #include "network/exchange/ExchangeUi.h"
 #include "network/exchange/Pairing.h"
 #include "network/exchange/ReceiveSessions.h"
+#include "network/send/PastePreparation.h"
 #include "network/send/SendSessions.h"
 #include "network/send/SendUi.h"
 #include "network/state/NetworkLog.h"
@@ -31,8 +32,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <qcoro/qcorotimer.h>
-
 #include <chrono>
 
 namespace qb {
@@ -43,40 +42,12 @@ using namespace std::chrono_literals;
 
 SendSessionsNotifier& sessions(AppContainer& container) { return container.read(sendSessionsProvider); }
 
-// The path that a part's file gets; the plain name in the folder when no free name can be had
-// (the write then fails, and so does the part's upload).
-QCoro::Task<QString> partFilePath(QString folder, QString prefix, QString extension, qint64 startTime) {
-  const QString name = timestampedFileName(prefix, extension, QDateTime::fromMSecsSinceEpoch(startTime));
-  try {
-    co_return co_await uniqueFilePath(name, folder);
-  } catch (const std::exception&) {
-    co_return QDir(folder).filePath(name);
-  }
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const bool written = file.write(bytes) == bytes.size();
-  file.close();
-  return written && file.error() == QFileDevice::NoError;
-}
-
-FileDto newPart(const QString& fileName, FileType type, qint64 startTime) {
-  FileDto part;
-  part.id = newRandomId();
-  part.fileName = fileName;
-  part.fileType = type;
-  part.timestamp = startTime;
-  return part;
-}
-
 // The message of a failed paste or copy request, shown also when the paste answers a copy.
-QCoro::Task<void> showRequestFailure(AppContainer& container, std::exception_ptr failure, Device target,
-                                     QString deviceName, bool isCopy) {
-  const PeerFailure what = classifyPeerFailure(failure);
+QCoro::Task<void> showRequestFailure(AppContainer& container, PeerCall call, Device target, QString deviceName,
+                                     bool isCopy) {
+  const PeerFailure& what = call.what;
   if (!what.fromClient) co_return;
-  const QString error = peerErrorText(failure);
+  const QString& error = call.error;
   QPointer<AppContainer> alive(&container);
   const TextCatalog& t = currentTranslations(container);
   if (what.status == 401) {
@@ -103,49 +74,6 @@ QCoro::Task<void> editEmptyClipboard(AppContainer* container) {
   co_await editClipboardText(*container, *prompt, context, std::nullopt);
 }
 
-// What a paste wrote to disk and what its history entry names.
-struct PasteFiles {
-  QStringList written;  // deleted at the end unless the history took them
-  std::optional<QString> historyText;
-  std::optional<QString> textFile;
-  std::optional<QString> inlineHtml;
-  std::optional<QString> htmlFile;
-  std::optional<QString> imageFile;
-};
-
-void deleteFiles(const QStringList& paths) {
-  for (const QString& path : paths) QFile::remove(path);
-}
-
-// A text part: inline up to the limit, else a file of the history folder.
-QCoro::Task<std::pair<FileDto, SendingFile>> textPart(QString text, QString fileName, QString prefix, QString folder,
-                                                      qint64 startTime, PasteFiles* files, bool isHtml) {
-  FileDto part = newPart(fileName, FileType::text, startTime);
-  SendingFile sending;
-  if (text.size() <= kInlineTextLimit) {
-    part.size = 0;
-    part.preview = text;
-    if (isHtml) files->inlineHtml = text;
-    else files->historyText = text;
-  } else {
-    const QString path = co_await partFilePath(folder, prefix, QStringLiteral("txt"), startTime);
-    const QByteArray bytes = text.toUtf8();
-    if (writeFile(path, bytes)) files->written.append(path);
-    part.size = bytes.size();
-    sending.path = path;
-    const QString base = QFileInfo(path).fileName();
-    if (isHtml) {
-      files->htmlFile = base;
-    } else {
-      files->textFile = base;
-      files->historyText = text.left(kHistoryTextPrefix);
-    }
-  }
-  sending.file = part;
-  sending.status = FileStatus::queue;
-  co_return std::make_pair(part, sending);
-}
-
 // Steps after the session was put; `historyAdded` tells the caller whether the files now belong
 // to the history.
 QCoro::Task<void> runPaste(AppContainer& container, QString sessionId, qint64 startTime, ClipboardState clipboard,
@@ -156,61 +84,15 @@ QCoro::Task<void> runPaste(AppContainer& container, QString sessionId, qint64 st
   const bool answersCopy = copyId.has_value();
   const QString deviceName = favoriteDisplayName(favorite);
   const SettingsState settings = container.read(settingsProvider).state();
-  const QString folder = settings.historyPath;
 
   if (!clipboard.files.isEmpty()) {
     if (!answersCopy) showError(container, t.clipboardTab.filesNotSupported);
     co_return;
   }
-
-  OrderedMap<QString, SendingFile> parts;
-  std::optional<QString> textId, htmlId, imageId;
-  if (clipboard.image && !clipboard.image->isEmpty()) {
-    QByteArray bytes = *clipboard.image;
-    ClipboardImageFormat format = clipboard.imageFormat.value_or(ClipboardImageFormat::png);
-    if (format == ClipboardImageFormat::png) {
-      const std::optional<QByteArray> prepared = co_await preparePngForSending(bytes);
-      if (!alive) co_return;
-      if (prepared) {
-        bytes = *prepared;
-        format = ClipboardImageFormat::jpeg;
-      }
-    } else if (format == ClipboardImageFormat::bmp) {
-      const std::optional<QByteArray> prepared = co_await prepareBmpForSending(bytes);
-      if (!alive) co_return;
-      if (prepared && !prepared->isEmpty()) {
-        bytes = *prepared;
-        format = static_cast<unsigned char>(bytes.at(0)) == 0x89 ? ClipboardImageFormat::png
-                                                                  : ClipboardImageFormat::jpeg;
-      }
-    }
-    const QString extension = imageFormatExtension(format);
-    const QString path = co_await partFilePath(folder, QStringLiteral("IMG"), extension, startTime);
-    if (!alive) co_return;
-    if (writeFile(path, bytes)) files->written.append(path);
-    files->imageFile = QFileInfo(path).fileName();
-    FileDto part = newPart(extension, FileType::image, startTime);
-    part.size = bytes.size();
-    SendingFile sending;
-    sending.file = part;
-    sending.status = FileStatus::queue;
-    sending.path = path;
-    imageId = part.id;
-    parts.insert(part.id, sending);
-  } else if (clipboard.text) {
-    auto [textDto, textSending] = co_await textPart(*clipboard.text, QStringLiteral("txt"), QStringLiteral("TXT"),
-                                                    folder, startTime, files, false);
-    if (!alive) co_return;
-    textId = textDto.id;
-    parts.insert(textDto.id, textSending);
-    if (clipboard.html && settings.preserveFormatting) {
-      auto [htmlDto, htmlSending] = co_await textPart(*clipboard.html, QStringLiteral("html"), QStringLiteral("HTML"),
-                                                      folder, startTime, files, true);
-      if (!alive) co_return;
-      htmlId = htmlDto.id;
-      parts.insert(htmlDto.id, htmlSending);
-    }
-  }
+  const PastePlan plan =
+      co_await preparePaste(std::move(clipboard), settings.historyPath, settings.preserveFormatting, startTime, files);
+  if (!alive) co_return;
+  const OrderedMap<QString, SendingFile>& parts = plan.parts;
 
   if (parts.isEmpty()) {
     if (!answersCopy) {
@@ -230,36 +112,25 @@ QCoro::Task<void> runPaste(AppContainer& container, QString sessionId, qint64 st
   PasteRequestDto body;
   body.pairId = favorite.pairId.value_or(QString());
   body.copyId = copyId;
-  body.textId = textId;
-  body.htmlId = htmlId;
-  body.imageId = imageId;
+  body.textId = plan.textId;
+  body.htmlId = plan.htmlId;
+  body.imageId = plan.imageId;
   for (const auto& [id, part] : parts) body.files.insert(id, part.file);
 
-  addLogLine(container, QStringLiteral("[TCP] Sending /PASTE to %1, %2").arg(target.alias, target.ip));
   const std::shared_ptr<PeerClient> client = container.read(httpClientsProvider).state().longClient;
-  std::optional<PeerResponse> response;
-  std::exception_ptr failure;
-  try {
-    auto sending = client->postJson(peerUrl(ApiRoute::paste, target.ip, target.port), target.fingerprint,
-                                    body.toJson(), cancelToken);
-    response = co_await std::move(sending);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  PeerCall call = co_await callPeer(client, networkLogWriter(container), ApiRoute::paste, QStringLiteral("/PASTE"),
+                                    target, body.toJson(), QStringLiteral("[TCP] Error /PASTE %1: %2"), cancelToken);
   if (!alive) co_return;
-  co_await QCoro::sleepFor(0ms);
-  if (!alive) co_return;
-
-  if (failure) {
-    addLogLine(container, QStringLiteral("[TCP] Error /PASTE %1: %2").arg(target.alias, peerErrorText(failure)));
-    co_await showRequestFailure(container, failure, target, deviceName, false);
+  if (call.failure) {
+    co_await showRequestFailure(container, std::move(call), target, deviceName, false);
     co_return;
   }
+  const PeerResponse& response = *call.response;
 
   std::optional<PasteResponseDto> answer;
-  if (response->status != 204) {
+  if (response.status != 204) {
     try {
-      const std::optional<Json> json = response->json ? response->json : parseJsonText(response->body);
+      const std::optional<Json> json = response.json ? response.json : parseJsonText(response.body);
       if (!json || !json->is_object()) throw std::runtime_error("The answer is no JSON object");
       answer = PasteResponseDto::fromJson(*json);
     } catch (const std::exception& e) {
@@ -370,7 +241,7 @@ QCoro::Task<void> sendClipboard(AppContainer& container, ClipboardState clipboar
   } catch (...) {
   }
   if (alive) sessions(container).removeSendSession(sessionId);
-  if (!historyAdded) deleteFiles(files.written);
+  if (!historyAdded) deletePasteFiles(files.written);
 }
 
 QCoro::Task<void> uploadFiles(AppContainer& container, QString sessionId, std::shared_ptr<PeerClient> client,
@@ -429,8 +300,6 @@ QCoro::Task<void> uploadFiles(AppContainer& container, QString sessionId, std::s
         progressAlive->setTransferProgress(sessionId, id, double(sent) / double(total));
       };
       co_await client->send(std::move(request));
-      if (!alive) co_return;
-      co_await QCoro::sleepFor(0ms);
       if (!alive) co_return;
       container.read(transferProgressProvider).setTransferProgress(sessionId, id, 1.0);
     } catch (...) {
@@ -518,31 +387,20 @@ QCoro::Task<void> sendCopyRequest(AppContainer& container, std::optional<Favorit
     if (state && state->copyId == copyId) setExpectedCopyIdOnServer(s, std::nullopt);
   };
 
-  addLogLine(container, QStringLiteral("[TCP] Sending /COPY to %1, %2").arg(target.alias, target.ip));
-  std::optional<PeerResponse> response;
-  std::exception_ptr failure;
-  try {
-    const std::shared_ptr<PeerClient> client = container.read(httpClientsProvider).state().longClient;
-    auto sending = client->postJson(peerUrl(ApiRoute::copy, target.ip, target.port), target.fingerprint,
-                                    body.toJson());
-    response = co_await std::move(sending);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  PeerCall call = co_await callPeer(container.read(httpClientsProvider).state().longClient,
+                                    networkLogWriter(container), ApiRoute::copy, QStringLiteral("/COPY"), target,
+                                    body.toJson(), QStringLiteral("[TCP] Error /COPY %1: %2"));
   if (!alive) co_return;
-  co_await QCoro::sleepFor(0ms);
-  if (!alive) co_return;
-
-  if (failure) {
+  if (call.failure) {
     dropCopyId();
-    addLogLine(container, QStringLiteral("[TCP] Error /COPY %1: %2").arg(target.alias, peerErrorText(failure)));
-    co_await showRequestFailure(container, failure, target, deviceName, true);
+    co_await showRequestFailure(container, std::move(call), target, deviceName, true);
     co_return;
   }
-  addLogLine(container, QStringLiteral("[TCP] Copy response from %1: %2").arg(target.alias).arg(response->status));
-  if (response->status == 200) co_return;
+  const PeerResponse& response = *call.response;
+  addLogLine(container, QStringLiteral("[TCP] Copy response from %1: %2").arg(target.alias).arg(response.status));
+  if (response.status == 200) co_return;
   dropCopyId();
-  if (response->status == 204) showError(container, currentTranslations(container).transfer.peerClipboardEmpty(deviceName));
+  if (response.status == 204) showError(container, currentTranslations(container).transfer.peerClipboardEmpty(deviceName));
 }
 
 // ---------------------------------------------------------------------------------------------

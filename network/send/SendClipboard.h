@@ -10,6 +10,7 @@
 #include "core/model/Sessions.h"
 #include "network/client/PeerClient.h"
 #include "network/exchange/SendSideAccess.h"
+#include "network/send/PastePreparation.h"
 
 #include <QString>
 
@@ -20,10 +21,6 @@
 
 namespace qb {
 
-// Texts of up to this many characters travel inside the paste request.
-inline constexpr int kInlineTextLimit = 1024;
-// A longer text keeps this many characters in the history entry.
-inline constexpr int kHistoryTextPrefix = 512;
 // Upload progress is reported at most this often per file (plus the final 1).
 inline constexpr qint64 kProgressIntervalMs = 100;
 

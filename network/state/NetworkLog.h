@@ -9,6 +9,9 @@
 #include "core/model/States.h"
 
 #include <QList>
+#include <QPointer>
+
+#include <functional>
 
 namespace qb {
 
@@ -29,6 +32,14 @@ inline const Provider<NetworkLogNotifier> networkLogProvider{
 // The one way the peer network writes the network log.
 inline void addLogLine(AppContainer& container, const QString& text) {
   container.read(networkLogProvider).addLogLine(text);
+}
+
+// addLogLine as a function for calls that may outlive the container: then lines are dropped.
+inline std::function<void(const QString&)> networkLogWriter(AppContainer& container) {
+  QPointer<NetworkLogNotifier> log(&container.read(networkLogProvider));
+  return [log](const QString& text) {
+    if (log) log->addLogLine(text);
+  };
 }
 
 }  // namespace qb
