@@ -13,7 +13,7 @@ QString valueText(int v) { return text::of(v); }
 QString valueText(double v) { return QString::number(v, 'f', 1); }
 QString valueText(ThemeMode v) { return QStringLiteral("ThemeMode.") + themeModeName(v); }
 QString valueText(const QColor& v) { return QStringLiteral("Color(0x%1)").arg(v.rgba(), 8, 16, QLatin1Char('0')); }
-QString valueText(AppLocale v) { return localeTag(v); }
+QString valueText(AppLocale v) { return QStringLiteral("AppLocale.") + appLocaleName(v); }
 template <class T>
 QString valueText(const std::optional<T>& v) {
   return v ? valueText(*v) : QStringLiteral("null");

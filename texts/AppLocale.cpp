@@ -36,6 +36,11 @@ std::optional<QString> scriptCode(AppLocale locale) {
   return std::nullopt;
 }
 
+QString appLocaleName(AppLocale locale) {
+  const auto script = scriptCode(locale);
+  return script ? languageCode(locale) + *script : languageCode(locale);
+}
+
 QString localeTag(AppLocale locale) {
   const auto script = scriptCode(locale);
   return script ? languageCode(locale) + u'-' + *script : languageCode(locale);

@@ -27,6 +27,8 @@ QString languageCode(AppLocale locale);
 std::optional<QString> scriptCode(AppLocale locale);
 // The language code, then "-" and the script code where there is one: "de", "zh-Hant".
 QString localeTag(AppLocale locale);
+// The enum value's own name: "de", "zhHans" (text forms write it as "AppLocale.<name>").
+QString appLocaleName(AppLocale locale);
 // The locale whose tag equals `tag` exactly (the stored form), or none.
 std::optional<AppLocale> appLocaleFromTag(QStringView tag);
 

@@ -256,6 +256,25 @@ class SettingsStateTest : public QObject {
     QFETCH(QString, label);
     QCOMPARE(shortIpLabel(address), label);
   }
+
+  // The text form names the locale as an enum value, like the theme mode beside it.
+  void textFormNamesTheLocale_data() {
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("none") << "" << "locale: null,";
+    QTest::newRow("de") << "de" << "locale: AppLocale.de,";
+    QTest::newRow("zh-Hans") << "zh-Hans" << "locale: AppLocale.zhHans,";
+  }
+  void textFormNamesTheLocale() {
+    QFETCH(QString, tag);
+    QFETCH(QString, field);
+    SettingsState s;
+    s.locale = appLocaleFromTag(tag);
+    const QString text = s.toString();
+    QVERIFY2(text.contains(field), qPrintable(text));
+    QVERIFY(text.startsWith(QStringLiteral("SettingsState(deviceName: ")));
+    QVERIFY(text.contains(QStringLiteral("themeMode: ThemeMode.")));
+  }
 };
 
 QTEST_GUILESS_MAIN(SettingsStateTest)

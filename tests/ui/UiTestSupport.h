@@ -19,8 +19,11 @@ struct Shell {
   std::unique_ptr<AppContainer> container = std::make_unique<AppContainer>();
   std::unique_ptr<AppRoot> root;
 
-  // A shell around an empty home page; the home page's own tests build the real one.
-  explicit Shell(QSize size = {800, 600}, AppRoot::HomeBuilder home = {}) {
+  // A shell around an empty home page; the home page's own tests build the real one. A prepared
+  // container (with a settings store, say) replaces the empty one.
+  explicit Shell(QSize size = {800, 600}, AppRoot::HomeBuilder home = {},
+                 std::unique_ptr<AppContainer> prepared = nullptr) {
+    if (prepared) container = std::move(prepared);
     if (!home) home = [](AppRoot&) { return new QWidget; };
     root = std::make_unique<AppRoot>(*container, std::move(home));
     root->resize(size);

@@ -1,0 +1,93 @@
+// Pictures of the diagnostics, about, help and licence pages in a real X window, light and dark,
+// wide and narrow. They go to $QB_SCREENSHOT_DIR when it is set (for looking at them), else to a
+// temporary folder; each must show more than the background.
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "UiTestSupport.h"
+#include "core/Persistence.h"
+#include "core/Providers.h"
+#include "network/discovery/DiscoveryProviders.h"
+#include "network/state/NetworkLog.h"
+#include "tests/support/AwaitTask.h"
+#include "ui/pages/about/AboutPages.h"
+#include "ui/pages/networklog/NetworkLogPage.h"
+
+using namespace qb;
+using namespace qb::test;
+
+class PageScreensTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY2(QGuiApplication::platformName() == QStringLiteral("xcb"), "needs an X server (run under xvfb-run)");
+    const QString dir = qEnvironmentVariable("QB_SCREENSHOT_DIR");
+    folder_ = dir.isEmpty() ? temp_.path() : dir;
+    QDir().mkpath(folder_);
+  }
+
+  void screens_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QSize>("size");
+    for (const char* page : {"log", "log-empty", "info", "about", "help", "licenses", "license-text"}) {
+      for (bool dark : {false, true}) {
+        QTest::addRow("%s-%s", page, dark ? "dark" : "light") << page << dark << QSize(900, 700);
+      }
+      QTest::addRow("%s-narrow", page) << page << false << QSize(380, 640);
+    }
+  }
+  void screens() {
+    QFETCH(QString, page);
+    QFETCH(bool, dark);
+    QFETCH(QSize, size);
+    QTemporaryDir store;
+    auto persistence = qb::testing::await(PersistenceService::open(store.path()));
+    auto container = createAppContainer({.persistence = persistence, .arguments = QStringList{"--hidden"}});
+    container->overrideWith(networkStateProvider,
+                            std::make_shared<NetworkStateNotifier>(LocalAddressSource{
+                                [] { return std::optional<QString>(); }, [] { return QStringList{"10.77.0.2"}; }}));
+    Shell shell(size, {}, std::move(container));
+    shell.container->read(networkStateProvider).setState(NetworkState{{"10.77.0.2", "192.168.178.20"}, true});
+    shell.root->setThemeSelection({dark ? ThemeMode::dark : ThemeMode::light, std::nullopt});
+    const TextCatalog& texts = shell.root->texts();
+    auto& log = shell.container->read(networkLogProvider);
+    if (page == "log" || page == "info") {
+      log.addLogLine("[UDP] Announcement from Office PC (10.77.0.3:49282)");
+      log.addLogLine("[TCP] Pair request to Office PC (10.77.0.3:49282)");
+      log.addLogLine("[TCP] Pair request accepted by Office PC; the device is now a favourite and can copy and "
+                     "paste in both directions with this computer");
+      log.addLogLine("[TCP] Paste to Office PC: 1 text (42 B)");
+    }
+    if (page.startsWith("log") || page == "info") {
+      auto* p = new NetworkLogPage(*shell.container, texts);
+      shell.nav().pushPage(p, PageTransition::none());
+      if (page == "info") p->tabBar()->setCurrentIndex(1);
+    } else if (page == "about") {
+      shell.nav().pushPage(new AboutPage(*shell.container, texts), PageTransition::none());
+    } else if (page == "help") {
+      shell.nav().pushPage(new HelpPage(texts), PageTransition::none());
+    } else if (page == "licenses") {
+      shell.nav().pushPage(new LicensesPage(texts, linkedLibraryLicenses()), PageTransition::none());
+    } else if (page == "license-text") {
+      shell.nav().pushPage(new LicenseTextPage(linkedLibraryLicenses().value(0)), PageTransition::none());
+    }
+    QTest::qWait(400);
+    const QImage image = shell.root->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 7)
+      for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
+    QVERIFY(colours.size() > 3);
+    QVERIFY(image.save(folder_ + "/" + QString::fromLatin1(QTest::currentDataTag()) + ".png"));
+  }
+
+ private:
+  QTemporaryDir temp_;
+  QString folder_;
+};
+
+QTEST_MAIN(PageScreensTest)
+#include "xvfb_test_page_screens.moc"
