@@ -13,6 +13,8 @@
 #include "texts/TextCatalog.h"
 #include "locales/LocaleSettings.h"
 #include "ui/nav/MessageBar.h"
+#include "ui/pages/home/ClipboardPage.h"
+#include "ui/widgets/Layouts.h"
 #include "ui/pages/home/HomePage.h"
 #include "ui/pages/settings/AppearanceDialogs.h"
 #include "ui/pages/settings/SettingsDialogs.h"
@@ -384,15 +386,50 @@ class SettingsPageTest : public QObject {
     QTRY_COMPARE(history.state().isEmpty(), confirm);
   }
 
-  void homeMenuOpensThePage() {
+  // The home menu's Settings and About, the clipboard tab's "Need help?" and the settings'
+  // "Network log & info" each push their page; back returns to the page below.
+  void openersPushTheirPages_data() {
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("routesBelow");
+    QTest::newRow("menu settings") << "settings" << "SettingsPage" << 1;
+    QTest::newRow("menu about") << "about" << "AboutPage" << 1;
+    QTest::newRow("need help") << "help" << "HelpPage" << 1;
+    QTest::newRow("network log entry") << "networkLog" << "NetworkLogPage" << 2;
+  }
+  void openersPushTheirPages() {
+    QFETCH(QString, opener);
+    QFETCH(QString, page);
+    QFETCH(int, routesBelow);
     SettingsShell shell;
     auto* home = qobject_cast<HomePage*>(shell.nav().home());
     QVERIFY(home);
-    home->onHomeMenuSelected(3);
-    QTRY_VERIFY(shell.top<SettingsPage>());
-    // Back returns to the home page.
-    QTest::mouseClick(shell.top<SettingsPage>()->backButton(), Qt::LeftButton);
-    QTRY_COMPARE(shell.nav().routeCount(), 1);
+    if (opener == QLatin1String("settings")) {
+      home->onHomeMenuSelected(3);
+    } else if (opener == QLatin1String("about")) {
+      home->onHomeMenuSelected(4);
+    } else if (opener == QLatin1String("help")) {
+      auto* clipboard = qobject_cast<ClipboardPage*>(home->tabPage(HomeTab::clipboard));
+      QVERIFY(clipboard);
+      // The link stands under "Show More".
+      DeviceListPanel* list = clipboard->deviceList();
+      list->setExpanded(true);
+      QTRY_COMPARE(list->expandable()->maximumHeight(), QWIDGETSIZE_MAX);
+      QTest::qWait(1300);  // the list's scroll to its end
+      list->scrollArea()->ensureWidgetVisible(list->helpButton());
+      QTRY_VERIFY(!list->helpButton()->visibleRegion().isEmpty());
+      QTest::mouseClick(list->helpButton(), Qt::LeftButton);
+    } else {
+      SettingsPage* settings = shell.open();
+      QVERIFY(settings);
+      QTest::mouseClick(settings->entry(opener), Qt::LeftButton);
+    }
+    QTRY_COMPARE(shell.nav().topRouteName(), page);
+    QCOMPARE(shell.nav().routeCount(), routesBelow + 1);
+    auto* top = qobject_cast<PageScaffold*>(shell.nav().topRoute());
+    QVERIFY(top);
+    QTest::mouseClick(top->backButton(), Qt::LeftButton);
+    QTRY_COMPARE(shell.nav().routeCount(), routesBelow);
   }
 
   void firstRunNotice_data() {

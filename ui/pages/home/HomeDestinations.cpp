@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "ui/AppRoot.h"
+#include "ui/pages/about/AboutPages.h"
 #include "ui/pages/home/HistoryPage.h"
 #include "ui/pages/home/HomePage.h"
 #include "ui/pages/settings/SettingsPage.h"
@@ -34,9 +35,9 @@ std::optional<HistoryDeviceChoice> chosenHistoryDevice(QWidget* historyTab) {
 
 void openSettingsPage(HomePage& home) { openSettings(home.root().navigator(), home.container()); }
 
-void openAboutPage(HomePage&) {}
+void openAboutPage(HomePage& home) { openAboutPage(home.container(), home.navigator(), home.texts()); }
 
-void openHelpPage(HomePage&) {}
+void openHelpPage(HomePage& home) { openHelpPage(home.navigator(), home.texts()); }
 
 void openAddDeviceDialog(HomePage&) {}
 

@@ -15,6 +15,7 @@
 #include "ui/dialogs/Frames.h"
 #include "ui/nav/Navigator.h"
 #include "ui/pages/home/HomePage.h"
+#include "ui/pages/networklog/NetworkLogPage.h"
 #include "ui/pages/settings/AppearanceDialogs.h"
 #include "ui/pages/settings/PortDiscoveryDialog.h"
 #include "ui/pages/settings/SettingsDialogs.h"
@@ -182,7 +183,9 @@ void SettingsPage::build() {
   toggle(network, QStringLiteral("hideUnpaired"), SettingsGlyph::hideUnpaired, s.hideUnpairedDevices);
   toggle(network, QStringLiteral("blockUnpaired"), SettingsGlyph::blockPairing, s.blockPairingRequests);
   plain(network, QStringLiteral("networkLog"), SettingsGlyph::networkLog, t.networkLog.networkLogAndInfo,
-        std::nullopt, [] {});
+        std::nullopt, [this] {
+          if (Navigator* navigator = Navigator::of(this)) openNetworkLogPage(container_, *navigator, texts());
+        });
   body_->addStretch();
 
   setBody(body_);
