@@ -45,6 +45,19 @@ ClipboardEntry entryFrom(const QString& fingerprint, const QString& text) {
   return e;
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* target) { target->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
 }  // namespace
 
 class HomePageTest : public QObject {
@@ -141,6 +154,19 @@ class HomePageTest : public QObject {
     QTest::keyClick(shell.root->windowHandle(), Qt::Key_Escape);
     QTRY_VERIFY(shell.nav().isShown(shell.home()));
     QTRY_COMPARE(QApplication::focusWidget(), fab);
+  }
+
+  // A page at rest paints nothing: a repaint that schedules the next one keeps a processor busy
+  // and the process growing.
+  void idlePageStopsPainting() {
+    HomeShell shell;
+    auto* scan = shell.list()->scanButton();
+    QTRY_VERIFY(scan->isVisible());
+    QVERIFY(!scan->isScanning());
+    QTest::qWait(100);
+    PaintCounter counter(scan);
+    QTest::qWait(300);
+    QVERIFY2(counter.paints <= 2, qPrintable(QStringLiteral("%1 paints at rest").arg(counter.paints)));
   }
 
   void serverDownOnlyAfterFirstFrame() {

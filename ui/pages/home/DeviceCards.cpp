@@ -457,7 +457,7 @@ ScanButton::ScanButton(const TextCatalog& texts, std::function<const ColorScheme
   setAccessibleName(texts.actions.refresh);
   setCursor(Qt::PointingHandCursor);
   setIconSize({24, 24});
-  setIcon(glyphIcon(Glyph::refresh, scheme_().onSurfaceVariant));
+  showIconIn(scheme_().onSurfaceVariant);
   connect(this, &QToolButton::clicked, this, [onRefresh = std::move(onRefresh)] {
     if (onRefresh) onRefresh();
   });
@@ -478,9 +478,16 @@ void ScanButton::setScanning(bool scanning) {
   update();
 }
 
+// A new icon schedules a repaint: setting one on every paint would repaint without end.
+void ScanButton::showIconIn(const QColor& color) {
+  if (color == iconColor_) return;
+  iconColor_ = color;
+  setIcon(glyphIcon(Glyph::refresh, color));
+}
+
 void ScanButton::paintEvent(QPaintEvent* event) {
   if (!scanning_) {
-    setIcon(glyphIcon(Glyph::refresh, scheme_().onSurfaceVariant));
+    showIconIn(scheme_().onSurfaceVariant);
     QToolButton::paintEvent(event);
     return;
   }

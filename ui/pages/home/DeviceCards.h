@@ -200,8 +200,11 @@ class ScanButton : public QToolButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void showIconIn(const QColor& color);
+
   std::function<const ColorScheme&()> scheme_;
   QTimer spin_;
+  QColor iconColor_;
   int angle_ = 0;
   bool scanning_ = false;
 };
