@@ -14,6 +14,8 @@
 
 #include "HomeTestSupport.h"
 #include "clipboard/History.h"
+#include "ui/dialogs/EditDeviceDialog.h"
+#include "ui/pages/home/DevicesPage.h"
 #include "ui/pages/home/HistoryPage.h"
 #include "UiTestSupport.h"
 #include "locales/LocaleSettings.h"
@@ -222,6 +224,55 @@ class ScreensTest : public QObject {
     }
     QTest::qWait(700);
     keepPicture(*shell.root, size);
+  }
+
+  // The devices tab with five devices (one with a long name), while one is dragged, with the edit
+  // dialog open, and without devices.
+  void devices_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("state");
+    for (bool dark : {false, true}) {
+      const QString mode = dark ? "dark" : "light";
+      QTest::newRow(qPrintable("devices-" + mode)) << dark << QSize(900, 640) << "list";
+      QTest::newRow(qPrintable("devices-dragging-" + mode)) << dark << QSize(900, 640) << "drag";
+      QTest::newRow(qPrintable("devices-edit-" + mode)) << dark << QSize(900, 640) << "edit";
+      QTest::newRow(qPrintable("devices-narrow-" + mode)) << dark << QSize(400, 640) << "list";
+      QTest::newRow(qPrintable("devices-empty-" + mode)) << dark << QSize(900, 640) << "empty";
+    }
+  }
+  void devices() {
+    QFETCH(bool, dark);
+    QFETCH(QSize, size);
+    QFETCH(QString, state);
+    HomeShell shell(size);
+    shell.root->setThemeSelection({dark ? ThemeMode::dark : ThemeMode::light, std::nullopt});
+    const QStringList names{"Office PC", "Anna's phone", "Living room Mac",
+                            "A device whose name is far too long to fit on one line of the list", "iPad"};
+    const QList<DeviceType> types{DeviceType::windows, DeviceType::android, DeviceType::mac, DeviceType::linux,
+                                  DeviceType::ios};
+    QList<FavoriteDevice> favorites;
+    for (int i = 0; i < 5 && state != "empty"; ++i)
+      favorites << favoriteOf(nearbyDevice(names[i], QStringLiteral("10.77.0.%1").arg(i + 2), types[i]));
+    shell.setFavorites(favorites);
+    shell.home()->selectHomeTab(int(HomeTab::devices));
+    auto* page = qobject_cast<DevicesPage*>(shell.home()->tabPage(HomeTab::devices));
+    QVERIFY(page);
+    QTest::qWait(100);
+    QWindow* window = shell.root->windowHandle();
+    if (state == "drag") {
+      QWidget* handle = page->list()->handleOf(1);
+      const QPoint start = handle->mapTo(shell.root.get(), handle->rect().center());
+      QTest::mousePress(window, Qt::LeftButton, {}, start);
+      for (int dy = 8; dy <= 88; dy += 8) QTest::mouseMove(window, start + QPoint(0, dy), 10);
+    }
+    if (state == "edit") {
+      QTest::mouseClick(page->tiles()[1], Qt::LeftButton);
+      QTRY_VERIFY(shell.root->findChild<EditDeviceDialog*>());
+    }
+    QTest::qWait(450);
+    keepPicture(*shell.root, size);
+    if (state == "drag") QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(10, 10));
   }
 
  private:

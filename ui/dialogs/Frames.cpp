@@ -25,13 +25,6 @@ QWidget* limitedBox(QWidget* child, int maxWidth, const char* name) {
   return box;
 }
 
-QPushButton* makeButton(const QString& text, const char* role) {
-  auto* button = new QPushButton(text);
-  button->setProperty("buttonRole", QString::fromLatin1(role));
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
-}
-
 }  // namespace
 
 FitScrollArea::FitScrollArea(QWidget* content, QWidget* parent) : QScrollArea(parent) {
@@ -119,6 +112,13 @@ QLabel* DialogFrame::titleLabel(const QString& text) {
   return label;
 }
 
+QPushButton* DialogFrame::actionButton(const QString& text, const char* role) {
+  auto* button = new QPushButton(text);
+  button->setProperty("buttonRole", QString::fromLatin1(role));
+  button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+
 QLabel* DialogFrame::contentLabel(const QString& text) {
   auto* label = new QLabel(text);
   label->setObjectName(QStringLiteral("DialogContent"));
@@ -130,7 +130,7 @@ QLabel* DialogFrame::contentLabel(const QString& text) {
 ConfirmDialog::ConfirmDialog(const TextCatalog& texts, const QString& title, std::optional<QString> content,
                              QWidget* parent)
     : DialogFrame(titleLabel(title), content ? contentLabel(*content) : nullptr,
-                  {makeButton(texts.actions.cancel, "text"), makeButton(texts.actions.ok, "filled")}, parent) {
+                  {actionButton(texts.actions.cancel, "text"), actionButton(texts.actions.ok, "filled")}, parent) {
   setObjectName(QStringLiteral("DialogFrame"));
   const auto buttons = findChildren<QPushButton*>();
   for (QPushButton* button : buttons) {
@@ -191,7 +191,7 @@ QSize SheetPanel::sizeHint() const { return {kSheetMaxWidth, heightForWidth(kShe
 
 MessageSheet::MessageSheet(const QString& title, const QString& text, const QString& buttonLabel, bool error,
                            QWidget* parent)
-    : SheetPanel(title, text, makeButton(buttonLabel, error ? "filledError" : "filled"), error,
+    : SheetPanel(title, text, DialogFrame::actionButton(buttonLabel, error ? "filledError" : "filled"), error,
                  QMargins(24, 28, 24, 24), kSheetMaxWidth, parent) {
   button_ = findChild<QPushButton*>();
   button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -48,6 +48,8 @@ class DialogFrame : public QFrame {
   // A label in the style of a dialog title or content.
   static QLabel* titleLabel(const QString& text);
   static QLabel* contentLabel(const QString& text);
+  // A button of the action row; `role` is its style ("text", "filled", "filledError").
+  static QPushButton* actionButton(const QString& text, const char* role);
 
  private:
   QWidget* titleBox_;

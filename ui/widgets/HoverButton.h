@@ -13,6 +13,16 @@ class HoverButton : public QAbstractButton {
   bool isHovered() const { return hovered_; }
 
  protected:
+  // A checkable list row: `label` is its text and accessible name, it takes focus and is as
+  // wide as its place.
+  void setUpToggleRow(const QString& label) {
+    setText(label);
+    setAccessibleName(label);
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  }
   void enterEvent(QEnterEvent* event) override {
     hovered_ = true;
     update();

@@ -10,12 +10,7 @@ namespace qb {
 SwitchTile::SwitchTile(const QString& label, std::function<const ColorScheme&()> scheme, QWidget* parent)
     : HoverButton(parent), scheme_(std::move(scheme)) {
   setObjectName(QStringLiteral("SwitchTile"));
-  setText(label);
-  setAccessibleName(label);
-  setCheckable(true);
-  setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::StrongFocus);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setUpToggleRow(label);
   knob_ = new QVariantAnimation(this);
   knob_->setDuration(150);
   knob_->setStartValue(0.0);

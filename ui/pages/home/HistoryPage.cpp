@@ -37,6 +37,7 @@
 #include "ui/pages/home/HomeDestinations.h"
 #include "ui/pages/home/HomePage.h"
 #include "ui/theme/AppTheme.h"
+#include "ui/widgets/EmptyPlaceholder.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/PageScaffold.h"
 #include "ui/widgets/Scrolling.h"
@@ -626,20 +627,8 @@ HistoryPage::HistoryPage(HomePage& home, QWidget* parent) : QWidget(parent), hom
   list_->setItemDelegate(delegate_);
   stack_->addWidget(list_);
 
-  placeholder_ = new QWidget;
-  placeholder_->setObjectName(QStringLiteral("HistoryPlaceholder"));
-  auto* empty = new QVBoxLayout(placeholder_);
-  empty->addStretch(1);
-  placeholderIcon_ = new QLabel;
-  placeholderIcon_->setAlignment(Qt::AlignCenter);
-  placeholderText_ = new QLabel(home.texts().history.historyPlaceholder);
-  placeholderText_->setObjectName(QStringLiteral("HistoryPlaceholderText"));
-  placeholderText_->setAlignment(Qt::AlignCenter);
-  placeholderText_->setWordWrap(true);
-  empty->addWidget(placeholderIcon_);
-  empty->addSpacing(8);
-  empty->addWidget(placeholderText_);
-  empty->addStretch(1);
+  placeholder_ = new EmptyPlaceholder(Glyph::history, home.texts().history.historyPlaceholder,
+                                      QStringLiteral("HistoryPlaceholder"));
   stack_->addWidget(placeholder_);
 
   menu_ = new QMenu(this);
@@ -704,8 +693,7 @@ void HistoryPage::restyle() {
     dateFormat_.emplace(locale, QStringLiteral("yMd"));
     timeFormat_.emplace(locale, QStringLiteral("jm"));
   }
-  placeholderIcon_->setPixmap(glyphPixmap(Glyph::history, scheme.onSurfaceVariant, 128, devicePixelRatioF()));
-  placeholderText_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(scheme.onSurfaceVariant)));
+  placeholder_->restyle(scheme);
   list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
   menu_->clear();
   const TextCatalog& t = home_.texts();

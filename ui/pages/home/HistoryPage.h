@@ -27,6 +27,7 @@
 #include "core/model/Device.h"
 #include "texts/DateFormats.h"
 #include "ui/model/ItemListModel.h"
+#include "ui/widgets/EmptyPlaceholder.h"
 
 class QLabel;
 class QStackedWidget;
@@ -260,9 +261,7 @@ class HistoryPage : public QWidget {
   HistoryListView* list_;
   ItemListModel<ClipboardEntry>* model_;
   HistoryDelegate* delegate_;
-  QWidget* placeholder_;
-  QLabel* placeholderIcon_;
-  QLabel* placeholderText_;
+  EmptyPlaceholder* placeholder_;
   QPointer<HistorySelectionBar> bar_;
   QMenu* menu_;
   QVariantAnimation* blendAnimation_;

@@ -4,26 +4,16 @@
 
 #include "ui/AppRoot.h"
 #include "ui/pages/about/AboutPages.h"
+#include "ui/pages/home/DevicesPage.h"
 #include "ui/pages/home/HistoryPage.h"
 #include "ui/pages/home/HomePage.h"
 #include "ui/pages/settings/SettingsPage.h"
 
 namespace qb {
 
-namespace {
-
-// An empty tab until its page exists.
-QWidget* emptyTab(const char* name) {
-  auto* tab = new QWidget;
-  tab->setObjectName(QString::fromLatin1(name));
-  return tab;
-}
-
-}  // namespace
-
 QWidget* buildHistoryTab(HomePage& home) { return new HistoryPage(home); }
 
-QWidget* buildDevicesTab(HomePage&) { return emptyTab("DevicesTab"); }
+QWidget* buildDevicesTab(HomePage& home) { return new DevicesPage(home); }
 
 std::optional<HistoryDeviceChoice> chosenHistoryDevice(QWidget* historyTab) {
   auto* page = qobject_cast<HistoryPage*>(historyTab);
