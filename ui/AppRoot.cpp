@@ -17,6 +17,7 @@
 #include "texts/TextCatalog.h"
 #include "locales/LocaleSettings.h"
 #include "ui/ExchangeUiAdapter.h"
+#include "ui/dialogs/EditDeviceDialog.h"
 #include "ui/nav/Navigator.h"
 #include "ui/pages/PairingRequestPage.h"
 #include "ui/pages/home/HomePage.h"
@@ -77,6 +78,11 @@ AppRoot::AppRoot(AppContainer& container, HomeBuilder home, QWidget* parent)
   connect(navigator_, &Navigator::routesChanged, focusRing_, &FocusRing::refresh);
   connect(navigator_, &Navigator::focusMovedByKeyboard, focusRing_, &FocusRing::keyboardNavigated);
   pairing_ = std::make_unique<PairingRequestPresenter>(*navigator_, [this]() -> const TextCatalog& { return texts(); });
+  // "Options" on the pairing page adjusts the device in the device dialog before approval.
+  pairing_->setDeviceEditor([this](Navigator& navigator, FavoriteDevice device) {
+    return showEditDeviceDialog(navigator, texts(), [this]() -> const ColorScheme& { return theme_.scheme; },
+                                std::move(device));
+  });
   systemDark_ = systemPrefersDark();
 
   // The theme follows the settings state's (theme mode, primary colour) selection, when the

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -8,7 +9,9 @@
 
 #include "UiTestSupport.h"
 #include "network/exchange/ExchangeUi.h"
+#include "ui/dialogs/EditDeviceDialog.h"
 #include "ui/pages/PairingRequestPage.h"
+#include "ui/widgets/SwitchTile.h"
 
 using namespace qb;
 using namespace qb::test;
@@ -201,6 +204,48 @@ class PairingPageTest : public QObject {
     QCOMPARE(peer.saved.size(), size_t(1));
     QCOMPARE(peer.saved[0].editedAlias, confirmed ? std::optional<QString>("Desk") : std::nullopt);
     QCOMPARE(shell.nav().messageBar()->text(), "Paired with " + name);
+  }
+
+  // The shell's own editor is the device dialog: it opens with the candidate's values, and what
+  // "OK" returns is what approval stores; "Cancel" keeps the candidate as it came.
+  void optionsOpenTheDeviceDialog_data() {
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+  }
+  void optionsOpenTheDeviceDialog() {
+    QFETCH(bool, confirmed);
+    Shell shell;
+    PeerSide peer;
+    auto shown = captureVoid(shell.root->pairingPresenter().showPairingRequest(candidate(), peer.actions()));
+    auto* page = qobject_cast<PairingRequestPage*>(shell.nav().topRoute());
+    QVERIFY(page->optionsButton()->isEnabled());
+    QTest::mouseClick(page->optionsButton(), Qt::LeftButton);
+    EditDeviceDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = shell.root->findChild<EditDeviceDialog*>()));
+    QCOMPARE(dialog->nameLabel()->fullText(), QStringLiteral("Office PC"));
+    QVERIFY(!dialog->copyTile()->isChecked());
+    QVERIFY(dialog->pasteTile()->isChecked());
+    QVERIFY(dialog->hideTile()->isChecked());
+    QTest::mouseClick(dialog->editButton(), Qt::LeftButton);
+    dialog->nameField()->selectAll();
+    QTest::keyClicks(dialog->nameField(), "Desk");
+    QTest::mouseClick(dialog->pasteTile(), Qt::LeftButton);
+    QTest::mouseClick(dialog->hideTile(), Qt::LeftButton);
+    QTest::mouseClick(confirmed ? dialog->okButton() : dialog->cancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!shell.root->findChild<EditDeviceDialog*>());
+    QTRY_COMPARE(shell.nav().topRoute(), page);
+    QCOMPARE(page->nameLabel()->text(), confirmed ? "Desk" : "Office PC");
+    QTest::mouseClick(page->approveButton(), Qt::LeftButton);
+    QTRY_VERIFY(shown->done);
+    QCOMPARE(peer.saved.size(), size_t(1));
+    FavoriteDevice expected = candidate();
+    if (confirmed) {
+      expected.editedAlias = "Desk";
+      expected.allowPaste = false;
+      expected.hideDevice = false;
+    }
+    QCOMPARE(peer.saved[0], expected);
   }
 
   void saveFailureLeavesRequestOpenUntilLeft() {
