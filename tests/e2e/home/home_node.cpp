@@ -13,11 +13,25 @@
 //   theme light|dark           the theme setting
 //   size <width> <height>      resize the window
 //   shot <path>                save a picture of the window
+//   clip <base64 text> <base64 html>   put a text with its HTML on the clipboard
+//   preserve 0|1               the "Preserve text formatting" setting
+//   tab clipboard|history|devices   select a tab of the home page
+//   chips | chip <i>           print "CHIP <i> <label>" per history chip, then "END" | click chip i
+//   history                    print "ENTRY <row> text|html|image <fingerprint or -> <image file or -> <base64 text>"
+//                              per shown history entry, then "END"
+//   history click|delete <row> click the entry, or Delete in its menu
+//   devices                    print "DEVICE <row> <ip> copy|- paste|- <shown name>" per tile, then "END"
+//   edit <row>                 click the tile: the device dialog opens
+//   editor copy|paste|hide|ok|cancel   click that control of the device dialog
+//   drag <row> <target>        drag the tile's handle with the mouse onto the target row (or below the last)
 //
 // Every message the window shows is printed as "MESSAGE <text>" or "INFO <text>"; every command
 // is answered with "DONE <command>". The log goes to standard output.
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -34,13 +48,17 @@
 #include "network/send/SendSessions.h"
 #include "ui/AppRoot.h"
 #include "ui/ShellServices.h"
+#include "ui/dialogs/EditDeviceDialog.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/nav/MessageBar.h"
 #include "ui/nav/Navigator.h"
 #include "ui/pages/PairingRequestPage.h"
 #include "ui/pages/home/ClipboardPage.h"
 #include "ui/pages/home/DeviceCards.h"
+#include "ui/pages/home/DevicesPage.h"
+#include "ui/pages/home/HistoryPage.h"
 #include "ui/pages/home/HomePage.h"
+#include "ui/widgets/SwitchTile.h"
 
 #include "tests/e2e/NodeIo.h"
 #include "tests/e2e/ShellMessages.h"
@@ -71,6 +89,16 @@ QList<qb::DeviceRow*> rows(Node& node) {
   qb::ClipboardPage* page = clipboardPage(node);
   if (!page) return {};
   return page->deviceList()->visibleRows() + page->deviceList()->otherRows();
+}
+
+qb::HistoryPage* historyPage(Node& node) {
+  auto* home = qobject_cast<qb::HomePage*>(node.root->navigator().home());
+  return home ? qobject_cast<qb::HistoryPage*>(home->tabPage(qb::HomeTab::history)) : nullptr;
+}
+
+qb::DevicesPage* devicesPage(Node& node) {
+  auto* home = qobject_cast<qb::HomePage*>(node.root->navigator().home());
+  return home ? qobject_cast<qb::DevicesPage*>(home->tabPage(qb::HomeTab::devices)) : nullptr;
 }
 
 qb::DeviceRow* rowOf(Node& node, const QString& ip) {
@@ -155,6 +183,111 @@ void command(Node& node, const QString& line) {
     QCoreApplication::processEvents();
   } else if (verb == QLatin1String("shot") && words.size() == 2) {
     node.root->grab().save(words[1]);
+  } else if (verb == QLatin1String("clip") && words.size() == 3) {
+    auto* data = new QMimeData;
+    data->setText(QString::fromUtf8(QByteArray::fromBase64(words[1].toLatin1())));
+    data->setHtml(QString::fromUtf8(QByteArray::fromBase64(words[2].toLatin1())));
+    QGuiApplication::clipboard()->setMimeData(data);
+  } else if (verb == QLatin1String("preserve") && words.size() == 2) {
+    node.container->read(qb::settingsProvider).set(qb::settings::preserveFormatting, words[1] == QLatin1String("1"));
+    QCoreApplication::processEvents();
+  } else if (verb == QLatin1String("tab") && words.size() == 2) {
+    const int index = words[1] == QLatin1String("history") ? 1 : words[1] == QLatin1String("devices") ? 2 : 0;
+    if (auto* home = qobject_cast<qb::HomePage*>(nav.home())) home->selectHomeTab(index);
+    QCoreApplication::processEvents();
+  } else if (verb == QLatin1String("chips")) {
+    if (qb::HistoryPage* page = historyPage(node))
+      for (int i = 0; i < page->chipList().size(); ++i) say(QStringLiteral("CHIP %1 %2").arg(i).arg(page->chipList()[i].label));
+    say(QStringLiteral("END"));
+  } else if (verb == QLatin1String("chip") && words.size() == 2) {
+    qb::HistoryPage* page = historyPage(node);
+    const int index = words[1].toInt();
+    if (page && index >= 0 && index < page->chipRow()->chips().size()) click(page->chipRow()->chips()[index]);
+    else say(QStringLiteral("NO CHIP"));
+  } else if (verb == QLatin1String("history") && words.size() == 1) {
+    if (qb::HistoryPage* page = historyPage(node))
+      for (int i = 0; i < page->shownEntries().size(); ++i) {
+        const qb::ClipboardEntry& e = page->shownEntries()[i];
+        const QString kind = e.imageFile ? QStringLiteral("image") : e.html ? QStringLiteral("html") : QStringLiteral("text");
+        say(QStringLiteral("ENTRY %1 %2 %3 %4 %5")
+                .arg(i)
+                .arg(kind, e.fingerprint.value_or(QStringLiteral("-")), e.imageFile.value_or(QStringLiteral("-")),
+                     QString::fromLatin1(e.text.value_or(QString()).toUtf8().toBase64())));
+      }
+    say(QStringLiteral("END"));
+  } else if (verb == QLatin1String("history") && words.size() == 3) {
+    // history click|delete <row>: a click on the entry, or Delete in its menu.
+    qb::HistoryPage* page = historyPage(node);
+    const int row = words[2].toInt();
+    if (!page || row < 0 || row >= page->shownEntries().size()) {
+      say(QStringLiteral("NO ENTRY"));
+    } else {
+      QListView* list = page->listView();
+      const QModelIndex index = list->model()->index(row, 0);
+      list->scrollTo(index);
+      const QRect rect = list->visualRect(index);
+      if (words[1] == QLatin1String("click")) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, page->delegate()->bodyRect(rect).center());
+      } else {
+        // The menu runs its own loop: Delete is clicked once it shows.
+        QTimer::singleShot(300, [] {
+          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          if (!menu) return say(QStringLiteral("NO MENU"));
+          for (QAction* action : menu->actions())
+            if (action->text() == QLatin1String("Delete"))
+              QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        });
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, page->delegate()->trailingRect(rect).center());
+      }
+    }
+  } else if (verb == QLatin1String("devices")) {
+    if (qb::DevicesPage* page = devicesPage(node))
+      for (int i = 0; i < page->tiles().size(); ++i) {
+        const qb::FavoriteDevice& d = page->tiles()[i]->device();
+        say(QStringLiteral("DEVICE %1 %2 %3 %4 %5")
+                .arg(i)
+                .arg(d.ip, d.allowCopy ? QStringLiteral("copy") : QStringLiteral("-"),
+                     d.allowPaste ? QStringLiteral("paste") : QStringLiteral("-"), d.editedAlias.value_or(d.alias)));
+      }
+    say(QStringLiteral("END"));
+  } else if (verb == QLatin1String("edit") && words.size() == 2) {
+    qb::DevicesPage* page = devicesPage(node);
+    const int row = words[1].toInt();
+    if (page && row >= 0 && row < page->tiles().size()) click(page->tiles()[row]);
+    else say(QStringLiteral("NO DEVICE"));
+  } else if (verb == QLatin1String("editor") && words.size() == 2) {
+    auto* dialog = qobject_cast<qb::EditDeviceDialog*>(nav.topRoute());
+    if (!dialog) {
+      say(QStringLiteral("NO EDITOR"));
+    } else {
+      const QString& what = words[1];
+      click(what == QLatin1String("copy")     ? static_cast<QWidget*>(dialog->copyTile())
+            : what == QLatin1String("paste")  ? static_cast<QWidget*>(dialog->pasteTile())
+            : what == QLatin1String("hide")   ? static_cast<QWidget*>(dialog->hideTile())
+            : what == QLatin1String("cancel") ? static_cast<QWidget*>(dialog->cancelButton())
+                                              : static_cast<QWidget*>(dialog->okButton()));
+    }
+  } else if (verb == QLatin1String("drag") && words.size() == 3) {
+    // drag <row> <target>: the row's handle pressed and moved with the mouse to the middle of
+    // the target row, or below the last.
+    qb::DevicesPage* page = devicesPage(node);
+    const int row = words[1].toInt();
+    const int target = words[2].toInt();
+    if (!page || row < 0 || row >= page->tiles().size()) {
+      say(QStringLiteral("NO DEVICE"));
+    } else {
+      QWindow* window = node.root->windowHandle();
+      QWidget* handle = page->list()->handleOf(row);
+      const QPoint start = handle->mapTo(node.root.get(), handle->rect().center());
+      const auto tiles = page->tiles();
+      const QWidget* over = tiles[std::clamp(target, 0, int(tiles.size()) - 1)];
+      QPoint end = over->mapTo(node.root.get(), over->rect().center());
+      if (target >= tiles.size()) end.ry() += over->height();
+      end.setX(start.x());
+      QTest::mousePress(window, Qt::LeftButton, {}, start);
+      for (int step = 1; step <= 12; ++step) QTest::mouseMove(window, start + (end - start) * step / 12, 15);
+      QTest::mouseRelease(window, Qt::LeftButton, {}, end, 15);
+    }
   } else {
     say(QStringLiteral("UNKNOWN ") + line);
     return;
