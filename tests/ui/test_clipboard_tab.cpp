@@ -8,8 +8,12 @@
 #include <QtTest>
 
 #include "HomeTestSupport.h"
+#include "texts/TextCatalog.h"
+#include "ui/widgets/AppWidgets.h"
+#include "ui/widgets/Layouts.h"
 
 Q_DECLARE_METATYPE(qb::ClipboardState)
+Q_DECLARE_METATYPE(qb::test::ClipboardSpec)
 
 using namespace qb;
 using namespace qb::test;
@@ -41,6 +45,47 @@ QByteArray pngBytes(const QImage& image) {
   image.save(&buffer, "PNG");
   return bytes;
 }
+
+// A PNG signature and header that claim `width` x `height` pixels, with no image data after it.
+QByteArray pngHeaderOnly(quint32 width, quint32 height) {
+  const auto be32 = [](quint32 v) {
+    const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(bytes, 4);
+  };
+  const QByteArray chunk = QByteArray("IHDR") + be32(width) + be32(height) + QByteArray("\x08\x06\x00\x00\x00", 5);
+  quint32 crc = 0xFFFFFFFFu;
+  for (char byte : chunk) {
+    crc ^= quint8(byte);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(~crc);
+}
+
+// The longest time the event loop went without running a 5 ms timer while it was on.
+class StallMeter : public QObject {
+ public:
+  StallMeter() {
+    timer_.setInterval(5);
+    connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+    timer_.start();
+    clock_.start();
+  }
+  qint64 longestMs() {
+    tick();
+    return longest_;
+  }
+
+ private:
+  void tick() {
+    const qint64 now = clock_.elapsed();
+    longest_ = std::max(longest_, now - last_);
+    last_ = now;
+  }
+  QTimer timer_;
+  QElapsedTimer clock_;
+  qint64 last_ = 0;
+  qint64 longest_ = 0;
+};
 
 }  // namespace
 
@@ -430,6 +475,121 @@ class ClipboardTabTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(name->isScrolling(), 3000);
     QTRY_VERIFY(name->offset() > 0);
     QCOMPARE(name->text(), longName + " *");
+  }
+
+  // What another program or a peer can hand the page. The card says what it can, lays out no more
+  // than it shows, cuts no glyph and decodes off the interface thread; device cards keep their
+  // buttons in the window; the interface does not freeze on the way.
+  void hostileInput_data() {
+    QTest::addColumn<ClipboardSpec>("clipboard");
+    QTest::addColumn<QString>("deviceName");
+    QTest::addColumn<QString>("kind");   // what the card shows
+    QTest::addColumn<QString>("shown");  // the note, or the text shown
+    const QString line = QStringLiteral("Line with https://example.org/a and ann@example.org ");
+    QString huge;
+    huge.reserve(10'000'000);
+    while (huge.size() < 10'000'000) huge += line + QString::number(huge.size()) + QLatin1Char('\n');
+    const auto textItem = [](const QString& text) { return ClipboardSpec{{{{"text/plain", text.toUtf8()}}}}; };
+    // An emoji whose two halves stand on both sides of the cut.
+    QString emoji = huge;
+    emoji.replace(kClipboardTextLimit - 1, 2, QString::fromUtf8("\xF0\x9F\x98\x80"));
+    QTest::newRow("10 MB of text, an emoji across the cut")
+        << textItem(emoji) << QString() << "text" << emoji.left(kClipboardTextLimit - 1) + "\n...";
+    // A letter with three combining marks across the cut.
+    QString marks = huge;
+    marks.replace(kClipboardTextLimit - 2, 4, QStringLiteral("a\u0301\u0323\u0308"));
+    QTest::newRow("10 MB of text, combining marks across the cut")
+        << textItem(marks) << QString() << "text" << marks.left(kClipboardTextLimit - 2) + "\n...";
+    QTest::newRow("an image that does not decode")
+        << ClipboardSpec{{{{"image/png", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(4096, '\x7f')}}}} << QString()
+        << "broken image" << QString();
+    QTest::newRow("an image that claims 100000 x 100000 pixels")
+        << ClipboardSpec{{{{"image/png", pngHeaderOnly(100000, 100000)}}}} << QString() << "broken image" << QString();
+    QByteArray uris;
+    for (int i = 0; i < 1000; ++i) uris += "file:///home/ann/Pictures/holiday%20" + QByteArray::number(i) + ".jpg\r\n";
+    QTest::newRow("a uri-list of 1000 files")
+        << ClipboardSpec{{{{"text/uri-list", uris}, {"text/plain", uris}}}} << QString() << "files"
+        << "1000 files (not supported yet)";
+    QTest::newRow("a device name of 500 characters")
+        << ClipboardSpec{} << QString(500, QLatin1Char('W')) << "empty" << "Clipboard is empty";
+    QTest::newRow("a right-to-left device name with combining marks")
+        << ClipboardSpec{}
+        << QString::fromUtf8("\xD9\x85\xD9\x8E\xD9\x83\xD9\x92\xD8\xAA\xD9\x8E\xD8\xA8 \xD7\xA9\xD6\xB8\xD7\x9C\xD7\x95\xD6\xB9\xD7\x9D ") +
+               QString(40, QChar(0x0644)) + QStringLiteral("e\u0301\u0302")
+        << "empty" << "Clipboard is empty";
+  }
+  void hostileInput() {
+    QFETCH(ClipboardSpec, clipboard);
+    QFETCH(QString, deviceName);
+    QFETCH(QString, kind);
+    QFETCH(QString, shown);
+    HomeShell shell({900, 700});
+    ClipboardCard* card = shell.clipboardPage()->card();
+    StallMeter stalls;
+    shell.peer.clipboard->set(clipboard);
+    emit shell.peer.clipboard->changed();
+    if (kind == "broken image") {
+      QTRY_VERIFY(card->imageView()->hasError());
+      QCOMPARE(card->shownKind(), QStringLiteral("image"));
+    } else {
+      QTRY_COMPARE(card->shownKind(), kind);
+    }
+    // Devices arriving one by one while it is shown: the card does not redo its work for each.
+    QElapsedTimer arrivals;
+    arrivals.start();
+    for (int i = 0; i < 40; ++i) {
+      const QString ip = QStringLiteral("10.77.0.%1").arg(10 + i);
+      shell.addNearby(nearbyDevice(i == 0 && !deviceName.isEmpty() ? deviceName : QStringLiteral("Desk %1").arg(i), ip));
+      QCoreApplication::processEvents();
+    }
+    QVERIFY2(arrivals.elapsed() < 2000, qPrintable(QStringLiteral("40 devices took %1 ms").arg(arrivals.elapsed())));
+    if (kind == "text") {
+      const QString plain = card->textView()->toPlainText();
+      QCOMPARE(plain.size(), shown.size());
+      QVERIFY(plain == shown);
+      QVERIFY(card->textView()->document()->characterCount() <= kClipboardTextLimit + 5);
+    } else if (!shown.isEmpty()) {
+      QCOMPARE(card->noteLabel()->text(), shown);
+    }
+    const qint64 longest = stalls.longestMs();
+    QVERIFY2(longest < 1000, qPrintable(QStringLiteral("the interface stalled for %1 ms").arg(longest)));
+
+    DeviceRow* row = shell.list()->visibleRows().front();
+    DeviceCard* device = row->card();
+    const QString name = deviceName.isEmpty() ? QStringLiteral("Desk 0") : deviceName;
+    QCOMPARE(device->nameLabel()->text(), name + QStringLiteral(" *"));
+    // The card and its buttons stay whole inside the list, however long the name.
+    QWidget* viewport = shell.list()->scrollArea()->viewport();
+    const QRect inView(device->mapTo(viewport, QPoint(0, 0)), device->size());
+    QVERIFY2(inView.left() >= 0 && inView.right() < viewport->width(),
+             qPrintable(QStringLiteral("card at %1..%2 in %3").arg(inView.left()).arg(inView.right()).arg(viewport->width())));
+    for (QWidget* button : {static_cast<QWidget*>(device->copyButton()), static_cast<QWidget*>(device->pasteButton())}) {
+      QVERIFY(button->isVisible());
+      QVERIFY(button->width() >= 80);
+      QVERIFY(device->rect().contains(QRect(button->mapTo(device, QPoint(0, 0)), button->size())));
+    }
+    // A message that names the device fits the window: wrapped, at most three lines, and any cut
+    // ends on a whole character.
+    const QString message = shell.home()->texts().transfer.pastedToClipboard(name);
+    showMessage(shell.nav(), message);
+    MessageBar* bar = shell.nav().messageBar();
+    QTRY_VERIFY(bar->isShowing());
+    auto* label = bar->findChild<WrappedLabel*>(QStringLiteral("MessageText"));
+    QVERIFY(label->width() > 0 && bar->geometry().right() < shell.root->width());
+    const int width = label->contentsRect().width();
+    const QStringList lines = label->linesAt(width);
+    QVERIFY(!lines.isEmpty() && lines.size() <= 3);
+    QString drawn;
+    for (const QString& line : lines) {
+      QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= width,
+               qPrintable(QStringLiteral("a line of %1 px in %2 px").arg(label->fontMetrics().horizontalAdvance(line)).arg(width)));
+      QVERIFY(!line.isEmpty() && !line.back().isHighSurrogate());
+      drawn += line;
+    }
+    if (drawn.endsWith(QStringLiteral("…"))) drawn.chop(1);
+    QVERIFY(QString(message).remove(QLatin1Char(' ')).startsWith(drawn.remove(QLatin1Char(' '))));
+    QVERIFY(bar->height() >= label->heightForWidth(label->width()));
+    QCOMPARE(bar->text(), message);
   }
 
   void textPreviewOfSixLines() {

@@ -64,7 +64,6 @@ class HomePageTest : public QObject {
   Q_OBJECT
  private slots:
   void init() { QStandardPaths::setTestModeEnabled(true); }
-
   // The window width picks the layout: app bar, drawer and bottom bar below 700, the side menu from 700.
   void layoutByWidth_data() {
     QTest::addColumn<int>("width");
@@ -99,6 +98,56 @@ class HomePageTest : public QObject {
       QCOMPARE(home->sideMenu()->items().first()->mapTo(home, QPoint()).y(), 12);
     }
     QCOMPARE(home->floatingButton()->toolTip(), QStringLiteral("Clipboard Options"));
+  }
+
+  // With a message showing, no control covers another: the message keeps above the bottom bar,
+  // the floating button above the message, and a window too short for the floating button beside
+  // the list's header gives its action to the app bar.
+  void nothingCoversTheControls_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("docked");
+    QTest::newRow("narrow 600 x 800") << QSize(600, 800) << false;
+    QTest::newRow("narrow 600 x 400") << QSize(600, 400) << true;
+    QTest::newRow("smallest 320 x 320") << QSize(320, 320) << true;
+    QTest::newRow("wide 1000 x 600") << QSize(1000, 600) << false;
+    QTest::newRow("wide 1000 x 320") << QSize(1000, 320) << false;
+  }
+  void nothingCoversTheControls() {
+    QFETCH(QSize, size);
+    QFETCH(bool, docked);
+    HomeShell shell(size);
+    shell.addNearby(nearbyDevice(QStringLiteral("Desk"), QStringLiteral("10.77.0.2")));
+    showMessage(shell.nav(), QString(300, QLatin1Char('W')) + QStringLiteral(": Pasted to clipboard"));
+    QTest::qWait(50);
+    HomePage* home = shell.home();
+    QCOMPARE(home->isFabDocked(), docked);
+    QCOMPARE(home->floatingButton()->isVisible(), !docked);
+    QCOMPARE(home->appBarFab()->isVisible(), docked);
+    if (docked) QCOMPARE(home->appBarFab()->toolTip(), QStringLiteral("Clipboard Options"));
+    DeviceListPanel* list = shell.list();
+    const auto rectOf = [&shell](QWidget* w) { return QRect(w->mapTo(shell.root.get(), QPoint()), w->size()); };
+    QList<QPair<QString, QWidget*>> controls{{"scan", list->scanButton()},
+                                             {"filter", list->filterButton()},
+                                             {"clipboard card", shell.clipboardPage()->card()},
+                                             {"floating button", home->floatingButton()}};
+    if (home->isNarrow()) controls.append({"bottom bar", home->navigationBar()});
+    // A message may cover content for its few seconds, but not the floating button or the bottom bar.
+    QWidget* bar = shell.nav().messageBar();
+    for (QWidget* kept : QList<QWidget*>{home->floatingButton(), home->navigationBar()})
+      if (kept->isVisible()) QVERIFY2(!rectOf(bar).intersects(rectOf(kept)), qPrintable(kept->objectName()));
+    // Once it is gone, the floating button is back in its place and nothing covers anything.
+    shell.nav().messageBar()->dismiss();
+    QCoreApplication::processEvents();
+    const QRect tabs = rectOf(shell.clipboardPage());
+    if (!docked) QCOMPARE(rectOf(home->floatingButton()).bottom(), tabs.bottom() - 16);
+    for (int i = 0; i < controls.size(); ++i) {
+      if (!controls[i].second->isVisible()) continue;
+      QVERIFY2(shell.root->rect().contains(rectOf(controls[i].second)), qPrintable(controls[i].first));
+      for (int j = i + 1; j < controls.size(); ++j)
+        if (controls[j].second->isVisible())
+          QVERIFY2(!rectOf(controls[i].second).intersects(rectOf(controls[j].second)),
+                   qPrintable(controls[i].first + " covers " + controls[j].first));
+    }
   }
 
   // Tab walks the menu, the clipboard card, the list and its card, the floating button (and the

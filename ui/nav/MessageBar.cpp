@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "ui/widgets/AppWidgets.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/PageScaffold.h"
 
@@ -22,11 +23,10 @@ MessageBar::MessageBar(QWidget* parent) : QFrame(parent) {
   row->setSpacing(10);
   icon_ = new QLabel(this);
   icon_->setFixedSize(24, 24);
-  label_ = new QLabel(this);
+  // A long name without spaces wraps inside itself; three lines at most.
+  label_ = new WrappedLabel(3, this);
   label_->setObjectName(QStringLiteral("MessageText"));
-  label_->setWordWrap(true);
   label_->setContentsMargins(0, 10, 0, 10);
-  label_->setTextFormat(Qt::PlainText);
   action_ = new QPushButton(this);
   action_->setObjectName(QStringLiteral("MessageAction"));
   action_->setCursor(Qt::PointingHandCursor);
@@ -93,7 +93,13 @@ void MessageBar::relayout() {
   const int width = host->width();
   const int height = std::max(48, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
                                                                  : sizeHint().height());
-  setGeometry(0, host->height() - height, width, height);
+  setGeometry(0, host->height() - bottomInset_ - height, width, height);
+}
+
+void MessageBar::setBottomInset(int inset) {
+  if (inset == bottomInset_) return;
+  bottomInset_ = inset;
+  relayout();
 }
 
 void MessageBar::mousePressEvent(QMouseEvent* event) { pressY_ = int(event->position().y()); }

@@ -43,8 +43,10 @@ class MessageBar : public QFrame {
   int durationMs() const { return timer_.interval(); }
   bool timerRunning() const { return timer_.isActive(); }
   int remainingMs() const { return timer_.isActive() ? timer_.remainingTime() : 0; }
-  // Places the bar along the bottom of its parent.
+  // Places the bar along the bottom of its parent, `bottomInset` above its lower edge.
   void relayout();
+  void setBottomInset(int inset);
+  int bottomInset() const { return bottomInset_; }
 
  signals:
   void dismissed();
@@ -62,6 +64,7 @@ class MessageBar : public QFrame {
   MessageKind kind_ = MessageKind::info;
   std::function<void()> onAction_;
   int pressY_ = -1;
+  int bottomInset_ = 0;
 };
 
 }  // namespace qb

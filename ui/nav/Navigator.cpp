@@ -104,6 +104,7 @@ Navigator::Navigator(QWidget* host) : QObject(host), host_(host) {
   stack->setContentsMargins(0, 0, 0, 0);
   messageBar_ = new MessageBar(host);
   host->installEventFilter(this);
+  connect(this, &Navigator::routesChanged, this, [this] { placeMessageBar(); });
   layoutAll();
 }
 
@@ -413,6 +414,23 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event) {
       return true;
   }
   return QObject::eventFilter(watched, event);
+}
+
+void Navigator::setMessageBarInset(QWidget* page, int inset) {
+  if (!page || page->property("qbMessageBarInset").toInt() == inset) return;
+  page->setProperty("qbMessageBarInset", inset);
+  placeMessageBar();
+}
+
+void Navigator::placeMessageBar() {
+  // The topmost page decides; dialogs and sheets over it change nothing.
+  int inset = 0;
+  for (auto it = routes_.rbegin(); it != routes_.rend(); ++it) {
+    if (it->kind != RouteKind::page) continue;
+    if (it->widget) inset = it->widget->property("qbMessageBarInset").toInt();
+    break;
+  }
+  messageBar_->setBottomInset(inset);
 }
 
 void Navigator::layoutAll() {

@@ -105,6 +105,9 @@ class Navigator : public QObject {
   std::optional<PageTransition> transitionOf(const QWidget* page) const;
 
   MessageBar* messageBar() const { return messageBar_; }
+  // Room that the message bar leaves free at the bottom while `page` is the top page (its
+  // bottom navigation bar).
+  void setMessageBarInset(QWidget* page, int inset);
   void setColorScheme(const ColorScheme& scheme) { scheme_ = scheme; }
   const ColorScheme& colorScheme() const { return scheme_; }
 
@@ -139,6 +142,7 @@ class Navigator : public QObject {
 
   QCoro::Task<QVariant> open(Route route);
   void layoutAll();
+  void placeMessageBar();
   void layoutOverlay(const Route& route);
   void fadeIn(QWidget* widget, int durationMs);
   void fadeOutSnapshot(QWidget* widget, int durationMs);

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "ui/widgets/Icons.h"
@@ -199,6 +201,67 @@ void Shimmer::resizeEvent(QResizeEvent* event) {
     overlay_->setGeometry(rect());
     overlay_->raise();
   }
+}
+
+// --- WrappedLabel ---
+
+WrappedLabel::WrappedLabel(int maxLines, QWidget* parent) : QLabel(parent), maxLines_(std::max(1, maxLines)) {
+  setTextFormat(Qt::PlainText);
+  setWordWrap(true);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QStringList WrappedLabel::linesAt(int width) const {
+  width = std::max(1, width);
+  QString shaped = text();
+  shaped.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  QTextLayout layout(shaped, font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    if (lines.size() == maxLines_ - 1) {
+      // The last line holds the rest, cut to the width.
+      const QString rest = shaped.mid(line.textStart()).replace(QChar::LineSeparator, QLatin1Char(' '));
+      lines << fontMetrics().elidedText(rest.trimmed(), Qt::ElideRight, width);
+      break;
+    }
+    lines << shaped.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
+  }
+  layout.endLayout();
+  return lines;
+}
+
+int WrappedLabel::heightForWidth(int width) const {
+  const QMargins m = contentsMargins();
+  const int lines = std::max<int>(1, int(linesAt(width - m.left() - m.right()).size()));
+  return lines * fontMetrics().lineSpacing() + m.top() + m.bottom();
+}
+
+QSize WrappedLabel::sizeHint() const {
+  const QMargins m = contentsMargins();
+  const int natural = std::min(fontMetrics().horizontalAdvance(text()), 400) + m.left() + m.right();
+  return {natural, heightForWidth(natural)};
+}
+
+QSize WrappedLabel::minimumSizeHint() const {
+  const QMargins m = contentsMargins();
+  return {m.left() + m.right() + fontMetrics().averageCharWidth() * 4, fontMetrics().lineSpacing() + m.top() + m.bottom()};
+}
+
+void WrappedLabel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setPen(palette().color(foregroundRole()));
+  const QRect area = contentsRect();
+  const QStringList lines = linesAt(area.width());
+  const int spacing = fontMetrics().lineSpacing();
+  const int top = area.top() + std::max(0, (area.height() - int(lines.size()) * spacing) / 2);
+  const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter);
+  for (int i = 0; i < lines.size(); ++i)
+    p.drawText(QRect(area.left(), top + i * spacing, area.width(), spacing), int(align) | Qt::TextSingleLine, lines[i]);
 }
 
 }  // namespace qb

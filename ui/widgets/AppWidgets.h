@@ -1,6 +1,7 @@
 #pragma once
 
-// Small shared widgets: the info button, the application icon and the loading shimmer.
+// Small shared widgets: the info button, the application icon, the loading shimmer and a label
+// that wraps inside long words.
 
 #include <QIcon>
 #include <QImage>
@@ -81,6 +82,26 @@ class Shimmer : public QWidget {
   QWidget* overlay_ = nullptr;
   QVariantAnimation* animation_ = nullptr;
   bool enabled_ = false;
+};
+
+// A plain-text label that wraps at word boundaries and inside a word too long for its line, and
+// shows at most `maxLines` lines, the last one cut with "…" (never inside a character).
+class WrappedLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit WrappedLabel(int maxLines, QWidget* parent = nullptr);
+  // The lines drawn at a content width.
+  QStringList linesAt(int width) const;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int maxLines_;
 };
 
 }  // namespace qb

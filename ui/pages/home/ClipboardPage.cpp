@@ -47,11 +47,15 @@ namespace qb {
 
 QString clipboardDisplayText(const QString& text) {
   if (text.size() <= kClipboardTextLimit) return text;
+  // Never split a surrogate pair or a letter from its combining marks. The boundaries are
+  // looked for around the cut only: a finder over the whole text reads all of it.
+  constexpr qsizetype kBefore = 1024, kAfter = 64;
+  const qsizetype from = kClipboardTextLimit - kBefore;
+  const QString around = text.mid(from, kBefore + kAfter);
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, around);
+  finder.setPosition(kBefore);
   qsizetype cut = kClipboardTextLimit;
-  // Never split a surrogate pair or a letter from its combining marks.
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  finder.setPosition(cut);
-  if (!finder.isAtBoundary()) cut = std::max<qsizetype>(0, finder.toPreviousBoundary());
+  if (!finder.isAtBoundary()) cut = from + std::max<qsizetype>(0, finder.toPreviousBoundary());
   return text.left(cut) + QStringLiteral("\n...");
 }
 
@@ -429,10 +433,7 @@ void ClipboardCard::restyle() {
   const Glyph glyphs[] = {Glyph::edit, Glyph::image, Glyph::clearAll};
   for (int i = 0; i < actions.size() && i < 3; ++i) actions[i]->setIcon(glyphIcon(glyphs[i], s.onSurfaceVariant));
   menuButton_->setIcon(glyphIcon(Glyph::moreVert, s.onSurfaceVariant));
-  if (clipboard_.text && !clipboard_.image && clipboard_.files.isEmpty()) {
-    const QString shown = clipboardDisplayText(*clipboard_.text);
-    text_->setHtml(linkifiedHtml(shown, s.primary));
-  }
+  if (shownText_ && !clipboard_.image && clipboard_.files.isEmpty()) text_->setHtml(linkifiedHtml(*shownText_, s.primary));
 }
 
 QString ClipboardCard::shownKind() const {
@@ -447,7 +448,9 @@ void ClipboardCard::setClipboard(const ClipboardState& clipboard, bool processin
   const bool textChanged = clipboard.text != clipboard_.text;
   clipboard_ = clipboard;
   const TextCatalog& t = home_.texts();
-  shownText_ = clipboard.text ? std::optional<QString>(clipboardDisplayText(*clipboard.text)) : std::nullopt;
+  // The cut is made once per text, not on every change of the device list.
+  if (textChanged)
+    shownText_ = clipboard.text ? std::optional<QString>(clipboardDisplayText(*clipboard.text)) : std::nullopt;
   if (!clipboard.files.isEmpty()) {
     note_->setText(t.clipboardTab.filesNotSupportedCount(clipboard.files.size()));
     stack_->setCurrentWidget(note_);
@@ -777,8 +780,8 @@ void ClipboardPage::firstFrame() {
   // The two areas: the clipboard at its stored size, the list with whatever is left.
   split_->addWidget(top_);
   split_->addWidget(list_);
-  top_->setMinimumHeight(kMinAreaSize);
-  list_->setMinimumHeight(kMinAreaSize);
+  top_->setMinimumHeight(leastAreaSize());
+  list_->setMinimumHeight(leastAreaSize());
   split_->setStretchFactor(0, 0);
   split_->setStretchFactor(1, 1);
   const int stored = int(std::lround(c.read(settingsProvider).state().splitSize));
@@ -786,6 +789,18 @@ void ClipboardPage::firstFrame() {
   const int first = std::clamp(stored, kMinAreaSize, std::max(kMinAreaSize, total - kMinAreaSize - split_->handleWidth()));
   split_->setSizes({first, std::max(kMinAreaSize, total - first - split_->handleWidth())});
   areas_ = true;
+}
+
+int ClipboardPage::leastAreaSize() const {
+  return std::clamp((split_->height() - split_->handleWidth()) / 2, 0, int(kMinAreaSize));
+}
+
+void ClipboardPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // In a short window both areas give way evenly instead of one covering the other.
+  if (!areas_) return;
+  top_->setMinimumHeight(leastAreaSize());
+  list_->setMinimumHeight(leastAreaSize());
 }
 
 void ClipboardPage::setProcessing(bool processing) {

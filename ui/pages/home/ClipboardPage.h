@@ -227,7 +227,12 @@ class ClipboardPage : public QWidget {
   // Its controls in the order that Tab visits them: the clipboard card, then the device list.
   QList<QWidget*> focusOrder() const;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  // The areas' least size: 128, or half the height where two of 128 do not fit.
+  int leastAreaSize() const;
   void firstFrame();
   void showModel(const HomeViewModel& model);
   HomePage& home_;

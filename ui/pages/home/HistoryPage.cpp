@@ -835,7 +835,7 @@ void HistoryPage::updateBar() {
 }
 
 void HistoryPage::showFloatingButton(bool shown) {
-  if (QWidget* fab = home_.floatingButton()) fab->setVisible(shown);
+  home_.setFloatingButtonWanted(shown);
 }
 
 void HistoryPage::showEvent(QShowEvent* event) {

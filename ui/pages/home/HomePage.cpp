@@ -330,6 +330,13 @@ void HomePage::buildChrome() {
   appBarTitle_->setFont(textStyle(font(), TextRole::titleLarge));
   barRow->addSpacing(8);
   barRow->addWidget(appBarTitle_, 1);
+  appBarFab_ = new QToolButton;
+  appBarFab_->setObjectName(QStringLiteral("HomeAppBarFab"));
+  appBarFab_->setIconSize({24, 24});
+  appBarFab_->setCursor(Qt::PointingHandCursor);
+  appBarFab_->hide();
+  connect(appBarFab_, &QToolButton::clicked, this, [this] { onFabPressed(); });
+  barRow->addWidget(appBarFab_);
   appBarAction_ = new QToolButton;
   appBarAction_->setObjectName(QStringLiteral("HomeAppBarAction"));
   appBarAction_->setIconSize({24, 24});
@@ -367,6 +374,8 @@ void HomePage::buildChrome() {
   connect(fab_, &QToolButton::clicked, this, [this] { onFabPressed(); });
 
   dropOverlay_ = buildDropOverlay(this);
+  // The floating button keeps above a message while one shows.
+  navigator().messageBar()->installEventFilter(this);
   chromeBuilt_ = true;
   rebuildMenus();
   updateFab();
@@ -423,7 +432,7 @@ void HomePage::orderTabs() {
   if (!chromeBuilt_) return;
   QList<QWidget*> order;
   if (narrow_) {
-    order << appBar_->findChild<QToolButton*>(QStringLiteral("HomeMenuButton")) << appBarAction_;
+    order << appBar_->findChild<QToolButton*>(QStringLiteral("HomeMenuButton")) << appBarFab_ << appBarAction_;
   } else {
     for (NavMenuItem* item : sideMenu_->items()) order << item;
   }
@@ -457,7 +466,17 @@ void HomePage::updateFab() {
   fab_->setIcon(glyphIcon(glyph, color));
   fab_->setToolTip(tip);
   fab_->setAccessibleName(tip);
+  appBarFab_->setIcon(glyphIcon(glyph, scheme().onSurfaceVariant));
+  appBarFab_->setToolTip(tip);
+  appBarFab_->setAccessibleName(tip);
 }
+
+void HomePage::setFloatingButtonWanted(bool wanted) {
+  fabWanted_ = wanted;
+  placeOverlays();
+}
+
+bool HomePage::isFabDocked() const { return chromeBuilt_ && narrow_ && pages_->height() < kDockedFabBelow; }
 
 void HomePage::onFabPressed() {
   switch (tab_) {
@@ -476,12 +495,24 @@ void HomePage::onFabPressed() {
 
 void HomePage::placeOverlays() {
   if (!chromeBuilt_) return;
-  // The floating button stands 16 from the end and bottom edges of the tab page.
+  // The floating button stands 16 from the end and bottom edges of the tab page, and 16 above a
+  // message that covers that place.
   const QRect area(pages_->mapTo(this, QPoint(0, 0)), pages_->size());
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   const int x = rtl ? area.left() + 16 : area.right() - 16 - fab_->width() + 1;
-  fab_->move(x, area.bottom() - 16 - fab_->height() + 1);
+  int bottom = area.bottom() - 16;
+  const MessageBar* bar = navigator().messageBar();
+  if (bar->isVisible() && navigator().isShown(this) && bar->parentWidget()) {
+    const int barTop = mapFrom(bar->parentWidget(), bar->geometry().topLeft()).y();
+    bottom = std::min(bottom, barTop - 16);
+  }
+  fab_->move(x, bottom - fab_->height() + 1);
   fab_->raise();
+  const bool docked = isFabDocked();
+  fab_->setVisible(fabWanted_ && !docked);
+  appBarFab_->setVisible(fabWanted_ && docked);
+  // The message bar keeps clear of the bottom bar.
+  navigator().setMessageBarInset(this, narrow_ ? navBar_->height() : 0);
   dropOverlay_->setGeometry(body_->geometry());
   dropOverlay_->raise();
   if (drawer_) {
@@ -502,6 +533,19 @@ void HomePage::resizeEvent(QResizeEvent* event) {
   // The layout settles after this event: place the overlays once it has.
   placeOverlays();
   QTimer::singleShot(0, this, [this] { placeOverlays(); });
+}
+
+bool HomePage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == navigator().messageBar()) {
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::Move:
+      case QEvent::Resize: placeOverlays(); break;
+      default: break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void HomePage::showEvent(QShowEvent* event) {

@@ -47,6 +47,10 @@ class HomePage : public QWidget {
  public:
   static constexpr int kSideMenuWidth = 220;
   static constexpr int kDrawerWidth = 304;
+  // A narrow tab page shorter than this has no room for the floating button beside the list's
+  // header (the clipboard card and the list at their least, and the divider): the button's
+  // action moves into the app bar.
+  static constexpr int kDockedFabBelow = 272;
 
   explicit HomePage(AppRoot& root, QWidget* parent = nullptr);
   ~HomePage() override;
@@ -70,6 +74,11 @@ class HomePage : public QWidget {
   QWidget* tabPage(HomeTab tab) const;
   QWidget* currentTabPage() const;
   QToolButton* floatingButton() const { return fab_; }
+  // The floating button's action in the app bar of a short narrow window.
+  QToolButton* appBarFab() const { return appBarFab_; }
+  bool isFabDocked() const;
+  // A tab hides the floating button while it has a bar of its own (history selection).
+  void setFloatingButtonWanted(bool wanted);
   QWidget* appBar() const { return appBar_; }
   QToolButton* appBarAction() const { return appBarAction_; }
   HomeMenu* sideMenu() const { return sideMenu_; }
@@ -102,6 +111,7 @@ class HomePage : public QWidget {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildChrome();
@@ -123,6 +133,8 @@ class HomePage : public QWidget {
   QWidget* appBar_ = nullptr;
   QLabel* appBarTitle_ = nullptr;
   QToolButton* appBarAction_ = nullptr;
+  QToolButton* appBarFab_ = nullptr;
+  bool fabWanted_ = true;
   QWidget* body_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   HomeNavigationBar* navBar_ = nullptr;
