@@ -116,8 +116,7 @@ QCoro::Task<PeerResponse> PeerClient::send(PeerRequest request) {
   // Bodies from a device bypass the manager, which copies and hands over every 16 KiB between
   // two threads.
   if (request.bodyDevice) {
-    auto streamed = sendStreamed(streamed_, tlsConfiguration(), timeout_, std::move(request));
-    co_return co_await std::move(streamed);
+    co_return co_await sendStreamed(streamed_, tlsConfiguration(), timeout_, std::move(request));
   }
 
   QNetworkRequest req{QUrl(request.url)};

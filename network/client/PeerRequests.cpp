@@ -55,15 +55,35 @@ PeerFailure classifyPeerFailure(std::exception_ptr failure) {
   return out;
 }
 
+namespace {
+
+QCoro::Task<void> sendIgnoringOutcome(std::shared_ptr<PeerClient> client, PeerRequest request) {
+  try {
+    co_await client->send(std::move(request));
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void postCancel(std::shared_ptr<PeerClient> client, const Device& peer, const std::optional<QString>& sessionId) {
+  std::optional<QList<QPair<QString, QString>>> query;
+  if (sessionId) query = QList<QPair<QString, QString>>{{QStringLiteral("sessionId"), *sessionId}};
+  PeerRequest request;
+  request.method = "POST";
+  request.url = peerUrlWithQuery(ApiRoute::cancel, peer.ip, peer.port, query);
+  request.expectedFingerprint = peer.fingerprint;
+  sendIgnoringOutcome(std::move(client), std::move(request));
+}
+
 QCoro::Task<PeerCall> callPeer(std::shared_ptr<PeerClient> client, std::function<void(const QString&)> log,
                                ApiRoute route, QString label, Device target, nlohmann::ordered_json body,
                                QString errorLine, std::shared_ptr<CancelToken> cancelToken) {
   log(QStringLiteral("[TCP] Sending %1 to %2, %3").arg(label, target.alias, target.ip));
   PeerCall call;
   try {
-    auto sending = client->postJson(peerUrl(route, target.ip, target.port), target.fingerprint, body,
-                                    std::move(cancelToken));
-    call.response = co_await std::move(sending);
+    call.response =
+        co_await client->postJson(peerUrl(route, target.ip, target.port), target.fingerprint, body, std::move(cancelToken));
   } catch (...) {
     call.failure = std::current_exception();
   }

@@ -55,6 +55,10 @@ QCoro::Task<PeerCall> callPeer(std::shared_ptr<PeerClient> client, std::function
                                ApiRoute route, QString label, Device target, nlohmann::ordered_json body,
                                QString errorLine, std::shared_ptr<CancelToken> cancelToken = nullptr);
 
+// Posts the cancel route (with `sessionId` as its query) to `peer` without waiting: its answer
+// and any failure are ignored, and the client is kept until the request ends.
+void postCancel(std::shared_ptr<PeerClient> client, const Device& peer, const std::optional<QString>& sessionId);
+
 class PeerRequestService {
  public:
   PeerRequestService(std::shared_ptr<PeerClient> shortClient, QString ownFingerprint,

@@ -1,11 +1,22 @@
 #include "network/discovery/AnnouncementGate.h"
 
 #include <QDateTime>
-#include <QPointer>
 
 #include <algorithm>
 
 namespace qb {
+
+namespace {
+
+// Runs `job` to its end; a failure ends it like a success.
+QCoro::Task<void> runToEnd(AnnouncementGate::Job job) {
+  try {
+    co_await job();
+  } catch (...) {
+  }
+}
+
+}  // namespace
 
 AnnouncementGate::AnnouncementGate(std::function<void(const QString&)> addLogLine, AnnouncementLimits limits,
                                    QObject* parent)
@@ -72,21 +83,12 @@ void AnnouncementGate::startNext() {
     Waiting next = std::move(queue_.front());
     queue_.pop_front();
     ++running_;
-    run(std::move(next.key), std::move(next.job));  // runs on detached
+    QCoro::connect(runToEnd(std::move(next.job)), this, [this, key = std::move(next.key)] {
+      --running_;
+      keys_.remove(key);
+      startNext();
+    });
   }
-}
-
-QCoro::Task<void> AnnouncementGate::run(QString key, Job job) {
-  QPointer<AnnouncementGate> alive(this);
-  try {
-    auto task = job();
-    co_await std::move(task);
-  } catch (...) {
-  }
-  if (!alive) co_return;
-  --running_;
-  keys_.remove(key);
-  startNext();
 }
 
 }  // namespace qb

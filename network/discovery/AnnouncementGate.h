@@ -62,7 +62,6 @@ class AnnouncementGate : public QObject {
     Job job;
   };
   void startNext();
-  QCoro::Task<void> run(QString key, Job job);
   void logDrops();
 
   std::function<void(const QString&)> addLogLine_;

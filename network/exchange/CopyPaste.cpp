@@ -211,8 +211,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePasteRequest(std::shared_ptr<
   entry.alias = favorite->alias;
   entry.pasted = false;
   if (settings.saveHistory) {
-    auto adding = addReceivedToHistory(container, entry);
-    co_await std::move(adding);
+    co_await addReceivedToHistory(container, entry);
   }
   ServerContext* context = &context_;
   const bool answersCopy = awaitedCopyId.has_value();
@@ -229,8 +228,7 @@ QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry
   if (!ui) co_return;
   const TextCatalog& t = currentTranslations(container);
   const QString message = answersCopy ? t.transfer.copiedFromClipboard(deviceName) : t.transfer.copiedToClipboard(deviceName);
-  auto copying = copyEntryToClipboard(container, std::move(entry), ui, message);
-  co_await std::move(copying);
+  co_await copyEntryToClipboard(container, std::move(entry), ui, message);
 }
 
 void PeerRouteHandlers::setExpectedCopyId(std::optional<QString> copyId) {

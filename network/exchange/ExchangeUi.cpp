@@ -13,14 +13,12 @@ QCoro::Task<void> ExchangeUiHub::showPairingRequest(FavoriteDevice candidate, Pa
     if (actions.respond) actions.respond(false);
     co_return;
   }
-  auto page = target_->showPairingRequest(std::move(candidate), std::move(actions));
-  co_await std::move(page);
+  co_await target_->showPairingRequest(std::move(candidate), std::move(actions));
 }
 
 QCoro::Task<std::optional<bool>> ExchangeUiHub::confirmPairing(QString deviceAlias) {
   if (!target_) co_return std::nullopt;
-  auto question = target_->confirmPairing(std::move(deviceAlias));
-  co_return co_await std::move(question);
+  co_return co_await target_->confirmPairing(std::move(deviceAlias));
 }
 
 QCoro::Task<bool> ExchangeUiHub::isWindowMinimized() {
@@ -60,8 +58,7 @@ QCoro::Task<void> showUnreachable(AppContainer& container, Device device, QStrin
   QPointer<AppContainer> alive(&container);
   bool stillThere = false;
   try {
-    auto recheck = container.read(nearbyDevicesProvider).recheckDevice(device);
-    stillThere = co_await std::move(recheck);
+    stillThere = co_await container.read(nearbyDevicesProvider).recheckDevice(device);
   } catch (...) {
   }
   if (!alive) co_return;

@@ -42,8 +42,7 @@ QCoro::Task<void> bringWindowForward(ExchangeUi& ui) {
 // A free coroutine rather than a coroutine lambda: g++ 12 mishandles by-value parameters of those.
 QCoro::Task<void> saveFavoriteDevice(AppContainer* container, FavoriteDevice favorite) {
   SaveFavoriteAction action{std::move(favorite)};
-  auto dispatched = container->read(favoriteDevicesProvider).dispatch(std::move(action));
-  co_await std::move(dispatched);
+  co_await container->read(favoriteDevicesProvider).dispatch(std::move(action));
 }
 
 }  // namespace
@@ -84,8 +83,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePairRequest(std::shared_ptr<H
   });
 
   ExchangeUi& ui = container.read(exchangeUiProvider);
-  auto forward = bringWindowForward(ui);
-  co_await std::move(forward);
+  co_await bringWindowForward(ui);
 
   const QString ownPairId = newRandomId();
   FavoriteDevice candidate;
@@ -117,8 +115,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePairRequest(std::shared_ptr<H
     const auto mine = weakChannel.lock();
     if (mine && state && state->pairResponseHandler == mine) self->respondToPairRequest(approved);
   };
-  auto page = ui.showPairingRequest(candidate, std::move(actions));
-  co_await std::move(page);
+  co_await ui.showPairingRequest(candidate, std::move(actions));
 
   // Without a server (stopped meanwhile) nobody can answer any more: that counts as declined.
   if (const auto state = context_.stateOrNull(); !state || state->pairResponseHandler != channel) channel->close();
@@ -158,8 +155,7 @@ QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool c
   QPointer<AppContainer> alive(&container);
   if (confirm && mountedRootContext(container)) {
     const QString alias = device.alias;
-    auto question = container.read(exchangeUiProvider).confirmPairing(alias);
-    const std::optional<bool> confirmed = co_await std::move(question);
+    const std::optional<bool> confirmed = co_await container.read(exchangeUiProvider).confirmPairing(alias);
     if (!alive || confirmed != true) co_return;
   }
 
@@ -227,8 +223,7 @@ QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool c
   paired.pairId = answer->pairId;
   try {
     SaveFavoriteAction action{paired};
-    auto dispatched = container.read(favoriteDevicesProvider).dispatch(std::move(action));
-    co_await std::move(dispatched);
+    co_await container.read(favoriteDevicesProvider).dispatch(std::move(action));
   } catch (const std::exception& e) {
     if (alive) showError(container, QString::fromUtf8(e.what()));
     co_return;
@@ -237,8 +232,7 @@ QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool c
 }
 
 QCoro::Task<void> sendPairConfirmed(AppContainer& container, Device device) {
-  auto request = sendPairRequest(container, std::move(device), true);
-  co_await std::move(request);
+  co_await sendPairRequest(container, std::move(device), true);
 }
 
 }  // namespace qb

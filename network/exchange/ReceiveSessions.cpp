@@ -89,14 +89,6 @@ ClipboardEntry entryOf(const ReceiveSessionState& session) {
   return entry;
 }
 
-QCoro::Task<void> sendIgnoringOutcome(std::shared_ptr<PeerClient> client, PeerRequest request) {
-  try {
-    auto sending = client->send(std::move(request));
-    co_await std::move(sending);
-  } catch (...) {
-  }
-}
-
 QString exceptionText(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
@@ -113,8 +105,7 @@ QCoro::Task<std::optional<QByteArray>> chunkWithin(std::shared_ptr<HttpRequest> 
                                                    qint64 size, bool* overflow) {
   if (body->contentLength() && *body->contentLength() > size) *overflow = true;
   if (!*overflow) {
-    auto reading = body->readChunk();
-    std::optional<QByteArray> chunk = co_await std::move(reading);
+    std::optional<QByteArray> chunk = co_await body->readChunk();
     if (chunk) *received += chunk->size();
     if (*received <= size) co_return chunk;
     *overflow = true;
@@ -199,8 +190,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr
   bool tooLarge = false;
   try {
     const QString desiredName = started.desiredName.value_or(partId);
-    auto finding = uniqueFilePath(desiredName, destination);
-    const QString path = co_await std::move(finding);
+    const QString path = co_await uniqueFilePath(desiredName, destination);
     addLogLine(container, QStringLiteral("[TCP] Saving %1 to %2").arg(name, path));
     const ServerContext* context = &context_;
     auto onProgress = [context, &container, sessionId, partId, size](qint64 written) {
@@ -216,8 +206,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr
       noteReceiveActivity();
       return chunkWithin(body, received, size, overflow);
     };
-    auto saving = saveStreamToFile(path, onProgress, stream);
-    co_await std::move(saving);
+    co_await saveStreamToFile(path, onProgress, stream);
     savedPath = path;
     if (isTextPart) {
       QFile file(path);
@@ -272,8 +261,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr
   }
   if (completed) {
     if (container.read(settingsProvider).state().saveHistory) {
-      auto adding = addReceivedToHistory(container, *completed);
-      co_await std::move(adding);
+      co_await addReceivedToHistory(container, *completed);
     }
     ServerContext* context = &context_;
     ClipboardEntry entry = *completed;
@@ -290,8 +278,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr
 QCoro::Task<void> addReceivedToHistory(AppContainer& container, ClipboardEntry entry) {
   if (entry.isEmpty()) co_return;
   try {
-    auto adding = container.read(historyProvider).addHistoryEntry(std::move(entry));
-    co_await std::move(adding);
+    co_await container.read(historyProvider).addHistoryEntry(std::move(entry));
   } catch (const std::exception& error) {
     // The content still reaches the clipboard; the user learns that the history did not keep it.
     const QString text = QString::fromUtf8(error.what());
@@ -311,8 +298,7 @@ QCoro::Task<void> finishReceiveSession(ServerContext& context, ClipboardEntry en
   const TextCatalog& t = currentTranslations(container);
   const QString device = entry.alias.value_or(QString());
   const QString message = answersCopy ? t.transfer.copiedFromClipboard(device) : t.transfer.copiedToClipboard(device);
-  auto copying = copyEntryToClipboard(container, std::move(entry), ui, message);
-  co_await std::move(copying);
+  co_await copyEntryToClipboard(container, std::move(entry), ui, message);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -353,14 +339,7 @@ void PeerRouteHandlers::cancelReceiveSession() {
   const ReceiveSessionState session = *state->session;
   AppContainer& container = context_.container();
   try {
-    PeerRequest cancel;
-    cancel.method = "POST";
-    cancel.url = peerUrlWithQuery(ApiRoute::cancel, session.sender.ip, session.sender.port,
-                                  QList<QPair<QString, QString>>{{QStringLiteral("sessionId"), session.sessionId}});
-    cancel.expectedFingerprint = session.sender.fingerprint;
-    auto client = container.read(httpClientsProvider).state().shortClient;
-    // Not awaited; its answer and any failure are ignored.
-    sendIgnoringOutcome(std::move(client), std::move(cancel));
+    postCancel(container.read(httpClientsProvider).state().shortClient, session.sender, session.sessionId);
   } catch (...) {
   }
   endReceiveSession(context_);

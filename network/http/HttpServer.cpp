@@ -179,8 +179,6 @@ class HttpConnection : public QObject {
   void onHeadTimeout();
   // Answers `status` to a request that stopped arriving; its handler sees the client gone.
   void timeOutRequest();
-  static QCoro::Task<> runHandler(QPointer<HttpConnection> self, HttpHandler handler,
-                                  std::shared_ptr<HttpRequest> request, Logger logger);
 
   HttpServer* server_;
   QSslSocket* socket_;
@@ -448,6 +446,27 @@ void HttpConnection::process() {
   updateIdleTimer(false);
 }
 
+namespace {
+
+// The handler's answer; an error it throws becomes its response, and none when the client left.
+QCoro::Task<std::optional<HttpResponse>> answerOf(HttpHandler handler, std::shared_ptr<HttpRequest> request,
+                                                  Logger logger) {
+  try {
+    co_return co_await handler(request);
+  } catch (const HttpError& e) {
+    co_return e.response();
+  } catch (const HttpClientGone&) {
+    co_return std::nullopt;
+  } catch (const std::exception& e) {
+    logger.warning("Error thrown by handler.", QString::fromUtf8(e.what()));
+  } catch (...) {
+    logger.warning("Error thrown by handler.", QStringLiteral("unknown error"));
+  }
+  co_return HttpResponse::text(500, "Internal Server Error");
+}
+
+}  // namespace
+
 void HttpConnection::startHandler() {
   handlerStarted_ = true;
   const HttpHandler* handler = server_->router().find(current_->method(), current_->path());
@@ -456,26 +475,11 @@ void HttpConnection::startHandler() {
     finish(current_.get(), HttpResponse::text(404, "Route not found"));
     return;
   }
-  runHandler(this, *handler, current_, server_->logger());
-}
-
-QCoro::Task<> HttpConnection::runHandler(QPointer<HttpConnection> self, HttpHandler handler,
-                                         std::shared_ptr<HttpRequest> request, Logger logger) {
-  HttpResponse response;
-  try {
-    response = co_await handler(request);
-  } catch (const HttpError& e) {
-    response = e.response();
-  } catch (const HttpClientGone&) {
-    co_return;
-  } catch (const std::exception& e) {
-    logger.warning("Error thrown by handler.", QString::fromUtf8(e.what()));
-    response = HttpResponse::text(500, "Internal Server Error");
-  } catch (...) {
-    logger.warning("Error thrown by handler.", QStringLiteral("unknown error"));
-    response = HttpResponse::text(500, "Internal Server Error");
-  }
-  if (self) self->finish(request.get(), std::move(response));
+  std::shared_ptr<HttpRequest> request = current_;
+  QCoro::connect(answerOf(*handler, request, server_->logger()), this,
+                 [this, request](std::optional<HttpResponse> response) {
+                   if (response) finish(request.get(), std::move(*response));
+                 });
 }
 
 void HttpConnection::sendContinue(HttpRequest* request) {

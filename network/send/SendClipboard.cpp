@@ -189,14 +189,6 @@ std::unique_ptr<QIODevice> openBody(const SendingFile& file) {
   return buffer;
 }
 
-// The outcome is not looked at; the client is kept until the request ends.
-QCoro::Task<void> sendUnanswered(std::shared_ptr<PeerClient> client, PeerRequest request) {
-  try {
-    co_await client->send(std::move(request));
-  } catch (...) {
-  }
-}
-
 }  // namespace
 
 QCoro::Task<void> sendClipboard(AppContainer& container, ClipboardState clipboard,
@@ -342,14 +334,7 @@ void sendCancel(AppContainer& container, const QString& sessionId) {
   const Device target = session->target;
   addLogLine(container, QStringLiteral("[TCP] Sending /CANCEL to %1, %2").arg(target.alias, target.ip));
   try {
-    std::optional<QList<QPair<QString, QString>>> query;
-    if (session->remoteSessionId) query = QList<QPair<QString, QString>>{{QStringLiteral("sessionId"), *session->remoteSessionId}};
-    PeerRequest request;
-    request.method = "POST";
-    request.url = peerUrlWithQuery(ApiRoute::cancel, target.ip, target.port, query);
-    request.expectedFingerprint = target.fingerprint;
-    const std::shared_ptr<PeerClient> client = container.read(httpClientsProvider).state().shortClient;
-    sendUnanswered(client, std::move(request));
+    postCancel(container.read(httpClientsProvider).state().shortClient, target, session->remoteSessionId);
   } catch (const std::exception& e) {
     addLogLine(container, QStringLiteral("[TCP] Error /CANCEL %1: %2").arg(target.alias, peerErrorText(e)));
   }
