@@ -67,17 +67,6 @@ const Provider<DerivedStore<Device>> thisDeviceProvider{
           std::initializer_list<StoreBase*>{&network, &server, &device});
     }};
 
-RegisterDto ownRegisterDto(const QString& alias, const QString& fingerprint, int port, const DeviceInfo& info) {
-  RegisterDto dto;
-  dto.alias = alias;
-  dto.deviceModel = info.deviceModel;
-  dto.deviceType = info.deviceType;
-  dto.fingerprint = fingerprint;
-  dto.port = port;
-  dto.version = QString::fromLatin1(kProtocolVersionText);
-  return dto;
-}
-
 RegisterDto ownRegisterDto(AppContainer& container) {
   const auto& running = container.read(serverProvider).state();
   const SettingsState& settings = container.read(settingsProvider).state();

@@ -47,9 +47,6 @@ extern const Provider<DerivedStore<std::shared_ptr<PeerRequestService>>> peerReq
 // ip: first local address or "-"; port and alias of the running server, else -1 and "-".
 extern const Provider<DerivedStore<Device>> thisDeviceProvider;
 
-// This device's self-description under `alias` and `port`, with the identity's fingerprint and
-// the device information's type and model.
-RegisterDto ownRegisterDto(const QString& alias, const QString& fingerprint, int port, const DeviceInfo& info);
 // ... under the running server's alias and port, else the settings'.
 RegisterDto ownRegisterDto(AppContainer& container);
 

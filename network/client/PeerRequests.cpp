@@ -17,6 +17,17 @@ QString peerUrlWithQuery(ApiRoute route, const QString& ip, int port,
   return url + QLatin1Char('?') + parts.join(QLatin1Char('&'));
 }
 
+RegisterDto ownRegisterDto(const QString& alias, const QString& fingerprint, int port, const DeviceInfo& info) {
+  RegisterDto dto;
+  dto.alias = alias;
+  dto.deviceModel = info.deviceModel;
+  dto.deviceType = info.deviceType;
+  dto.fingerprint = fingerprint;
+  dto.port = port;
+  dto.version = QString::fromLatin1(kProtocolVersionText);
+  return dto;
+}
+
 QString peerErrorText(const std::exception& error) {
   if (const auto* failure = dynamic_cast<const PeerRequestError*>(&error)) {
     if (!failure->hasAnswer()) return failure->text();

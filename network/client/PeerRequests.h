@@ -3,6 +3,7 @@
 // Addresses of peer routes, the text of a failed request, and the small requests of discovery:
 // the info probe, the hello and the probe of this machine's own server.
 
+#include "core/Platform.h"
 #include "core/model/Device.h"
 #include "core/model/Enums.h"
 #include "core/model/ProtocolDtos.h"
@@ -20,6 +21,10 @@
 namespace qb {
 
 inline constexpr const char* kProtocolVersionText = "Q10";
+
+// This device's self-description under `alias` and `port`, with the identity's fingerprint and
+// the device information's type and model.
+RegisterDto ownRegisterDto(const QString& alias, const QString& fingerprint, int port, const DeviceInfo& info);
 
 // "https://<ip>:<port><route path>".
 QString peerUrl(ApiRoute route, const QString& ip, int port);

@@ -188,8 +188,7 @@ QCoro::Task<void> MulticastService::answerAnnouncement(QString ip, int port, QSt
   }
   try {
     for (std::size_t attempt = 0;; ++attempt) {
-      auto hello = nearby_().helloAndRegister(ip, port, fingerprint);
-      const bool registered = co_await hello;
+      const bool registered = co_await nearby_().helloAndRegister(ip, port, fingerprint);
       if (!alive || registered || attempt >= pacing_.retryPauses.size()) co_return;
       const auto pause = pacing_.retryPauses[attempt];
       co_await QCoro::sleepFor(pause + randomUpTo(std::chrono::milliseconds(qint64(pause.count() * pacing_.jitter))));

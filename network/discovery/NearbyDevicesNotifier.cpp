@@ -79,20 +79,17 @@ QCoro::Task<std::optional<Device>> NearbyDevicesNotifier::requestDeviceInfo(QStr
                                                                              std::optional<QString> expected) {
   QPointer<StoreBase> alive(this);
   nearbyLog().fine(QStringLiteral("Requesting %1").arg(ip));
-  auto probe = context_.fetchDeviceInfo(announce, ip, port, expected);
-  std::optional<Device> device = co_await probe;
+  std::optional<Device> device = co_await context_.fetchDeviceInfo(announce, ip, port, expected);
   if (!alive) co_return std::nullopt;
   if (device) {
-    auto update = context_.updateFavoriteAddress(device->fingerprint, device->alias, ip, port);
-    co_await update;
+    co_await context_.updateFavoriteAddress(device->fingerprint, device->alias, ip, port);
   }
   co_return device;
 }
 
 QCoro::Task<bool> NearbyDevicesNotifier::recheckDevice(Device device) {
   QPointer<StoreBase> alive(this);
-  auto probe = requestDeviceInfo(device.ip, device.port, false, device.fingerprint);
-  const std::optional<Device> found = co_await probe;
+  const std::optional<Device> found = co_await requestDeviceInfo(device.ip, device.port, false, device.fingerprint);
   if (!alive) co_return false;
   if (!found) {
     removeDeviceByIp(device.ip);
@@ -105,12 +102,10 @@ QCoro::Task<bool> NearbyDevicesNotifier::recheckDevice(Device device) {
 QCoro::Task<bool> NearbyDevicesNotifier::helloAndRegister(QString ip, int port, std::optional<QString> expected) {
   QPointer<StoreBase> alive(this);
   nearbyLog().fine(QStringLiteral("Sending /HELLO to %1").arg(ip));
-  auto request = context_.sendHello(ip, port, expected);
-  const std::optional<Device> device = co_await request;
+  const std::optional<Device> device = co_await context_.sendHello(ip, port, expected);
   if (!alive || !device) co_return false;
   addOrUpdateDevice(*device);
-  auto update = context_.updateFavoriteAddress(device->fingerprint, device->alias, ip, port);
-  co_await update;
+  co_await context_.updateFavoriteAddress(device->fingerprint, device->alias, ip, port);
   co_return true;
 }
 
@@ -123,8 +118,7 @@ QCoro::Task<void> NearbyDevicesNotifier::recheckKnownDevices() {
   for (const Device& device : devices) {
     tasks.push_back([this, device]() -> QCoro::Task<Result> {
       nearbyLog().fine(QStringLiteral("Checking %1").arg(device.ip));
-      auto probe = context_.fetchDeviceInfo(true, device.ip, device.port, device.fingerprint);
-      std::optional<Device> found = co_await probe;
+      std::optional<Device> found = co_await context_.fetchDeviceInfo(true, device.ip, device.port, device.fingerprint);
       co_return Result{device.ip, std::move(found)};
     });
   }

@@ -18,8 +18,7 @@ std::shared_ptr<NetworkScanService::ProbeQueue> NetworkScanService::probeAddress
   tasks.reserve(std::size_t(addresses.size()));
   for (const QString& address : addresses) {
     tasks.push_back([this, address, port]() -> QCoro::Task<std::optional<Device>> {
-      auto probe = nearby_().requestDeviceInfo(address, port, true);
-      std::optional<Device> device = co_await probe;
+      std::optional<Device> device = co_await nearby_().requestDeviceInfo(address, port, true);
       co_return device;
     });
   }
@@ -39,8 +38,7 @@ QCoro::Task<void> NetworkScanService::probeFavorites(QList<FavoriteDevice> favor
     seen.insert(favorite.ip);
     if (nearby.state().devices.contains(favorite.ip)) continue;
     tasks.push_back([this, favorite]() -> QCoro::Task<std::optional<Device>> {
-      auto probe = nearby_().requestDeviceInfo(favorite.ip, favorite.port, true, favorite.fingerprint);
-      std::optional<Device> device = co_await probe;
+      std::optional<Device> device = co_await nearby_().requestDeviceInfo(favorite.ip, favorite.port, true, favorite.fingerprint);
       co_return device;
     });
   }
@@ -96,16 +94,14 @@ QCoro::Task<void> NetworkScanService::scanNetwork(bool skipSubnet) {
       co_await QCoro::sleepFor(500ms);
     }
     const QList<FavoriteDevice> favorites = context_.favorites();
-    auto favoritesProbe = probeFavorites(favorites);
-    co_await favoritesProbe;
+    co_await probeFavorites(favorites);
     if (settings.fullNetScan) {
       const int port = context_.settings().port;
       QSet<QString> excluded;
       for (const FavoriteDevice& favorite : context_.favorites()) excluded.insert(favorite.ip);
       bool rangeDone = false;
       if (settings.scanIpRange) {
-        auto rangeScan = scanIpRange(excluded, port, *settings.scanIpRange);
-        rangeDone = co_await rangeScan;
+        rangeDone = co_await scanIpRange(excluded, port, *settings.scanIpRange);
       }
       if (!rangeDone && !skipSubnet) {
         std::vector<QCoro::Task<void>> scans;
@@ -130,8 +126,7 @@ QCoro::Task<void> NetworkScanService::refreshAndAnnounce() {
 
 QCoro::Task<void> NetworkScanService::refreshDevices() {
   nearby_().clearNearbyDevices();
-  auto scan = scanNetwork(false);
-  co_await scan;
+  co_await scanNetwork(false);
 }
 
 QCoro::Task<void> NetworkScanService::refreshUnlessScanning() {

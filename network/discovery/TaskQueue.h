@@ -74,8 +74,7 @@ class TaskQueue : public std::enable_shared_from_this<TaskQueue<T>> {
       self->waiting_.pop_front();
       std::optional<T> result;
       try {
-        auto running = task();
-        T value = co_await running;
+        T value = co_await task();
         result.emplace(std::move(value));
       } catch (...) {
         // A task that fails yields no result; the others go on.

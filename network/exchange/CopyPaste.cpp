@@ -1,8 +1,5 @@
 #include "network/exchange/CopyPaste.h"
 
-#include "clipboard/ClipboardNotifier.h"
-#include "clipboard/ClipboardOperations.h"
-#include "clipboard/History.h"
 #include "core/FileNames.h"
 #include "core/LogText.h"
 #include "core/Logger.h"
@@ -14,10 +11,7 @@
 #include "network/http/JsonResponse.h"
 #include "network/server/PeerRoutes.h"
 #include "network/server/ServerNotifier.h"
-#include "network/state/FavoriteDevices.h"
-#include "network/state/NetworkLog.h"
 #include "texts/TextCatalog.h"
-#include "locales/LocaleSettings.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -111,27 +105,28 @@ std::optional<ServerState> buildReceiveSession(const std::optional<ServerState>&
 // Copy route
 
 QCoro::Task<HttpResponse> PeerRouteHandlers::handleCopyRequest(std::shared_ptr<HttpRequest> request) {
-  AppContainer& container = context_.container();
+  const ExchangeContext& exchange = context_.exchange();
   const QString ip = callerIpOf(*request);
-  addLogLine(container, QStringLiteral("[TCP] Received /COPY from %1").arg(ip));
+  exchange.addLogLine(QStringLiteral("[TCP] Received /COPY from %1").arg(ip));
   const CopyDto body = co_await readJsonBody<CopyDto>(*request);
 
-  const auto favorite = pairedCaller(container, *request, body.pairId);
+  const auto favorite = pairedCaller(exchange.favorites(), *request, body.pairId);
   if (!favorite) co_return jsonResponse(401, "Unpaired devices");
   if (!favorite->allowCopy) co_return jsonResponse(403, "No permission to copy");
 
-  const ClipboardState clipboard = container.read(clipboardProvider).state();
+  const ClipboardState clipboard = exchange.clipboard();
   const bool hasText = clipboard.text && !clipboard.text->isEmpty();
   const bool hasImage = clipboard.image && !clipboard.image->isEmpty();
   if (!hasText && !hasImage) co_return jsonResponse(204, "Clipboard is empty");
 
   const Device target = favoriteAsDevice(*favorite, ip);
   const QString copyId = body.copyId;
-  AppContainer* c = &container;
-  QTimer::singleShot(0, &container, [c, clipboard, favorite = *favorite, target, copyId] {
-    c->read(sendSideProvider).sendClipboard(clipboard, favorite, target, copyId);
+  const std::function<SendSideAccess&()> sendSide = exchange.sendSide;
+  const std::function<bool()> alive = exchange.alive;
+  QTimer::singleShot(0, [alive, sendSide, clipboard, favorite = *favorite, target, copyId] {
+    if (alive()) sendSide().sendClipboard(clipboard, favorite, target, copyId);
   });
-  addLogLine(container, QStringLiteral("[TCP] Allowed copy from %1, %2").arg(favorite->alias, ip));
+  exchange.addLogLine(QStringLiteral("[TCP] Allowed copy from %1, %2").arg(favorite->alias, ip));
   co_return jsonResponse(200);
 }
 
@@ -139,9 +134,9 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleCopyRequest(std::shared_ptr<H
 // Paste route
 
 QCoro::Task<HttpResponse> PeerRouteHandlers::handlePasteRequest(std::shared_ptr<HttpRequest> request) {
-  AppContainer& container = context_.container();
+  const ExchangeContext& exchange = context_.exchange();
   const QString ip = callerIpOf(*request);
-  addLogLine(container, QStringLiteral("[TCP] Received /PASTE from %1").arg(ip));
+  exchange.addLogLine(QStringLiteral("[TCP] Received /PASTE from %1").arg(ip));
   auto sessionOpen = [this] {
     const auto state = context_.stateOrNull();
     return state && state->session.has_value();
@@ -156,12 +151,12 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePasteRequest(std::shared_ptr<
   const std::optional<QString> awaitedCopyId = state ? state->copyId : std::nullopt;
   if (body.copyId && body.copyId != awaitedCopyId) co_return jsonResponse(403, "No permission to copy");
 
-  const auto favorite = pairedCaller(container, *request, body.pairId);
+  const auto favorite = pairedCaller(exchange.favorites(), *request, body.pairId);
   if (!favorite) co_return jsonResponse(401, "Unpaired devices");
   if (!body.copyId && !favorite->allowPaste) co_return jsonResponse(403, "No permission to paste");
 
   const QString sessionId = awaitedCopyId.value_or(newRandomId());
-  const SettingsState settings = container.read(settingsProvider).state();
+  const SettingsState settings = exchange.settings();
   const QList<FileDto> parts = body.filesToUpload(settings.preserveFormatting);
   // A paste may not ask for more parts, or more bytes, than this device can sensibly take.
   if (parts.size() > kMaxPasteParts) co_return jsonResponse(413, "Could not save file");
@@ -197,7 +192,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePasteRequest(std::shared_ptr<
       answer.files.insert(id, file.token.value_or(QString()));
       names.append(logSafeText(file.file.fileName));
     }
-    addLogLine(container, QStringLiteral("[TCP] Confirming upload from %1, %2 of %3")
+    exchange.addLogLine(QStringLiteral("[TCP] Confirming upload from %1, %2 of %3")
                               .arg(favorite->alias, ip, names.join(QStringLiteral(", "))));
     co_return jsonResponse(200, answer.toJson());
   }
@@ -211,24 +206,24 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePasteRequest(std::shared_ptr<
   entry.alias = favorite->alias;
   entry.pasted = false;
   if (settings.saveHistory) {
-    co_await addReceivedToHistory(container, entry);
+    co_await addReceivedToHistory(exchange, entry);
   }
   ServerContext* context = &context_;
   const bool answersCopy = awaitedCopyId.has_value();
   const QString deviceName = favorite->editedAlias.value_or(favorite->alias);
-  QTimer::singleShot(0, &container,
+  QTimer::singleShot(0, context->guard(),
                      [context, entry, answersCopy, deviceName] { finishInlinePaste(*context, entry, answersCopy, deviceName); });
   co_return jsonResponse(204, "Clipboard data received");
 }
 
 QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry, bool answersCopy, QString deviceName) {
   endReceiveSession(context);
-  AppContainer& container = context.container();
-  auto ui = mountedRootContext(container);
+  const ExchangeContext& exchange = context.exchange();
+  auto ui = mountedRoot(exchange.ui());
   if (!ui) co_return;
-  const TextCatalog& t = currentTranslations(container);
+  const TextCatalog& t = exchange.texts();
   const QString message = answersCopy ? t.transfer.copiedFromClipboard(deviceName) : t.transfer.copiedToClipboard(deviceName);
-  co_await copyEntryToClipboard(container, std::move(entry), ui, message);
+  co_await exchange.copyToClipboard(std::move(entry), ui, message);
 }
 
 void PeerRouteHandlers::setExpectedCopyId(std::optional<QString> copyId) {

@@ -40,10 +40,14 @@ QCoro::Task<void> ExchangeUiHub::showWindow() {
   if (target_) co_await target_->showWindow();
 }
 
-std::shared_ptr<ClipboardUiContext> mountedRootContext(AppContainer& container) {
-  auto context = container.read(exchangeUiProvider).rootContext();
+std::shared_ptr<ClipboardUiContext> mountedRoot(ExchangeUi& ui) {
+  auto context = ui.rootContext();
   if (context && context->isMounted()) return context;
   return nullptr;
+}
+
+std::shared_ptr<ClipboardUiContext> mountedRootContext(AppContainer& container) {
+  return mountedRoot(container.read(exchangeUiProvider));
 }
 
 void showError(AppContainer& container, const QString& text) {

@@ -73,6 +73,7 @@ inline const Provider<ExchangeUiHub> exchangeUiProvider{
     "exchangeUiProvider", [](AppContainer&) { return std::make_shared<ExchangeUiHub>(); }};
 
 // The root context when it is mounted, else none.
+std::shared_ptr<ClipboardUiContext> mountedRoot(ExchangeUi& ui);
 std::shared_ptr<ClipboardUiContext> mountedRootContext(AppContainer& container);
 
 // The error and the confirmation message on the root context; nothing while it is not mounted.

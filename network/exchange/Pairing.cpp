@@ -4,25 +4,21 @@
 #include "core/Logger.h"
 #include "core/SettingsState.h"
 #include "core/model/Json.h"
-#include "network/NetworkProviders.h"
-#include "network/discovery/DiscoveryProviders.h"
+#include "network/client/PeerRequests.h"
 #include "network/exchange/BoolChannel.h"
 #include "network/exchange/ExchangeIds.h"
 #include "network/exchange/ExchangeUi.h"
 #include "network/server/RouteBodies.h"
 #include "network/http/JsonResponse.h"
 #include "network/server/PeerRoutes.h"
-#include "network/state/FavoriteDevices.h"
-#include "network/state/NetworkLog.h"
 #include "texts/TextCatalog.h"
-#include "locales/LocaleSettings.h"
 
 namespace qb {
 
 namespace {
 
-std::optional<FavoriteDevice> favoriteByFingerprint(AppContainer& container, const QString& fingerprint) {
-  for (const FavoriteDevice& favorite : container.read(favoriteDevicesProvider).state())
+std::optional<FavoriteDevice> favoriteByFingerprint(const ExchangeContext& context, const QString& fingerprint) {
+  for (const FavoriteDevice& favorite : context.favorites())
     if (favorite.fingerprint == fingerprint) return favorite;
   return std::nullopt;
 }
@@ -39,12 +35,6 @@ QCoro::Task<void> bringWindowForward(ExchangeUi& ui) {
   co_await ui.showWindow();
 }
 
-// A free coroutine rather than a coroutine lambda: g++ 12 mishandles by-value parameters of those.
-QCoro::Task<void> saveFavoriteDevice(AppContainer* container, FavoriteDevice favorite) {
-  SaveFavoriteAction action{std::move(favorite)};
-  co_await container->read(favoriteDevicesProvider).dispatch(std::move(action));
-}
-
 }  // namespace
 
 QString favoriteDisplayName(const FavoriteDevice& favorite) { return favorite.editedAlias.value_or(favorite.alias); }
@@ -54,7 +44,7 @@ QString favoriteDisplayName(const FavoriteDevice& favorite) { return favorite.ed
 
 QCoro::Task<HttpResponse> PeerRouteHandlers::handlePairRequest(std::shared_ptr<HttpRequest> request, QString alias,
                                                                QString fingerprint, int port) {
-  AppContainer& container = context_.container();
+  const ExchangeContext& exchange = context_.exchange();
   const PairDto body = co_await readJsonBody<PairDto>(*request);
 
   if (const auto state = context_.stateOrNull(); state && state->pairResponseHandler) {
@@ -65,12 +55,12 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePairRequest(std::shared_ptr<H
   // A pairing binds the key the connection presented: the request may name no other.
   if (body.info.fingerprint != presentedFingerprint(*request)) co_return jsonResponse(403, "No permission");
 
-  const std::optional<FavoriteDevice> existing = favoriteByFingerprint(container, body.info.fingerprint);
-  if (container.read(settingsProvider).state().blockUnpaired && !(existing && existing->pairId))
+  const std::optional<FavoriteDevice> existing = favoriteByFingerprint(exchange, body.info.fingerprint);
+  if (exchange.settings().blockUnpaired && !(existing && existing->pairId))
     co_return jsonResponse(404, "Not available");
 
   const QString ip = callerIpOf(*request);
-  addLogLine(container, QStringLiteral("[TCP] Received /PAIR from %1, %2").arg(logSafeText(body.info.alias), ip));
+  exchange.addLogLine(QStringLiteral("[TCP] Received /PAIR from %1, %2").arg(logSafeText(body.info.alias), ip));
 
   auto channel = std::make_shared<BoolChannel>();
   const QString requester = body.info.fingerprint;
@@ -82,7 +72,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePairRequest(std::shared_ptr<H
     return next;
   });
 
-  ExchangeUi& ui = container.read(exchangeUiProvider);
+  ExchangeUi& ui = exchange.ui();
   co_await bringWindowForward(ui);
 
   const QString ownPairId = newRandomId();
@@ -108,8 +98,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePairRequest(std::shared_ptr<H
   PeerRouteHandlers* self = this;
   std::weak_ptr<BoolChannel> weakChannel = channel;
   PairingPageActions actions;
-  AppContainer* c = &container;
-  actions.saveFavorite = [c](FavoriteDevice favorite) { return saveFavoriteDevice(c, std::move(favorite)); };
+  actions.saveFavorite = exchange.saveFavorite;
   actions.respond = [context, self, weakChannel](bool approved) {
     const auto state = context->stateOrNull();
     const auto mine = weakChannel.lock();
@@ -132,11 +121,11 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePairRequest(std::shared_ptr<H
   });
 
   if (approved) {
-    addLogLine(container, QStringLiteral("[TCP] Approved pairing with %1, %2").arg(logSafeText(body.info.alias), ip));
+    exchange.addLogLine(QStringLiteral("[TCP] Approved pairing with %1, %2").arg(logSafeText(body.info.alias), ip));
     const PairDto answer{ownDescription(alias, fingerprint, port), ownPairId};
     co_return jsonResponse(200, answer.toJson());
   }
-  addLogLine(container, QStringLiteral("[TCP] Declined pairing with %1, %2").arg(logSafeText(body.info.alias), ip));
+  exchange.addLogLine(QStringLiteral("[TCP] Declined pairing with %1, %2").arg(logSafeText(body.info.alias), ip));
   co_return jsonResponse(403, "Pairing request declined");
 }
 
@@ -151,15 +140,14 @@ void PeerRouteHandlers::respondToPairRequest(bool approved) {
 // ---------------------------------------------------------------------------------------------
 // Client side
 
-QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool confirm) {
-  QPointer<AppContainer> alive(&container);
-  if (confirm && mountedRootContext(container)) {
+QCoro::Task<void> sendPairRequest(ExchangeContext context, Device device, bool confirm) {
+  if (confirm && mountedRoot(context.ui())) {
     const QString alias = device.alias;
-    const std::optional<bool> confirmed = co_await container.read(exchangeUiProvider).confirmPairing(alias);
-    if (!alive || confirmed != true) co_return;
+    const std::optional<bool> confirmed = co_await context.ui().confirmPairing(alias);
+    if (!context.alive() || confirmed != true) co_return;
   }
 
-  const std::optional<FavoriteDevice> existing = favoriteByFingerprint(container, device.fingerprint);
+  const std::optional<FavoriteDevice> existing = favoriteByFingerprint(context, device.fingerprint);
   const QString ownPairId = newRandomId();
   FavoriteDevice candidate;
   candidate.id = ownPairId;
@@ -176,63 +164,64 @@ QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool c
     candidate.hideDevice = existing->hideDevice;
   }
   const QString shownName = favoriteDisplayName(candidate);
-  const TextCatalog& t = currentTranslations(container);
+  const TextCatalog& t = context.texts();
 
-  const Device self = container.read(thisDeviceProvider).state();
-  const PairDto body{ownRegisterDto(self.alias, self.fingerprint, self.port, container.read(deviceInfoProvider).state()),
-                     ownPairId};
-  showInfo(container, t.pairing.pairingRequestSent(shownName));
-  const PeerCall call =
-      co_await callPeer(container.read(httpClientsProvider).state().longClient, networkLogWriter(container),
-                        ApiRoute::pair, QStringLiteral("/PAIR"), device, body.toJson(),
-                        QStringLiteral("[TCP] Error while pairing with %1: %2"));
-  if (!alive) co_return;
+  const Device self = context.thisDevice();
+  const PairDto body{ownRegisterDto(self.alias, self.fingerprint, self.port, context.deviceInfo()), ownPairId};
+  context.showInfo(t.pairing.pairingRequestSent(shownName));
+  const PeerCall call = co_await callPeer(context.longClient(), context.addLogLine, ApiRoute::pair,
+                                          QStringLiteral("/PAIR"), device, body.toJson(),
+                                          QStringLiteral("[TCP] Error while pairing with %1: %2"));
+  if (!context.alive()) co_return;
 
   if (call.failure) {
     const QString& error = call.error;
     const PeerFailure& what = call.what;
     if (!what.fromClient) {
-      showError(container, error);
+      context.showError(error);
     } else if (what.status == 403) {
-      showError(container, t.pairing.pairingDeclined(shownName));
+      context.showError(t.pairing.pairingDeclined(shownName));
     } else if (what.status == 409) {
-      showError(container, t.transfer.busyWithAnotherRequest(shownName));
+      context.showError(t.transfer.busyWithAnotherRequest(shownName));
     } else if (what.status == 429) {
-      showInfo(container, t.pairing.waitingForApproval(shownName));
+      context.showInfo(t.pairing.waitingForApproval(shownName));
     } else if (what.kind == PeerFailureKind::connection) {
-      co_await showUnreachable(container, device, error, shownName);
+      co_await context.showUnreachable(device, error, shownName);
     } else {
-      showError(container, shownName + QStringLiteral(": ") + error);
+      context.showError(shownName + QStringLiteral(": ") + error);
     }
     co_return;
   }
 
   const PeerResponse& response = *call.response;
-  addLogLine(container, QStringLiteral("[TCP] Pairing response from %1: %2").arg(device.alias).arg(response.status));
+  context.addLogLine(QStringLiteral("[TCP] Pairing response from %1: %2").arg(device.alias).arg(response.status));
   if (response.status != 200) {
-    showError(container, t.pairing.pairingFailedWithError(shownName, response.status > 0 ? response.status : -1));
+    context.showError(t.pairing.pairingFailedWithError(shownName, response.status > 0 ? response.status : -1));
     co_return;
   }
   const std::optional<Json> json = response.json ? response.json : parseJsonText(response.body);
   const std::optional<PairDto> answer = json ? tryFromJson<PairDto>(*json) : std::nullopt;
   if (!answer) {
-    showError(container, t.pairing.pairingFailedInvalidResponse(shownName));
+    context.showError(t.pairing.pairingFailedInvalidResponse(shownName));
     co_return;
   }
   FavoriteDevice paired = candidate;
   paired.pairId = answer->pairId;
   try {
-    SaveFavoriteAction action{paired};
-    co_await container.read(favoriteDevicesProvider).dispatch(std::move(action));
+    co_await context.saveFavorite(paired);
   } catch (const std::exception& e) {
-    if (alive) showError(container, QString::fromUtf8(e.what()));
+    if (context.alive()) context.showError(QString::fromUtf8(e.what()));
     co_return;
   }
-  if (alive) showInfo(container, t.pairing.pairedWith(shownName));
+  if (context.alive()) context.showInfo(t.pairing.pairedWith(shownName));
+}
+
+QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool confirm) {
+  return sendPairRequest(exchangeContextOf(container), std::move(device), confirm);
 }
 
 QCoro::Task<void> sendPairConfirmed(AppContainer& container, Device device) {
-  co_await sendPairRequest(container, std::move(device), true);
+  return sendPairRequest(container, std::move(device), true);
 }
 
 }  // namespace qb

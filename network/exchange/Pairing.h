@@ -5,6 +5,7 @@
 
 #include "core/AppContainer.h"
 #include "core/model/Device.h"
+#include "network/exchange/ExchangeContext.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -12,6 +13,7 @@ namespace qb {
 
 // Asks `device` to pair; with `confirm`, the user is asked first while the window is shown. Every
 // outcome ends in one network-log line and, while the window is shown, one message.
+QCoro::Task<void> sendPairRequest(ExchangeContext context, Device device, bool confirm = true);
 QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool confirm = true);
 // sendPairRequest with confirmation.
 QCoro::Task<void> sendPairConfirmed(AppContainer& container, Device device);

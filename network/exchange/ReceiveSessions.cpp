@@ -1,12 +1,10 @@
 #include "network/exchange/ReceiveSessions.h"
 
-#include "clipboard/ClipboardOperations.h"
-#include "clipboard/History.h"
 #include "core/LogText.h"
 #include "core/Logger.h"
 #include "core/FileNames.h"
 #include "core/SettingsState.h"
-#include "network/NetworkProviders.h"
+#include "network/client/PeerRequests.h"
 #include "network/exchange/CopyPaste.h"
 #include "network/exchange/ExchangeUi.h"
 #include "network/exchange/FileSaver.h"
@@ -14,9 +12,7 @@
 #include "network/http/JsonResponse.h"
 #include "network/server/PeerRoutes.h"
 #include "network/server/ServerNotifier.h"
-#include "network/state/NetworkLog.h"
 #include "texts/TextCatalog.h"
-#include "locales/LocaleSettings.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -151,9 +147,9 @@ std::optional<qint64> freeSpaceFor(const QString& folder) {
 // Upload route
 
 QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr<HttpRequest> request) {
-  AppContainer& container = context_.container();
+  const ExchangeContext& exchange = context_.exchange();
   const QString ip = callerIpOf(*request);
-  addLogLine(container, QStringLiteral("[TCP] Received /UPLOAD from %1").arg(ip));
+  exchange.addLogLine(QStringLiteral("[TCP] Received /UPLOAD from %1").arg(ip));
 
   const auto state = context_.stateOrNull();
   if (!state || !state->session) co_return jsonResponse(409, "No session");
@@ -191,11 +187,11 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr
   try {
     const QString desiredName = started.desiredName.value_or(partId);
     const QString path = co_await uniqueFilePath(desiredName, destination);
-    addLogLine(container, QStringLiteral("[TCP] Saving %1 to %2").arg(name, path));
+    exchange.addLogLine(QStringLiteral("[TCP] Saving %1 to %2").arg(name, path));
     const ServerContext* context = &context_;
-    auto onProgress = [context, &container, sessionId, partId, size](qint64 written) {
+    auto onProgress = [context, sessionId, partId, size](qint64 written) {
       if (size == 0 || !sessionWithId(*context, sessionId)) return;
-      container.read(sendSideProvider).setTransferProgress(sessionId, partId, double(written) / double(size));
+      context->exchange().sendSide().setTransferProgress(sessionId, partId, double(written) / double(size));
     };
     // The body may not be longer than the part's declared size: an upload is refused with 413
     // once it is (or once its Content-Length says it will be), and its file is deleted.
@@ -228,7 +224,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr
       file.path = savedPath;
       file.errorMessage = std::nullopt;
     });
-    addLogLine(container, QStringLiteral("[TCP] %1 saved").arg(name));
+    exchange.addLogLine(QStringLiteral("[TCP] %1 saved").arg(name));
   } else {
     const QString error = exceptionText(failure);
     updatePart(context_, sessionId, partId, [&](ReceivingFile& file) {
@@ -236,10 +232,10 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr
       file.path = std::nullopt;
       file.errorMessage = error;
     });
-    addLogLine(container, QStringLiteral("[TCP] Failed to save file %1: %2").arg(name, error));
+    exchange.addLogLine(QStringLiteral("[TCP] Failed to save file %1: %2").arg(name, error));
   }
 
-  SendSideAccess& sendSide = container.read(sendSideProvider);
+  SendSideAccess& sendSide = exchange.sendSide();
   if (sessionWithId(context_, sessionId)) sendSide.setTransferProgress(sessionId, partId, 1.0);
 
   // Test and status change without a wait between them: exactly one upload completes the session.
@@ -260,12 +256,12 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr
     }
   }
   if (completed) {
-    if (container.read(settingsProvider).state().saveHistory) {
-      co_await addReceivedToHistory(container, *completed);
+    if (exchange.settings().saveHistory) {
+      co_await addReceivedToHistory(exchange, *completed);
     }
     ServerContext* context = &context_;
     ClipboardEntry entry = *completed;
-    QTimer::singleShot(0, &container, [context, entry] { finishReceiveSession(*context, entry); });
+    QTimer::singleShot(0, context->guard(), [context, entry] { finishReceiveSession(*context, entry); });
   }
 
   const auto after = sessionWithId(context_, sessionId);
@@ -275,15 +271,15 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr
   co_return jsonResponse(500, "Could not save file");
 }
 
-QCoro::Task<void> addReceivedToHistory(AppContainer& container, ClipboardEntry entry) {
+QCoro::Task<void> addReceivedToHistory(ExchangeContext context, ClipboardEntry entry) {
   if (entry.isEmpty()) co_return;
   try {
-    co_await container.read(historyProvider).addHistoryEntry(std::move(entry));
+    co_await context.addHistoryEntry(std::move(entry));
   } catch (const std::exception& error) {
     // The content still reaches the clipboard; the user learns that the history did not keep it.
     const QString text = QString::fromUtf8(error.what());
     Logger("Server").warning(QStringLiteral("Could not add the received entry to the history"), text);
-    if (auto ui = mountedRootContext(container)) ui->showMessage(text);
+    if (context.alive()) context.showError(text);
   }
 }
 
@@ -291,23 +287,23 @@ QCoro::Task<void> finishReceiveSession(ServerContext& context, ClipboardEntry en
   const auto state = context.stateOrNull();
   const bool answersCopy = state && state->copyId.has_value();
   endReceiveSession(context);
-  AppContainer& container = context.container();
-  auto ui = mountedRootContext(container);
+  const ExchangeContext& exchange = context.exchange();
+  auto ui = mountedRoot(exchange.ui());
   if (!ui) co_return;
-  container.read(exchangeUiProvider).popToFirstRoute();
-  const TextCatalog& t = currentTranslations(container);
+  exchange.ui().popToFirstRoute();
+  const TextCatalog& t = exchange.texts();
   const QString device = entry.alias.value_or(QString());
   const QString message = answersCopy ? t.transfer.copiedFromClipboard(device) : t.transfer.copiedToClipboard(device);
-  co_await copyEntryToClipboard(container, std::move(entry), ui, message);
+  co_await exchange.copyToClipboard(std::move(entry), ui, message);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Cancel route
 
 QCoro::Task<HttpResponse> PeerRouteHandlers::handleCancelRequest(std::shared_ptr<HttpRequest> request) {
-  AppContainer& container = context_.container();
+  const ExchangeContext& exchange = context_.exchange();
   const QString ip = callerIpOf(*request);
-  addLogLine(container, QStringLiteral("[TCP] Received /CANCEL from %1").arg(ip));
+  exchange.addLogLine(QStringLiteral("[TCP] Received /CANCEL from %1").arg(ip));
   const auto requested = request->queryValue(QStringLiteral("sessionId"));
 
   const auto state = context_.stateOrNull();
@@ -321,7 +317,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleCancelRequest(std::shared_ptr
     co_return jsonResponse(200);
   }
 
-  SendSideAccess& sendSide = container.read(sendSideProvider);
+  SendSideAccess& sendSide = exchange.sendSide();
   const auto outgoing = requested ? sendSide.sendSessionByRemoteId(*requested) : std::nullopt;
   if (!outgoing || outgoing->target.ip != ip || outgoing->target.fingerprint != presentedFingerprint(*request) ||
       outgoing->status != SessionStatus::sending)
@@ -337,9 +333,8 @@ void PeerRouteHandlers::cancelReceiveSession() {
   const auto state = context_.stateOrNull();
   if (!state || !state->session) return;
   const ReceiveSessionState session = *state->session;
-  AppContainer& container = context_.container();
   try {
-    postCancel(container.read(httpClientsProvider).state().shortClient, session.sender, session.sessionId);
+    postCancel(context_.exchange().shortClient(), session.sender, session.sessionId);
   } catch (...) {
   }
   endReceiveSession(context_);
@@ -359,7 +354,7 @@ void endReceiveSession(const ServerContext& context) {
     next.copyId = std::nullopt;
     return next;
   });
-  if (sessionId) context.container().read(sendSideProvider).removeTransferProgress(*sessionId);
+  if (sessionId) context.exchange().sendSide().removeTransferProgress(*sessionId);
 }
 
 }  // namespace qb

@@ -4,6 +4,7 @@
 // cancel routes are PeerRouteHandlers' handleUploadRequest and handleCancelRequest.
 
 #include "core/model/Clipboard.h"
+#include "network/exchange/ExchangeContext.h"
 
 #include <QByteArray>
 #include <QString>
@@ -40,7 +41,7 @@ inline constexpr int kMaxPasteParts = 1000;
 inline constexpr qint64 kFreeSpaceMarginBytes = 8 * 1024 * 1024;
 
 // Adds a received entry (unless empty) to the history; a failure is logged and shown to the user.
-QCoro::Task<void> addReceivedToHistory(AppContainer& container, ClipboardEntry entry);
+QCoro::Task<void> addReceivedToHistory(ExchangeContext context, ClipboardEntry entry);
 
 // The bytes free on the disk of `folder` (or of its nearest existing parent); none when unknown.
 std::optional<qint64> freeSpaceFor(const QString& folder);

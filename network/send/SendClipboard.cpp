@@ -1,27 +1,13 @@
 #include "network/send/SendClipboard.h"
 
-#include "clipboard/ClipboardOperations.h"
-#include "clipboard/History.h"
-#include "clipboard/ImageFormats.h"
-#include "clipboard/ImagePreparation.h"
 #include "core/FileNames.h"
-#include "core/Platform.h"
-#include "core/SettingsState.h"
 #include "core/model/Json.h"
-#include "network/NetworkProviders.h"
 #include "network/client/PeerRequests.h"
-#include "network/discovery/DiscoveryProviders.h"
-#include "network/exchange/CopyPaste.h"
 #include "network/exchange/ExchangeIds.h"
-#include "network/exchange/ExchangeUi.h"
 #include "network/exchange/Pairing.h"
-#include "network/exchange/ReceiveSessions.h"
-#include "network/send/PastePreparation.h"
 #include "network/send/SendSessions.h"
 #include "network/send/SendUi.h"
-#include "network/state/NetworkLog.h"
 #include "texts/TextCatalog.h"
-#include "locales/LocaleSettings.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -40,71 +26,57 @@ namespace {
 
 using namespace std::chrono_literals;
 
-SendSessionsNotifier& sessions(AppContainer& container) { return container.read(sendSessionsProvider); }
-
 // The message of a failed paste or copy request, shown also when the paste answers a copy.
-QCoro::Task<void> showRequestFailure(AppContainer& container, PeerCall call, Device target, QString deviceName,
+QCoro::Task<void> showRequestFailure(ExchangeContext context, PeerCall call, Device target, QString deviceName,
                                      bool isCopy) {
   const PeerFailure& what = call.what;
   if (!what.fromClient) co_return;
   const QString& error = call.error;
-  QPointer<AppContainer> alive(&container);
-  const TextCatalog& t = currentTranslations(container);
+  const TextCatalog& t = context.texts();
   if (what.status == 401) {
-    showError(container, t.transfer.devicesNotPaired(deviceName));
-    QTimer::singleShot(2s, &container, [alive, target] {
-      if (alive) sendPairConfirmed(*alive, target);
+    context.showError(t.transfer.devicesNotPaired(deviceName));
+    QTimer::singleShot(2s, [context, target] {
+      if (context.alive()) context.pair(target, true);
     });
   } else if (what.status == 403) {
-    showError(container, isCopy ? t.transfer.noCopyPermission(deviceName) : t.transfer.noPastePermission(deviceName));
+    context.showError(isCopy ? t.transfer.noCopyPermission(deviceName) : t.transfer.noPastePermission(deviceName));
   } else if (what.status == 409) {
-    showError(container, t.transfer.busyWithAnotherRequest(deviceName));
+    context.showError(t.transfer.busyWithAnotherRequest(deviceName));
   } else if (what.kind == PeerFailureKind::connection) {
-    co_await showUnreachable(container, target, error, deviceName);
+    co_await context.showUnreachable(target, error, deviceName);
   } else {
-    showError(container, error);
+    context.showError(error);
   }
-}
-
-// The action of the "Clipboard is empty" message: the text-editing dialog with an empty field.
-QCoro::Task<void> editEmptyClipboard(AppContainer* container) {
-  TextEditPrompt* prompt = sendUi(*container).textEditPrompt();
-  auto context = mountedRootContext(*container);
-  if (!prompt || !context) co_return;
-  co_await editClipboardText(*container, *prompt, context, std::nullopt);
 }
 
 // Steps after the session was put; `historyAdded` tells the caller whether the files now belong
 // to the history.
-QCoro::Task<void> runPaste(AppContainer& container, QString sessionId, qint64 startTime, ClipboardState clipboard,
+QCoro::Task<void> runPaste(ExchangeContext context, QString sessionId, qint64 startTime, ClipboardState clipboard,
                            FavoriteDevice favorite, Device target, std::optional<QString> copyId,
                            std::shared_ptr<CancelToken> cancelToken, PasteFiles* files, bool* historyAdded) {
-  QPointer<AppContainer> alive(&container);
-  const TextCatalog& t = currentTranslations(container);
+  const TextCatalog& t = context.texts();
   const bool answersCopy = copyId.has_value();
   const QString deviceName = favoriteDisplayName(favorite);
-  const SettingsState settings = container.read(settingsProvider).state();
+  const SettingsState settings = context.settings();
 
   if (!clipboard.files.isEmpty()) {
-    if (!answersCopy) showError(container, t.clipboardTab.filesNotSupported);
+    if (!answersCopy) context.showError(t.clipboardTab.filesNotSupported);
     co_return;
   }
   const PastePlan plan =
       co_await preparePaste(std::move(clipboard), settings.historyPath, settings.preserveFormatting, startTime, files);
-  if (!alive) co_return;
+  if (!context.alive()) co_return;
   const OrderedMap<QString, SendingFile>& parts = plan.parts;
 
   if (parts.isEmpty()) {
     if (!answersCopy) {
-      AppContainer* c = &container;
-      sendUi(container).showMessageWithAction(t.clipboardTab.clipboardIsEmpty, t.clipboardTab.text, [c] {
-        editEmptyClipboard(c);
-      });
+      const std::function<QCoro::Task<void>()> edit = context.editEmptyClipboard;
+      context.sendUi().showMessageWithAction(t.clipboardTab.clipboardIsEmpty, t.clipboardTab.text, [edit] { edit(); });
     }
     co_return;
   }
 
-  sessions(container).update(sessionId, [&](SendSessionState& s) {
+  context.sessions().update(sessionId, [&](SendSessionState& s) {
     s.status = SessionStatus::sending;
     s.files = parts;
   });
@@ -117,12 +89,12 @@ QCoro::Task<void> runPaste(AppContainer& container, QString sessionId, qint64 st
   body.imageId = plan.imageId;
   for (const auto& [id, part] : parts) body.files.insert(id, part.file);
 
-  const std::shared_ptr<PeerClient> client = container.read(httpClientsProvider).state().longClient;
-  PeerCall call = co_await callPeer(client, networkLogWriter(container), ApiRoute::paste, QStringLiteral("/PASTE"),
+  const std::shared_ptr<PeerClient> client = context.longClient();
+  PeerCall call = co_await callPeer(client, context.addLogLine, ApiRoute::paste, QStringLiteral("/PASTE"),
                                     target, body.toJson(), QStringLiteral("[TCP] Error /PASTE %1: %2"), cancelToken);
-  if (!alive) co_return;
+  if (!context.alive()) co_return;
   if (call.failure) {
-    co_await showRequestFailure(container, std::move(call), target, deviceName, false);
+    co_await showRequestFailure(context, std::move(call), target, deviceName, false);
     co_return;
   }
   const PeerResponse& response = *call.response;
@@ -135,11 +107,11 @@ QCoro::Task<void> runPaste(AppContainer& container, QString sessionId, qint64 st
       answer = PasteResponseDto::fromJson(*json);
     } catch (const std::exception& e) {
       const QString text = peerErrorText(e);
-      addLogLine(container, QStringLiteral("[TCP] Error parsing /PASTE response: %1").arg(text));
-      showError(container, text);
+      context.addLogLine(QStringLiteral("[TCP] Error parsing /PASTE response: %1").arg(text));
+      context.showError(text);
       co_return;
     }
-    sessions(container).update(sessionId, [&](SendSessionState& s) { s.remoteSessionId = answer->sessionId; });
+    context.sessions().update(sessionId, [&](SendSessionState& s) { s.remoteSessionId = answer->sessionId; });
   }
 
   if (settings.saveHistory) {
@@ -154,8 +126,8 @@ QCoro::Task<void> runPaste(AppContainer& container, QString sessionId, qint64 st
     entry.fingerprint = favorite.fingerprint;
     entry.alias = favorite.alias;
     entry.pasted = true;
-    co_await container.read(historyProvider).addHistoryEntry(entry);
-    if (!alive) co_return;
+    co_await context.addHistoryEntry(entry);
+    if (!context.alive()) co_return;
     *historyAdded = true;
   }
 
@@ -166,13 +138,13 @@ QCoro::Task<void> runPaste(AppContainer& container, QString sessionId, qint64 st
       file->token = answer->files.value(id);
       if (!file->token) file->status = FileStatus::skipped;
     }
-    sessions(container).update(sessionId, [&](SendSessionState& s) {
+    context.sessions().update(sessionId, [&](SendSessionState& s) {
       s.status = SessionStatus::sending;
       s.files = withTokens;
     });
-    co_await uploadFiles(container, sessionId, client, target, withTokens, answersCopy);
+    co_await uploadFiles(context, sessionId, client, target, withTokens, answersCopy);
   } else if (!answersCopy) {
-    showInfo(container, t.transfer.pastedToClipboard(deviceName));
+    context.showInfo(t.transfer.pastedToClipboard(deviceName));
   }
 }
 
@@ -191,24 +163,21 @@ std::unique_ptr<QIODevice> openBody(const SendingFile& file) {
 
 }  // namespace
 
-QCoro::Task<void> sendClipboard(AppContainer& container, ClipboardState clipboard,
-                                std::optional<FavoriteDevice> favorite, Device target,
-                                std::optional<QString> copyId) {
-  QPointer<AppContainer> alive(&container);
+QCoro::Task<void> sendClipboard(ExchangeContext context, ClipboardState clipboard, std::optional<FavoriteDevice> favorite,
+                                Device target, std::optional<QString> copyId) {
   if (!favorite || !favorite->pairId) {
-    co_await sendPairRequest(container, target);
+    co_await context.pair(target, true);
     co_return;
   }
 
   if (!copyId) {
-    for (const auto& [id, running] : sessions(container).state()) {
+    for (const auto& [id, running] : context.sessions().state()) {
       if (running.target.ip != target.ip) continue;
       const QString runningId = id;
-      const TextCatalog& t = currentTranslations(container);
-      const std::optional<bool> confirmed = co_await sendUi(container).confirm(t.transferCancel.cancelPasteQuestion);
-      if (!alive || confirmed != true) co_return;
-      sendCancel(container, runningId);
-      showInfo(container, currentTranslations(container).transferCancel.pasteCanceled(favoriteDisplayName(*favorite)));
+      const std::optional<bool> confirmed = co_await context.sendUi().confirm(context.texts().transferCancel.cancelPasteQuestion);
+      if (!context.alive() || confirmed != true) co_return;
+      sendCancel(context, runningId);
+      context.showInfo(context.texts().transferCancel.pasteCanceled(favoriteDisplayName(*favorite)));
       co_return;
     }
   }
@@ -221,32 +190,32 @@ QCoro::Task<void> sendClipboard(AppContainer& container, ClipboardState clipboar
   session.status = SessionStatus::waiting;
   session.target = target;
   session.cancelToken = cancelToken;
-  sessions(container).put(session);
+  context.sessions().put(session);
 
   PasteFiles files;
   bool historyAdded = false;
   try {
-    co_await runPaste(container, sessionId, startTime, std::move(clipboard), *favorite, target, copyId, cancelToken,
+    co_await runPaste(context, sessionId, startTime, std::move(clipboard), *favorite, target, copyId, cancelToken,
                       &files, &historyAdded);
   } catch (const std::exception& e) {
-    if (alive) addLogLine(container, QStringLiteral("[TCP] Error /PASTE %1: %2").arg(target.alias, QString::fromUtf8(e.what())));
+    if (context.alive())
+      context.addLogLine(QStringLiteral("[TCP] Error /PASTE %1: %2").arg(target.alias, QString::fromUtf8(e.what())));
   } catch (...) {
   }
-  if (alive) sessions(container).removeSendSession(sessionId);
+  if (context.alive()) context.sessions().removeSendSession(sessionId);
   if (!historyAdded) deletePasteFiles(files.written);
 }
 
-QCoro::Task<void> uploadFiles(AppContainer& container, QString sessionId, std::shared_ptr<PeerClient> client,
+QCoro::Task<void> uploadFiles(ExchangeContext context, QString sessionId, std::shared_ptr<PeerClient> client,
                               Device target, OrderedMap<QString, SendingFile> files, bool answersCopy) {
-  QPointer<AppContainer> alive(&container);
-  const auto first = sessions(container).session(sessionId);
+  const auto first = context.sessions().session(sessionId);
   const std::optional<QString> remoteSessionId = first ? first->remoteSessionId : std::nullopt;
-  sessions(container).update(sessionId, [](SendSessionState& s) { s.startTime = QDateTime::currentMSecsSinceEpoch(); });
+  context.sessions().update(sessionId, [](SendSessionState& s) { s.startTime = QDateTime::currentMSecsSinceEpoch(); });
   bool errors = false;
 
   auto setFile = [&](const QString& id, const std::function<void(SendingFile&)>& change) {
     if (SendingFile* local = files.find(id)) change(*local);
-    sessions(container).update(sessionId, [&](SendSessionState& s) {
+    context.sessions().update(sessionId, [&](SendSessionState& s) {
       if (SendingFile* held = s.files.find(id)) change(*held);
     });
   };
@@ -254,17 +223,17 @@ QCoro::Task<void> uploadFiles(AppContainer& container, QString sessionId, std::s
   for (const QString& id : files.keys()) {
     const SendingFile part = *files.find(id);
     if (!part.token) continue;
-    const auto now = sessions(container).session(sessionId);
+    const auto now = context.sessions().session(sessionId);
     if (!now || now->status != SessionStatus::sending) break;
 
-    addLogLine(container, QStringLiteral("[TCP] Uploading %1 to %2, %3").arg(part.file.fileName, target.alias, target.ip));
+    context.addLogLine(QStringLiteral("[TCP] Uploading %1 to %2, %3").arg(part.file.fileName, target.alias, target.ip));
     setFile(id, [](SendingFile& f) {
       f.status = FileStatus::sending;
       f.errorMessage = std::nullopt;
     });
 
     auto token = std::make_shared<CancelToken>();
-    sessions(container).update(sessionId, [&](SendSessionState& s) { s.cancelToken = token; });
+    context.sessions().update(sessionId, [&](SendSessionState& s) { s.cancelToken = token; });
 
     std::optional<QString> failureText;
     std::shared_ptr<QIODevice> body;
@@ -277,7 +246,7 @@ QCoro::Task<void> uploadFiles(AppContainer& container, QString sessionId, std::s
 
       auto clock = std::make_shared<QElapsedTimer>();
       clock->start();
-      TransferProgressNotifier* progress = &container.read(transferProgressProvider);
+      TransferProgressNotifier* progress = &context.progress();
       PeerRequest request;
       request.method = "POST";
       request.url = peerUrlWithQuery(ApiRoute::upload, target.ip, target.port, query);
@@ -292,12 +261,12 @@ QCoro::Task<void> uploadFiles(AppContainer& container, QString sessionId, std::s
         progressAlive->setTransferProgress(sessionId, id, double(sent) / double(total));
       };
       co_await client->send(std::move(request));
-      if (!alive) co_return;
-      container.read(transferProgressProvider).setTransferProgress(sessionId, id, 1.0);
+      if (!context.alive()) co_return;
+      context.progress().setTransferProgress(sessionId, id, 1.0);
     } catch (...) {
-      if (!alive) co_return;
+      if (!context.alive()) co_return;
       failureText = peerErrorText(std::current_exception());
-      addLogLine(container, QStringLiteral("[TCP] Error while uploading %1: %2").arg(part.file.fileName, *failureText));
+      context.addLogLine(QStringLiteral("[TCP] Error while uploading %1: %2").arg(part.file.fileName, *failureText));
       errors = true;
     }
     // The client holds the device until its reply is gone; the file closes then.
@@ -308,109 +277,122 @@ QCoro::Task<void> uploadFiles(AppContainer& container, QString sessionId, std::s
     });
   }
 
-  const auto last = sessions(container).session(sessionId);
+  const auto last = context.sessions().session(sessionId);
   if (!last) co_return;
   if (last->status == SessionStatus::sending) {
-    const TextCatalog& t = currentTranslations(container);
+    const TextCatalog& t = context.texts();
     if (errors) {
       const QString error = last->errorMessage.value_or(QStringLiteral("Error"));
-      showError(container, answersCopy ? t.transfer.copyFailed(target.alias, error) : t.transfer.pasteFailed(target.alias, error));
+      context.showError(answersCopy ? t.transfer.copyFailed(target.alias, error) : t.transfer.pasteFailed(target.alias, error));
     } else if (!answersCopy) {
-      showInfo(container, t.transfer.pastedToClipboard(target.alias));
+      context.showInfo(t.transfer.pastedToClipboard(target.alias));
     }
-    sessions(container).removeSendSession(sessionId);
-    addLogLine(container, errors ? QStringLiteral("[TCP] Uploading finished with errors")
+    context.sessions().removeSendSession(sessionId);
+    context.addLogLine(errors ? QStringLiteral("[TCP] Uploading finished with errors")
                                  : QStringLiteral("[TCP] Uploading finished successfully"));
   } else {
-    addLogLine(container, QStringLiteral("[TCP] Uploading was canceled"));
-    sessions(container).removeSendSession(sessionId);
+    context.addLogLine(QStringLiteral("[TCP] Uploading was canceled"));
+    context.sessions().removeSendSession(sessionId);
   }
 }
 
-void sendCancel(AppContainer& container, const QString& sessionId) {
-  const auto session = sessions(container).session(sessionId);
+void sendCancel(const ExchangeContext& context, const QString& sessionId) {
+  const auto session = context.sessions().session(sessionId);
   if (!session) return;
   if (session->cancelToken) session->cancelToken->cancel();
   const Device target = session->target;
-  addLogLine(container, QStringLiteral("[TCP] Sending /CANCEL to %1, %2").arg(target.alias, target.ip));
+  context.addLogLine(QStringLiteral("[TCP] Sending /CANCEL to %1, %2").arg(target.alias, target.ip));
   try {
-    postCancel(container.read(httpClientsProvider).state().shortClient, target, session->remoteSessionId);
+    postCancel(context.shortClient(), target, session->remoteSessionId);
   } catch (const std::exception& e) {
-    addLogLine(container, QStringLiteral("[TCP] Error /CANCEL %1: %2").arg(target.alias, peerErrorText(e)));
+    context.addLogLine(QStringLiteral("[TCP] Error /CANCEL %1: %2").arg(target.alias, peerErrorText(e)));
   }
-  sessions(container).removeSendSession(sessionId);
+  context.sessions().removeSendSession(sessionId);
 }
 
-QCoro::Task<void> sendCopyRequest(AppContainer& container, std::optional<FavoriteDevice> favorite, Device target) {
-  QPointer<AppContainer> alive(&container);
+QCoro::Task<void> sendCopyRequest(ExchangeContext context, std::optional<FavoriteDevice> favorite, Device target) {
   if (!favorite || !favorite->pairId) {
-    co_await sendPairRequest(container, target);
+    co_await context.pair(target, true);
     co_return;
   }
   const QString deviceName = favoriteDisplayName(*favorite);
-  ServerNotifier& server = container.read(serverProvider);
-  {
-    const auto state = server.state();
-    if (state && state->session && state->session->sender.ip == target.ip) {
-      const std::optional<bool> confirmed =
-          co_await sendUi(container).confirm(currentTranslations(container).transferCancel.cancelCopyQuestion);
-      if (!alive || confirmed != true) co_return;
-      cancelReceiveSessionOnServer(container.read(serverProvider));
-      showInfo(container, currentTranslations(container).transferCancel.copyCanceled(deviceName));
-      co_return;
-    }
+  if (const std::optional<Device> sender = context.receivingFrom(); sender && sender->ip == target.ip) {
+    const std::optional<bool> confirmed = co_await context.sendUi().confirm(context.texts().transferCancel.cancelCopyQuestion);
+    if (!context.alive() || confirmed != true) co_return;
+    context.cancelReceiving();
+    context.showInfo(context.texts().transferCancel.copyCanceled(deviceName));
+    co_return;
   }
 
   const QString copyId = newRandomId();
   const CopyDto body{favorite->pairId.value_or(QString()), copyId};
   // The peer's paste may arrive before its answer to this request is read: the copy id is known
   // to the server before the request leaves, and dropped again unless the answer is 200.
-  setExpectedCopyIdOnServer(server, copyId);
-  auto dropCopyId = [&container, copyId] {
-    ServerNotifier& s = container.read(serverProvider);
-    const auto state = s.state();
-    if (state && state->copyId == copyId) setExpectedCopyIdOnServer(s, std::nullopt);
+  context.setExpectedCopyId(copyId);
+  auto dropCopyId = [&context, copyId] {
+    if (context.expectedCopyId() == copyId) context.setExpectedCopyId(std::nullopt);
   };
 
-  PeerCall call = co_await callPeer(container.read(httpClientsProvider).state().longClient,
-                                    networkLogWriter(container), ApiRoute::copy, QStringLiteral("/COPY"), target,
-                                    body.toJson(), QStringLiteral("[TCP] Error /COPY %1: %2"));
-  if (!alive) co_return;
+  PeerCall call = co_await callPeer(context.longClient(), context.addLogLine, ApiRoute::copy, QStringLiteral("/COPY"),
+                                    target, body.toJson(), QStringLiteral("[TCP] Error /COPY %1: %2"));
+  if (!context.alive()) co_return;
   if (call.failure) {
     dropCopyId();
-    co_await showRequestFailure(container, std::move(call), target, deviceName, true);
+    co_await showRequestFailure(context, std::move(call), target, deviceName, true);
     co_return;
   }
   const PeerResponse& response = *call.response;
-  addLogLine(container, QStringLiteral("[TCP] Copy response from %1: %2").arg(target.alias).arg(response.status));
+  context.addLogLine(QStringLiteral("[TCP] Copy response from %1: %2").arg(target.alias).arg(response.status));
   if (response.status == 200) co_return;
   dropCopyId();
-  if (response.status == 204) showError(container, currentTranslations(container).transfer.peerClipboardEmpty(deviceName));
+  if (response.status == 204) context.showError(context.texts().transfer.peerClipboardEmpty(deviceName));
+}
+
+QCoro::Task<void> sendClipboard(AppContainer& container, ClipboardState clipboard,
+                                std::optional<FavoriteDevice> favorite, Device target, std::optional<QString> copyId) {
+  return sendClipboard(exchangeContextOf(container), std::move(clipboard), std::move(favorite), std::move(target),
+                       std::move(copyId));
+}
+
+QCoro::Task<void> uploadFiles(AppContainer& container, QString sessionId, std::shared_ptr<PeerClient> client,
+                              Device target, OrderedMap<QString, SendingFile> files, bool answersCopy) {
+  return uploadFiles(exchangeContextOf(container), std::move(sessionId), std::move(client), std::move(target),
+                     std::move(files), answersCopy);
+}
+
+void sendCancel(AppContainer& container, const QString& sessionId) { sendCancel(exchangeContextOf(container), sessionId); }
+
+QCoro::Task<void> sendCopyRequest(AppContainer& container, std::optional<FavoriteDevice> favorite, Device target) {
+  return sendCopyRequest(exchangeContextOf(container), std::move(favorite), std::move(target));
 }
 
 // ---------------------------------------------------------------------------------------------
 
+ContainerSendSide::ContainerSendSide(AppContainer& container) : context_(exchangeContextOf(container)) {}
+
 void ContainerSendSide::sendClipboard(ClipboardState clipboard, FavoriteDevice favorite, Device target,
                                       std::optional<QString> copyId) {
-  qb::sendClipboard(container_, std::move(clipboard), std::move(favorite), std::move(target), std::move(copyId));
+  qb::sendClipboard(context_, std::move(clipboard), std::move(favorite), std::move(target), std::move(copyId));
 }
 
 std::optional<SendSessionState> ContainerSendSide::sendSessionByRemoteId(const QString& remoteSessionId) {
-  for (const auto& [id, session] : container_.read(sendSessionsProvider).state())
+  for (const auto& [id, session] : context_.sessions().state())
     if (session.remoteSessionId == remoteSessionId) return session;
   return std::nullopt;
 }
 
-void ContainerSendSide::cancelSendSession(const QString& sessionId) {
-  container_.read(sendSessionsProvider).cancelSendSession(sessionId);
-}
+void ContainerSendSide::cancelSendSession(const QString& sessionId) { context_.sessions().cancelSendSession(sessionId); }
 
 void ContainerSendSide::setTransferProgress(const QString& sessionId, const QString& fileId, double progress) {
-  container_.read(transferProgressProvider).setTransferProgress(sessionId, fileId, progress);
+  context_.progress().setTransferProgress(sessionId, fileId, progress);
 }
 
 void ContainerSendSide::removeTransferProgress(const QString& sessionId) {
-  container_.read(transferProgressProvider).removeTransferProgress(sessionId);
+  context_.progress().removeTransferProgress(sessionId);
+}
+
+std::shared_ptr<SendSideAccess> containerSendSide(AppContainer& container) {
+  return std::make_shared<ContainerSendSide>(container);
 }
 
 }  // namespace qb

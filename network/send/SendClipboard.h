@@ -11,6 +11,7 @@
 #include "network/client/PeerClient.h"
 #include "network/exchange/SendSideAccess.h"
 #include "network/send/PastePreparation.h"
+#include "network/exchange/ExchangeContext.h"
 
 #include <QString>
 
@@ -27,24 +28,32 @@ inline constexpr qint64 kProgressIntervalMs = 100;
 // Pastes the clipboard onto `target`: the image alone, else the text and (with formatting kept)
 // the HTML; long parts travel as files in the history folder. `copyId` is set when this answers
 // the peer's copy request: then success and "nothing to send" stay silent, failures are shown.
-QCoro::Task<void> sendClipboard(AppContainer& container, ClipboardState clipboard,
-                                std::optional<FavoriteDevice> favorite, Device target,
-                                std::optional<QString> copyId = std::nullopt);
+QCoro::Task<void> sendClipboard(ExchangeContext context, ClipboardState clipboard, std::optional<FavoriteDevice> favorite,
+                                Device target, std::optional<QString> copyId = std::nullopt);
 
 // Uploads the parts that got a token, one after another, each streamed from its file.
-QCoro::Task<void> uploadFiles(AppContainer& container, QString sessionId, std::shared_ptr<PeerClient> client,
+QCoro::Task<void> uploadFiles(ExchangeContext context, QString sessionId, std::shared_ptr<PeerClient> client,
                               Device target, OrderedMap<QString, SendingFile> files, bool answersCopy);
 
 // Stops the outgoing session here and tells the receiver (not waited for).
-void sendCancel(AppContainer& container, const QString& sessionId);
+void sendCancel(const ExchangeContext& context, const QString& sessionId);
 
 // Asks `target` for its clipboard; the peer answers with a paste.
+QCoro::Task<void> sendCopyRequest(ExchangeContext context, std::optional<FavoriteDevice> favorite, Device target);
+
+// The same with the container's send context.
+QCoro::Task<void> sendClipboard(AppContainer& container, ClipboardState clipboard,
+                                std::optional<FavoriteDevice> favorite, Device target,
+                                std::optional<QString> copyId = std::nullopt);
+QCoro::Task<void> uploadFiles(AppContainer& container, QString sessionId, std::shared_ptr<PeerClient> client,
+                              Device target, OrderedMap<QString, SendingFile> files, bool answersCopy);
+void sendCancel(AppContainer& container, const QString& sessionId);
 QCoro::Task<void> sendCopyRequest(AppContainer& container, std::optional<FavoriteDevice> favorite, Device target);
 
 // The sending side that the receiving routes reach.
 class ContainerSendSide : public SendSideAccess {
  public:
-  explicit ContainerSendSide(AppContainer& container) : container_(container) {}
+  explicit ContainerSendSide(AppContainer& container);
 
   void sendClipboard(ClipboardState clipboard, FavoriteDevice favorite, Device target,
                      std::optional<QString> copyId) override;
@@ -54,7 +63,7 @@ class ContainerSendSide : public SendSideAccess {
   void removeTransferProgress(const QString& sessionId) override;
 
  private:
-  AppContainer& container_;
+  ExchangeContext context_;
 };
 
 }  // namespace qb

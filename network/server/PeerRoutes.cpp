@@ -3,14 +3,13 @@
 #include "core/LogText.h"
 #include "core/Logger.h"
 #include "core/Platform.h"
-#include "core/Providers.h"
 #include "core/model/Json.h"
-#include "network/NetworkProviders.h"
-#include "network/discovery/DiscoveryProviders.h"
+#include "network/client/PeerRequests.h"
+#include "network/discovery/AnnouncementGate.h"
+#include "network/discovery/NearbyDevicesNotifier.h"
 #include "network/http/JsonResponse.h"
 #include "network/server/RouteBodies.h"
 #include "network/state/FavoriteDevices.h"
-#include "network/state/NetworkLog.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -33,9 +32,9 @@ QCoro::Task<void> showIgnoringErrors(std::function<QCoro::Task<void>()> show) {
 
 QString presentedFingerprint(const HttpRequest& request) { return fingerprintOfCertificate(request.peerCertificate()); }
 
-std::optional<FavoriteDevice> pairedCaller(AppContainer& container, const HttpRequest& request,
+std::optional<FavoriteDevice> pairedCaller(const QList<FavoriteDevice>& favorites, const HttpRequest& request,
                                            const QString& pairId) {
-  auto favorite = matchesPairId(container.read(favoriteDevicesProvider).state(), pairId);
+  auto favorite = matchesPairId(favorites, pairId);
   if (!favorite || !favorite->pairId || favorite->fingerprint != presentedFingerprint(request)) return std::nullopt;
   return favorite;
 }
@@ -59,14 +58,14 @@ void PeerRouteHandlers::checkReceiveIdle() {
   }
   if (state->session->status != SessionStatus::sending) return;
   if (QDateTime::currentMSecsSinceEpoch() - receiveActivityMs_ < receiveIdleTimeoutMs_) return;
-  addLogLine(context_.container(), QStringLiteral("[TCP] Receive session %1 timed out: no data from %2")
-                                       .arg(state->session->sessionId, state->session->sender.ip));
+  context_.exchange().addLogLine(QStringLiteral("[TCP] Receive session %1 timed out: no data from %2")
+                                     .arg(state->session->sessionId, state->session->sender.ip));
   receiveWatch_->stop();
   cancelReceiveSession();
 }
 
 RegisterDto PeerRouteHandlers::ownDescription(const QString& alias, const QString& fingerprint, int port) const {
-  return ownRegisterDto(alias, fingerprint, port, context_.container().read(deviceInfoProvider).state());
+  return ownRegisterDto(alias, fingerprint, port, context_.exchange().deviceInfo());
 }
 
 QCoro::Task<HttpResponse> PeerRouteHandlers::handleInfoRequest(std::shared_ptr<HttpRequest> request, QString alias,
@@ -80,12 +79,11 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleInfoRequest(std::shared_ptr<H
     const QString ip = callerIpOf(*request);
     bool v4 = false;
     const quint32 address = request->peerAddress().toIPv4Address(&v4);
-    AnnouncementGate& gate = multicastServiceOf(context_.container()).announcers();
+    AnnouncementGate& gate = context_.exchange().announcers();
     if (v4 && gate.admit(address)) {
-      addLogLine(context_.container(), QStringLiteral("[TCP] Received /INFO from %1").arg(ip));
-      auto& nearby = context_.container().read(nearbyDevicesProvider);
+      context_.exchange().addLogLine(QStringLiteral("[TCP] Received /INFO from %1").arg(ip));
       QPointer<AnnouncementGate> alive(&gate);
-      QTimer::singleShot(0, &nearby, [this, alive, ip, port] {
+      QTimer::singleShot(0, &gate, [this, alive, ip, port] {
         if (alive) alive->submit(QStringLiteral("info|") + ip, [this, ip, port] { return registerAfterInfo(ip, port); });
       });
     }
@@ -94,7 +92,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleInfoRequest(std::shared_ptr<H
 }
 
 QCoro::Task<void> PeerRouteHandlers::registerAfterInfo(QString ip, int port) {
-  auto& nearby = context_.container().read(nearbyDevicesProvider);
+  NearbyDevicesNotifier& nearby = context_.exchange().nearby();
   QPointer<StoreBase> alive(&nearby);
   if (nearby.state().devices.contains(ip)) co_return;
   const std::optional<Device> device = co_await nearby.requestDeviceInfo(ip, port, false);
@@ -109,29 +107,26 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleHelloRequest(std::shared_ptr<
   // Only the device itself may say where it is and what it is called.
   if (body.fingerprint != presentedFingerprint(*request)) co_return jsonResponse(403, "No permission");
   const QString ip = callerIpOf(*request);
-  AppContainer& container = context_.container();
-  addLogLine(container, QStringLiteral("[TCP] Received /HELLO from %1, %2").arg(logSafeText(body.alias), ip));
+  const ExchangeContext& exchange = context_.exchange();
+  exchange.addLogLine(QStringLiteral("[TCP] Received /HELLO from %1, %2").arg(logSafeText(body.alias), ip));
   const Device device = body.toDevice(ip, port);
-  container.read(nearbyDevicesProvider).addOrUpdateDevice(device);
-  // Named first: g++ 12 destroys an aggregate temporary of a co_await expression twice.
-  UpdateFavoriteAddressAction update{body.fingerprint, body.alias, ip, device.port};
-  co_await container.read(favoriteDevicesProvider).dispatch(std::move(update));
+  exchange.nearby().addOrUpdateDevice(device);
+  co_await exchange.updateFavoriteAddress(body.fingerprint, body.alias, ip, device.port);
   co_return jsonResponse(200, ownDescription(alias, fingerprint, port).toJson());
 }
 
 QCoro::Task<HttpResponse> PeerRouteHandlers::handleNotifyRequest(std::shared_ptr<HttpRequest> request) {
   const NotifyDto body = co_await readJsonBody<NotifyDto>(*request);
-  AppContainer& container = context_.container();
-  addLogLine(container, QStringLiteral("[TCP] Received /NOTIFY:%1 from %2").arg(body.code).arg(callerIpOf(*request)));
-  if (!pairedCaller(container, *request, body.pairId)) co_return jsonResponse(401, "Unpaired devices");
+  const ExchangeContext& exchange = context_.exchange();
+  exchange.addLogLine(QStringLiteral("[TCP] Received /NOTIFY:%1 from %2").arg(body.code).arg(callerIpOf(*request)));
+  if (!pairedCaller(exchange.favorites(), *request, body.pairId)) co_return jsonResponse(401, "Unpaired devices");
   co_return jsonResponse(200, "OK");
 }
 
 QCoro::Task<HttpResponse> PeerRouteHandlers::handleShowRequest(std::shared_ptr<HttpRequest> request) {
   const auto token = request->queryValue(QStringLiteral("token"));
   if (token && *token == QLatin1String(applicationIdentifier) && isDesktop()) {
-    const auto& hooks = context_.container().read(peerWindowHooksProvider);
-    if (hooks.showWindow) showIgnoringErrors(hooks.showWindow);  // not awaited
+    showIgnoringErrors(context_.exchange().showWindow);  // not awaited
     co_return jsonResponse(200);
   }
   co_return jsonResponse(403);

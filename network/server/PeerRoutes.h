@@ -27,7 +27,7 @@ QString presentedFingerprint(const HttpRequest& request);
 
 // The paired favourite a request speaks for: the one with that pairing id, paired, and holding
 // the key that the connection presented. None is answered 401 "Unpaired devices".
-std::optional<FavoriteDevice> pairedCaller(AppContainer& container, const HttpRequest& request,
+std::optional<FavoriteDevice> pairedCaller(const QList<FavoriteDevice>& favorites, const HttpRequest& request,
                                            const QString& pairId);
 
 // How the network side brings the window to the front; the desktop layer fills it in.

@@ -13,6 +13,11 @@ namespace qb {
 
 inline constexpr int kDefaultPort = 49282;
 
+ServerContext::ServerContext(ExchangeContext exchange, ServerNotifier& notifier)
+    : exchange_(std::move(exchange)), notifier_(notifier) {}
+
+QObject* ServerContext::guard() const { return &notifier_; }
+
 const ServerState& ServerContext::state() const {
   const auto& current = notifier_.state();
   if (!current) throw std::logic_error("Server is not running");
@@ -29,7 +34,7 @@ void ServerContext::update(
 ServerNotifier::ServerNotifier(AppContainer& container, ServerEnvironment environment)
     : Store<std::optional<ServerState>>(std::nullopt),
       environment_(std::move(environment)),
-      context_(container, *this),
+      context_(containerExchangeContext(container), *this),
       handlers_(std::make_unique<PeerRouteHandlers>(context_, environment_.receiveIdleTimeoutMs)) {}
 
 ServerNotifier::~ServerNotifier() {

@@ -7,6 +7,7 @@
 #include "core/Logger.h"
 #include "core/State.h"
 #include "core/model/Sessions.h"
+#include "network/exchange/ExchangeContext.h"
 #include "network/http/HttpServer.h"
 
 #include <QHostAddress>
@@ -41,12 +42,14 @@ struct ServerEnvironment {
   int receiveIdleTimeoutMs = kReceiveIdleTimeoutMs;
 };
 
-// The route handlers' access to the program.
+// The route handlers' access to the program: the server's state and what the exchange uses.
 class ServerContext {
  public:
-  ServerContext(AppContainer& container, ServerNotifier& notifier) : container_(container), notifier_(notifier) {}
+  ServerContext(ExchangeContext exchange, ServerNotifier& notifier);
 
-  AppContainer& container() const { return container_; }
+  const ExchangeContext& exchange() const { return exchange_; }
+  // The object that work started for the routes (timers) must not outlive.
+  QObject* guard() const;
   // The running server's state; throws std::logic_error while no server runs.
   const ServerState& state() const;
   std::optional<ServerState> stateOrNull() const;
@@ -54,12 +57,13 @@ class ServerContext {
   void update(const std::function<std::optional<ServerState>(const std::optional<ServerState>&)>& update) const;
 
  private:
-  AppContainer& container_;
+  ExchangeContext exchange_;
   ServerNotifier& notifier_;
 };
 
 class ServerNotifier : public Store<std::optional<ServerState>> {
  public:
+  // The routes reach the rest of the program through the container's exchange context.
   ServerNotifier(AppContainer& container, ServerEnvironment environment);
   ~ServerNotifier() override;
 
