@@ -13,6 +13,7 @@
 #include "texts/TextCatalog.h"
 #include "locales/LocaleSettings.h"
 #include "ui/nav/MessageBar.h"
+#include "ui/pages/adddevice/AddDeviceDialogs.h"
 #include "ui/pages/home/ClipboardPage.h"
 #include "ui/widgets/Layouts.h"
 #include "ui/pages/home/HomePage.h"
@@ -386,8 +387,9 @@ class SettingsPageTest : public QObject {
     QTRY_COMPARE(history.state().isEmpty(), confirm);
   }
 
-  // The home menu's Settings and About, the clipboard tab's "Need help?" and the settings'
-  // "Network log & info" each push their page; back returns to the page below.
+  // The home menu's Settings and About, the device list's "Need help?", the devices tab's add
+  // button and the settings' "Network log & info" each open their page or dialog; back (or
+  // "Cancel") returns to the page below.
   void openersPushTheirPages_data() {
     QTest::addColumn<QString>("opener");
     QTest::addColumn<QString>("page");
@@ -396,6 +398,7 @@ class SettingsPageTest : public QObject {
     QTest::newRow("menu about") << "about" << "AboutPage" << 1;
     QTest::newRow("need help") << "help" << "HelpPage" << 1;
     QTest::newRow("network log entry") << "networkLog" << "NetworkLogPage" << 2;
+    QTest::newRow("devices tab's add button") << "addDevice" << "AddDeviceDialog" << 1;
   }
   void openersPushTheirPages() {
     QFETCH(QString, opener);
@@ -408,6 +411,10 @@ class SettingsPageTest : public QObject {
       home->onHomeMenuSelected(3);
     } else if (opener == QLatin1String("about")) {
       home->onHomeMenuSelected(4);
+    } else if (opener == QLatin1String("addDevice")) {
+      home->selectHomeTab(2);
+      QTRY_VERIFY(home->floatingButton()->isVisible());
+      QTest::mouseClick(home->floatingButton(), Qt::LeftButton);
     } else if (opener == QLatin1String("help")) {
       auto* clipboard = qobject_cast<ClipboardPage*>(home->tabPage(HomeTab::clipboard));
       QVERIFY(clipboard);
@@ -426,9 +433,13 @@ class SettingsPageTest : public QObject {
     }
     QTRY_COMPARE(shell.nav().topRouteName(), page);
     QCOMPARE(shell.nav().routeCount(), routesBelow + 1);
-    auto* top = qobject_cast<PageScaffold*>(shell.nav().topRoute());
-    QVERIFY(top);
-    QTest::mouseClick(top->backButton(), Qt::LeftButton);
+    if (auto* dialog = qobject_cast<AddDeviceDialog*>(shell.nav().topRoute())) {
+      QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    } else {
+      auto* top = qobject_cast<PageScaffold*>(shell.nav().topRoute());
+      QVERIFY(top);
+      QTest::mouseClick(top->backButton(), Qt::LeftButton);
+    }
     QTRY_COMPARE(shell.nav().routeCount(), routesBelow);
   }
 

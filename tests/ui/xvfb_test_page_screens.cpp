@@ -1,8 +1,9 @@
-// Pictures of the diagnostics, about, help and licence pages in a real X window, light and dark,
+// Pictures of the diagnostics, about, help and licence pages and the add-device dialogs in a real X window, light and dark,
 // wide and narrow. They go to $QB_SCREENSHOT_DIR when it is set (for looking at them), else to a
 // temporary folder; each must show more than the background.
 
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -13,6 +14,7 @@
 #include "network/state/NetworkLog.h"
 #include "tests/support/AwaitTask.h"
 #include "ui/pages/about/AboutPages.h"
+#include "ui/pages/adddevice/AddDeviceDialogs.h"
 #include "ui/pages/networklog/NetworkLogPage.h"
 
 using namespace qb;
@@ -33,7 +35,8 @@ class PageScreensTest : public QObject {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QSize>("size");
-    for (const char* page : {"log", "log-empty", "info", "about", "help", "licenses", "license-text"}) {
+    for (const char* page : {"log", "log-empty", "info", "about", "help", "licenses", "license-text", "add-device",
+                             "add-device-empty", "ip-lookup", "ip-lookup-failed"}) {
       for (bool dark : {false, true}) {
         QTest::addRow("%s-%s", page, dark ? "dark" : "light") << page << dark << QSize(900, 700);
       }
@@ -44,6 +47,7 @@ class PageScreensTest : public QObject {
     QFETCH(QString, page);
     QFETCH(bool, dark);
     QFETCH(QSize, size);
+    nearby.setState({});
     QTemporaryDir store;
     auto persistence = qb::testing::await(PersistenceService::open(store.path()));
     auto container = createAppContainer({.persistence = persistence, .arguments = QStringList{"--hidden"}});
@@ -74,6 +78,48 @@ class PageScreensTest : public QObject {
       shell.nav().pushPage(new LicensesPage(texts, linkedLibraryLicenses()), PageTransition::none());
     } else if (page == "license-text") {
       shell.nav().pushPage(new LicenseTextPage(linkedLibraryLicenses().value(0)), PageTransition::none());
+    } else if (page.startsWith("add-device") || page.startsWith("ip-lookup")) {
+      // Services that reach no network: the scan only shows its flag, the lookup fails.
+      AddDeviceServices services;
+      services.nearby = &nearby;
+      services.favorites = &favorites;
+      services.port = [] { return 53317; };
+      services.scan = [this] {
+        NearbyDevicesState s = nearby.state();
+        s.scanningNow = true;
+        nearby.setState(s);
+      };
+      services.fetchDeviceInfo = [](QString, int) -> QCoro::Task<std::optional<Device>> { co_return std::nullopt; };
+      if (page == "add-device") {
+        NearbyDevicesState s;
+        const std::pair<const char*, DeviceType> found[] = {
+            {"Office PC", DeviceType::windows}, {"Anna's MacBook Pro", DeviceType::mac}, {"Pixel 8", DeviceType::android},
+            {"build-server", DeviceType::linux}};
+        int n = 3;
+        for (const auto& [alias, type] : found) {
+          Device d;
+          d.ip = QStringLiteral("10.77.0.%1").arg(n++);
+          d.port = 53317;
+          d.alias = QString::fromUtf8(alias);
+          d.deviceType = type;
+          d.fingerprint = QString(40, QChar(u'a' + n));
+          s.devices.insert(d.ip, d);
+        }
+        nearby.setState(s);
+      }
+      if (page.startsWith("add-device")) {
+        openAddDeviceDialog(shell.nav(), texts, services);
+      } else {
+        openIpLookupDialog(shell.nav(), texts, services);
+        QTest::qWait(50);
+        auto* dialog = qobject_cast<IpLookupDialog*>(shell.nav().topRoute());
+        QVERIFY(dialog);
+        if (page == "ip-lookup-failed") {
+          QTest::keyClicks(dialog->field(), "10.77.0.40:53318");
+          QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+          QTRY_VERIFY(dialog->hasFailed());
+        }
+      }
     }
     QTest::qWait(400);
     const QImage image = shell.root->grab().toImage();
@@ -87,6 +133,8 @@ class PageScreensTest : public QObject {
  private:
   QTemporaryDir temp_;
   QString folder_;
+  Store<NearbyDevicesState> nearby;
+  Store<FavoriteList> favorites;
 };
 
 QTEST_MAIN(PageScreensTest)

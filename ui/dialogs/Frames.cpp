@@ -45,6 +45,15 @@ int FitScrollArea::heightForWidth(int width) const {
   return content->sizeHint().height();
 }
 
+void FitScrollArea::resizeEvent(QResizeEvent* event) {
+  // Qt keeps a scroll bar it once showed while the content fits only without it (the bar's own
+  // width makes a text wrap once more): decide from the full width.
+  const QSize room = maximumViewportSize();
+  setVerticalScrollBarPolicy(heightForWidth(room.width()) <= room.height() ? Qt::ScrollBarAlwaysOff
+                                                                           : Qt::ScrollBarAsNeeded);
+  QScrollArea::resizeEvent(event);
+}
+
 QSize FitScrollArea::sizeHint() const {
   const QSize hint = widget()->sizeHint();
   return {hint.width(), heightForWidth(hint.width())};

@@ -30,6 +30,9 @@ class FitScrollArea : public QScrollArea {
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
   QSize sizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 };
 
 inline constexpr int kDialogTextMaxWidth = 412;

@@ -57,11 +57,17 @@ class ModalBarrier : public QWidget {
     setFocusPolicy(Qt::NoFocus);
   }
   QWidget* content = nullptr;
+  // Runs when the content asks for another size (a row shown or hidden inside it).
+  std::function<void()> onContentChanged;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override {
     if (content && content->geometry().contains(event->position().toPoint())) return;
     if (onOutsidePress_) onOutsidePress_();
+  }
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest && onContentChanged) onContentChanged();
+    return QWidget::event(event);
   }
 
  private:
@@ -212,6 +218,10 @@ QCoro::Task<QVariant> Navigator::open(Route route) {
       if (i >= 0 && routes_[size_t(i)].dismissible) pop(guard);
     });
     barrier->content = widget;
+    barrier->onContentChanged = [this, guard] {
+      if (!guard) return;
+      if (const int i = indexOf(guard); i >= 0) layoutOverlay(routes_[size_t(i)]);
+    };
     widget->setParent(barrier);
     route.barrier = barrier;
     if (route.kind == RouteKind::sheet && route.dismissible)

@@ -4,6 +4,7 @@
 
 #include "ui/AppRoot.h"
 #include "ui/pages/about/AboutPages.h"
+#include "ui/pages/adddevice/AddDeviceDialogs.h"
 #include "ui/pages/home/DevicesPage.h"
 #include "ui/pages/home/HistoryPage.h"
 #include "ui/pages/home/HomePage.h"
@@ -29,7 +30,9 @@ void openAboutPage(HomePage& home) { openAboutPage(home.container(), home.naviga
 
 void openHelpPage(HomePage& home) { openHelpPage(home.navigator(), home.texts()); }
 
-void openAddDeviceDialog(HomePage&) {}
+void openAddDeviceDialog(HomePage& home) {
+  openAddDeviceDialog(home.navigator(), home.texts(), containerAddDeviceServices(home.container()));
+}
 
 void openImageCropper(HomePage&) {}
 
