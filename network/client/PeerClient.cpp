@@ -4,6 +4,7 @@
 #include "network/client/StreamedPost.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
@@ -110,6 +111,31 @@ QSslConfiguration PeerClient::tlsConfiguration() const {
   return tls;
 }
 
+namespace {
+// How long the manager keeps an idle connection (Qt's own 120 s), with a margin.
+constexpr qint64 kManagerKeepsMs = 125'000;
+const QString kNoPin = QStringLiteral("pin-none");
+}  // namespace
+
+// The manager keeps a connection per pin key, and the keys come from the network (any
+// announcement names one). Only keys that a server has answered for are kept, and only a few at a
+// time: other calls close their connection when they end.
+
+bool PeerClient::isPooled(const QString& pinKey) {
+  if (pinKey == kNoPin) return true;
+  auto it = pooledPins_.find(pinKey);
+  if (it == pooledPins_.end()) return false;
+  *it = QDateTime::currentMSecsSinceEpoch();
+  return true;
+}
+
+void PeerClient::answeredWith(const QString& pinKey) {
+  if (isPooled(pinKey)) return;
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  pooledPins_.removeIf([now](const auto& entry) { return now - entry.value() > kManagerKeepsMs; });
+  if (pooledPins_.size() < kPooledFingerprints) pooledPins_.insert(pinKey, now);
+}
+
 QCoro::Task<PeerResponse> PeerClient::send(PeerRequest request) {
   QPointer<PeerClient> self(this);
   if (request.cancelToken && request.cancelToken->isCancelled()) throw cancelledFailure();
@@ -124,8 +150,9 @@ QCoro::Task<PeerResponse> PeerClient::send(PeerRequest request) {
   // The manager pools connections by host, port and verify name: giving every expected
   // fingerprint a name of its own keeps a request off a connection that was checked against
   // another fingerprint (the certificate test runs only when a connection is made).
-  req.setPeerVerifyName(request.expectedFingerprint ? QStringLiteral("pin-") + *request.expectedFingerprint
-                                                    : QStringLiteral("pin-none"));
+  const QString pinKey = request.expectedFingerprint ? QStringLiteral("pin-") + *request.expectedFingerprint : kNoPin;
+  req.setPeerVerifyName(pinKey);
+  if (!isPooled(pinKey)) req.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 0);
   req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
   req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   const bool hasBody = !request.body.isEmpty();
@@ -198,6 +225,7 @@ QCoro::Task<PeerResponse> PeerClient::send(PeerRequest request) {
 
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (status.isValid()) {
+    if (self) self->answeredWith(pinKey);  // also restarts its time, which runs from the call's end
     response.status = status.toInt();
     response.body = reply->readAll();
     response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();

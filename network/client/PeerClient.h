@@ -5,6 +5,7 @@
 // a byte of the request is sent, on new and on reused connections alike.
 
 #include <QByteArray>
+#include <QHash>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -128,6 +129,10 @@ class PeerClient : public QObject {
 
   std::chrono::milliseconds connectSendTimeout() const { return timeout_; }
 
+  // Fingerprints whose connections are kept open for reuse; calls to others close theirs.
+  // A fingerprint is kept once a server has answered with it.
+  static constexpr int kPooledFingerprints = 16;
+
   // Sends the request; a status from 200 to 299 is the result, everything else a PeerRequestError.
   QCoro::Task<PeerResponse> send(PeerRequest request);
 
@@ -139,11 +144,16 @@ class PeerClient : public QObject {
 
  private:
   QSslConfiguration tlsConfiguration() const;
+  // Whether a connection made for `pinKey` may stay open for later calls; marks it used.
+  bool isPooled(const QString& pinKey);
+  // A server answered with the certificate `pinKey` asks for: its connections may stay.
+  void answeredWith(const QString& pinKey);
 
   std::chrono::milliseconds timeout_;
   QSslCertificate certificate_;
   QSslKey privateKey_;
   QNetworkAccessManager manager_;
+  QHash<QString, qint64> pooledPins_;  // pin key -> last use (ms since the epoch)
   StreamedConnections* streamed_;
 };
 

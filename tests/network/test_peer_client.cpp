@@ -3,6 +3,7 @@
 #include "network/client/PeerClient.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -17,6 +18,8 @@ using namespace qb;
 using namespace std::chrono_literals;
 
 namespace {
+
+int openDescriptors() { return int(QDir(QStringLiteral("/proc/self/fd")).count()); }
 
 // Runs a task to its end on the event loop; the outcome is the response or the failure.
 struct Outcome {
@@ -230,6 +233,39 @@ class PeerClientTest : public QObject {
     QVERIFY(finish(o));
     QVERIFY(o->error);
     QCOMPARE(o->error->kind(), PeerFailureKind::connection);
+  }
+
+  // Every fingerprint gets a connection of its own, and an announcement can name any: calls to
+  // many fingerprints (refused ones among them, as in an announcement flood) keep no more than a
+  // bounded number of connections and descriptors open afterwards.
+  void manyFingerprintsKeepBoundedConnections() {
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const int refused = probe.serverPort();
+    probe.close();
+    PythonTlsServer server;
+    QVERIFY(server.start(serverArgs()));
+    auto c = client();
+    const int before = openDescriptors();
+    constexpr int kCalls = 3 * PeerClient::kPooledFingerprints;
+    for (int i = 0; i < kCalls; ++i) {
+      const QString pin = QStringLiteral("%1").arg(i, 40, 16, QLatin1Char('0'));
+      auto toRefused = start(c->get(url(refused), pin));
+      auto toWrongPin = start(c->get(url(server.port()), pin));
+      QVERIFY(finish(toRefused) && finish(toWrongPin));
+      QVERIFY(toRefused->error && toWrongPin->error);
+    }
+    // The connections beyond the bound close once their calls end.
+    QTRY_VERIFY2(openDescriptors() - before <= PeerClient::kPooledFingerprints + 4,
+                 qPrintable(QStringLiteral("%1 more descriptors open").arg(openDescriptors() - before)));
+    // A fingerprint that a server answered for keeps its connection from then on.
+    for (int i = 0; i < 3; ++i) {
+      auto call = start(c->get(url(server.port()), serverFingerprint_));
+      QVERIFY(finish(call) && call->response);
+    }
+    const auto requests = server.events("request");
+    QCOMPARE(requests.size(), 3);
+    QCOMPARE(requests[2].value("conn"), requests[1].value("conn"));
   }
 
   // The time-out covers connecting and sending; a slow answer is waited for.
