@@ -158,6 +158,28 @@ class Sandbox:
                 shutil.rmtree(self.workdir, ignore_errors=True)
 
 
+
+class Checks:
+    """Runs named checks, printing PASS or FAIL with the logs `context()` returns, and gives the exit status."""
+
+    def __init__(self, context):
+        self.context = context
+        self.passed = self.failed = 0
+
+    def __call__(self, name, body):
+        try:
+            body()
+            self.passed += 1
+            print("PASS: " + name)
+        except Exception as e:  # noqa: BLE001
+            self.failed += 1
+            print("FAIL: %s: %s\n%s" % (name, e, self.context()))
+
+    def result(self):
+        print("%d passed, %d failed" % (self.passed, self.failed))
+        return 0 if self.failed == 0 and self.passed > 0 else 1
+
+
 def start_xvfb(sandbox, i, size=(1280, 1024), stderr=subprocess.DEVNULL):
     """Starts an X server (Xvfb) inside host i; returns (process, display name such as ":12").
 

@@ -142,7 +142,7 @@ def main():
     except sb.SandboxUnavailable as e:
         print("FAIL: %s" % e)
         return 1
-    passed = failed = 0
+    check = sb.Checks(lambda: "--- A:\n%s\n--- B:\n%s" % (a.tail(12), b.tail(12)))
     with sandbox:
         a = ExchangeNode(sandbox, 1, options.node)
         b = ExchangeNode(sandbox, 2, options.node)
@@ -151,16 +151,6 @@ def main():
         try:
             for n in nodes:
                 n.start()
-
-            def check(name, body):
-                nonlocal passed, failed
-                try:
-                    body()
-                    passed += 1
-                    print("PASS: " + name)
-                except Exception as e:  # noqa: BLE001
-                    failed += 1
-                    print("FAIL: %s: %s\n--- A:\n%s\n--- B:\n%s" % (name, e, a.tail(12), b.tail(12)))
 
             fp_b = pair(sandbox, a, b, approve=True)
             fp_a = fingerprint(sandbox, a, b)
@@ -425,8 +415,7 @@ def main():
         finally:
             for n in nodes:
                 n.stop()
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 and passed > 0 else 1
+    return check.result()
 
 
 PYTHON_PEER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "python_peer.py")

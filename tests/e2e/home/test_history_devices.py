@@ -81,7 +81,7 @@ def main():
     shots = os.path.abspath(options.shots) if options.shots else None
     if shots:
         os.makedirs(shots, exist_ok=True)
-    passed = failed = 0
+    check = sb.Checks(lambda: "--- A:\n%s\n--- B:\n%s" % (a.tail(15), b.tail(25)))
     with sandbox:
         a = TabsNode(sandbox, 1, options.node)
         b = TabsNode(sandbox, 2, options.node)
@@ -89,16 +89,6 @@ def main():
         try:
             for n in (a, b, c):
                 n.start()
-
-            def check(name, body):
-                nonlocal passed, failed
-                try:
-                    body()
-                    passed += 1
-                    print("PASS: " + name)
-                except Exception as e:  # noqa: BLE001
-                    failed += 1
-                    print("FAIL: %s: %s\n--- A:\n%s\n--- B:\n%s" % (name, e, a.tail(15), b.tail(25)))
 
             def shot(name):
                 if shots:
@@ -196,8 +186,7 @@ def main():
         finally:
             for n in (a, b, c):
                 n.stop()
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 and passed > 0 else 1
+    return check.result()
 
 
 if __name__ == "__main__":

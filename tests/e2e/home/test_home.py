@@ -95,7 +95,7 @@ def main():
     shots = os.path.abspath(options.shots) if options.shots else None
     if shots:
         os.makedirs(shots, exist_ok=True)
-    passed = failed = 0
+    check = sb.Checks(lambda: "--- A:\n%s\n--- B:\n%s" % (a.tail(15), b.tail(15)))
     with sandbox:
         a = HomeNode(sandbox, 1, options.node)
         b = HomeNode(sandbox, 2, options.node)
@@ -103,16 +103,6 @@ def main():
         try:
             for n in (a, b, c):
                 n.start()
-
-            def check(name, body):
-                nonlocal passed, failed
-                try:
-                    body()
-                    passed += 1
-                    print("PASS: " + name)
-                except Exception as e:  # noqa: BLE001
-                    failed += 1
-                    print("FAIL: %s: %s\n--- A:\n%s\n--- B:\n%s" % (name, e, a.tail(15), b.tail(15)))
 
             def shot(name, width=None, height=800):
                 if not shots:
@@ -197,8 +187,7 @@ def main():
         finally:
             for n in (a, b, c):
                 n.stop()
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 and passed > 0 else 1
+    return check.result()
 
 
 if __name__ == "__main__":
