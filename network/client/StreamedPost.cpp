@@ -299,6 +299,7 @@ QSslSocket* StreamedConnections::take(const QString& key) {
     if (!socket) continue;
     if (socket->state() == QAbstractSocket::ConnectedState && socket->isEncrypted() && socket->bytesAvailable() == 0) {
       found = socket;
+      oldestFirst_.removeAll(found);
       found->disconnect(this);
       found->setParent(nullptr);
       delete found->findChild<QTimer*>(QStringLiteral("idle"), Qt::FindDirectChildrenOnly);
@@ -313,7 +314,11 @@ QSslSocket* StreamedConnections::take(const QString& key) {
 void StreamedConnections::put(const QString& key, QSslSocket* socket) {
   QList<QPointer<QSslSocket>>& sockets = idle_[key];
   sockets.removeAll(nullptr);
-  while (sockets.size() >= kMaxIdlePerKey) drop(sockets.takeFirst());
+  while (sockets.size() >= kMaxIdlePerKey) drop(sockets.first());
+  oldestFirst_.removeAll(nullptr);
+  while (oldestFirst_.size() >= kMaxIdle) drop(oldestFirst_.first());
+  idle_.removeIf([](const auto& entry) { return entry.value().isEmpty(); });
+  QList<QPointer<QSslSocket>>& kept = idle_[key];
   socket->setParent(this);
   auto* timer = new QTimer(socket);
   timer->setObjectName(QStringLiteral("idle"));
@@ -322,7 +327,8 @@ void StreamedConnections::put(const QString& key, QSslSocket* socket) {
   timer->start(kIdleMs);
   connect(socket, &QSslSocket::disconnected, this, [this, socket] { drop(socket); });
   connect(socket, &QSslSocket::readyRead, this, [this, socket] { drop(socket); });
-  sockets.push_back(socket);
+  kept.push_back(socket);
+  oldestFirst_.push_back(socket);
 }
 
 int StreamedConnections::idleCount() const {
@@ -335,6 +341,7 @@ int StreamedConnections::idleCount() const {
 void StreamedConnections::drop(QSslSocket* socket) {
   if (!socket) return;
   for (auto& sockets : idle_) sockets.removeAll(socket);
+  oldestFirst_.removeAll(socket);
   socket->disconnect(this);
   socket->abort();
   socket->deleteLater();

@@ -33,13 +33,17 @@ class StreamedConnections : public QObject {
   void put(const QString& key, QSslSocket* socket);
   int idleCount() const;
 
-  // Idle connections per key, and how long one is kept (well below the servers' keep-alive).
+  // Idle connections per key and in all (a key holds the caller's address, and a paired peer
+  // asking for copies from many addresses makes many keys), and how long one is kept (well below
+  // the servers' keep-alive). Beyond a bound the oldest idle connection closes.
   static constexpr int kMaxIdlePerKey = 2;
+  static constexpr int kMaxIdle = 8;
   static constexpr int kIdleMs = 30'000;
 
  private:
   void drop(QSslSocket* socket);
   QHash<QString, QList<QPointer<QSslSocket>>> idle_;
+  QList<QPointer<QSslSocket>> oldestFirst_;
 };
 
 // Sends `request` (its bodyDevice must be seekable; the body is the rest of the device from its

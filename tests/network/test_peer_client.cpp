@@ -1,6 +1,7 @@
 // The peer client against an outside TLS server (Python's ssl) on 127.0.0.1.
 
 #include "network/client/PeerClient.h"
+#include "network/client/StreamedPost.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -377,6 +378,33 @@ class PeerClientTest : public QObject {
     for (const auto& r : requests) QCOMPARE(r.value("conn").toInt(), requests[0].value("conn").toInt());
     QTRY_COMPARE(server.events("closed").size(), 1);  // the connection checked against the wrong pin
     QCOMPARE(server.events("closed")[0].value("bytes").toInt(), 0);
+  }
+
+  // Upload connections are kept per address, and a paired peer asking for copies from many
+  // addresses makes as many keys: only the most recent few stay open, the oldest close first.
+  void uploadConnectionsAreBoundedInAll() {
+    constexpr int kAddresses = StreamedConnections::kMaxIdle + 4;
+    PythonTlsServer server;
+    QVERIFY(server.start(serverArgs() + QStringList{"--addresses", QString::number(kAddresses)}));
+    auto c = client(10s);
+    auto sendTo = [&](int address) {
+      PeerRequest request = upload(server.port(), memoryBody(1000), serverFingerprint_);
+      request.url.replace(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.%1").arg(address));
+      auto o = start(c->send(std::move(request)));
+      return finish(o) && o->response;
+    };
+    for (int address = 1; address <= kAddresses; ++address) QVERIFY(sendTo(address));
+    QCOMPARE(server.events("request").size(), kAddresses);
+    QTRY_COMPARE(server.events("closed").size(), kAddresses - StreamedConnections::kMaxIdle);
+    for (const QJsonObject& closed : server.events("closed"))
+      QVERIFY(closed.value("conn").toInt() <= kAddresses - StreamedConnections::kMaxIdle);
+
+    // The newest address still has its connection; the oldest needs a new one.
+    QVERIFY(sendTo(kAddresses));
+    QVERIFY(sendTo(1));
+    const auto requests = server.events("request");
+    QCOMPARE(requests[kAddresses].value("conn").toInt(), kAddresses);
+    QCOMPARE(requests[kAddresses + 1].value("conn").toInt(), kAddresses + 1);
   }
 
   // The receiver answers before the body is through: the answer counts, the rest is not sent.

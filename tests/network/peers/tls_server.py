@@ -9,7 +9,8 @@ Options: --cert/--key (server identity), --status, --body, --content-type, --del
 each answer), --silent (accept TCP connections but never start TLS), --client-ca (ask for a client
 certificate signed by this file). For request bodies: --hold (stop reading after the header for
 this many seconds), --early (answer right after the header, then read and drop the body),
---reset-after N (reset the connection once N body bytes have arrived).
+--reset-after N (reset the connection once N body bytes have arrived). --addresses N listens on
+127.0.0.1 to 127.0.0.N, all on the same port.
 """
 import argparse
 import hashlib
@@ -109,6 +110,7 @@ def main():
     p.add_argument("--hold", type=float, default=0)
     p.add_argument("--early", action="store_true")
     p.add_argument("--reset-after", type=int)
+    p.add_argument("--addresses", type=int, default=1)
     a = p.parse_args()
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     if not a.silent:
@@ -117,15 +119,28 @@ def main():
             # Ask for a client certificate (the client's own self-signed one is the only trusted root).
             ctx.verify_mode = ssl.CERT_OPTIONAL
             ctx.load_verify_locations(cafile=a.client_ca)
-    listener = socket.socket()
-    listener.bind(("127.0.0.1", 0))
-    listener.listen(64)
-    emit({"event": "listening", "port": listener.getsockname()[1]})
-    conn_id = 0
-    while True:
-        raw, _ = listener.accept()
-        conn_id += 1
-        threading.Thread(target=serve, args=(conn_id, raw, ctx, a), daemon=True).start()
+    listeners = []
+    port = 0
+    for i in range(1, a.addresses + 1):
+        listener = socket.socket()
+        listener.bind(("127.0.0.%d" % i, port))
+        listener.listen(64)
+        port = listener.getsockname()[1]
+        listeners.append(listener)
+    counter = [0]
+
+    def accept(listener):
+        while True:
+            raw, _ = listener.accept()
+            with lock:
+                counter[0] += 1
+                conn_id = counter[0]
+            threading.Thread(target=serve, args=(conn_id, raw, ctx, a), daemon=True).start()
+
+    for listener in listeners[1:]:
+        threading.Thread(target=accept, args=(listener,), daemon=True).start()
+    emit({"event": "listening", "port": port})
+    accept(listeners[0])
 
 
 if __name__ == "__main__":
