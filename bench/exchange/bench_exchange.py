@@ -2,7 +2,8 @@
 `scripts/setup --bench`). Everything runs inside the sandbox's namespaces: instance A on host 1,
 instance B on host 2, nginx on host 2, curl on host 1.
 
-Printed: the median time of an inline text paste; then for each part size (1, 50, 200 MB image
+Printed: the median time of an inline text paste (until the sender shows the receiver's answer,
+and until the paste ends); then for each part size (1, 50, 200 MB image
 parts and a 1 GB file part by default), medians of several runs of four uploads of the same body:
 A to B, curl to nginx, curl to B's upload route and A's client to nginx, with the ratios to
 curl->nginx; the resident memory of the receiver B and the sender A during the upload (the rise
@@ -330,13 +331,16 @@ def main():
         nginx = Nginx(sandbox, 2, 48000 + os.getpid() % 1000)
         route = RoutePeer(sandbox, a, b)
 
-        times = []
+        times, shown = [], []
         for i in range(options.pastes):
             a.xclip(["-t", "UTF8_STRING", "-i"], ("inline paste %d" % i).encode())
             a.command("paste %s" % fp_b, 60)
-            times.append(float(a.lines(r"^TIME paste ")[-1].split()[-1]))
-        print("inline text paste, median of %d: %.1f ms (min %.1f, max %.1f)"
-              % (len(times), med(times), min(times), max(times)), flush=True)
+            words = a.lines(r"^TIME paste ")[-1].split()
+            times.append(float(words[2]))
+            shown.append(float(words[3]))
+        print("inline text paste, median of %d: %.1f ms until A shows B's answer (min %.1f, max %.1f), "
+              "%.1f ms until the paste ends with A's history written (min %.1f, max %.1f)"
+              % (len(times), med(shown), min(shown), max(shown), med(times), min(times), max(times)), flush=True)
 
         rows = []
         for megabytes in sizes:
@@ -378,8 +382,10 @@ def main():
         print("summary: memory rise receiver " + " -> ".join("%.0f" % r["rise_b"] for r in rows)
               + " MB, sender " + " -> ".join("%.0f" % r["rise_a"] for r in rows) + " MB across "
               + ", ".join("%d" % r["megabytes"] for r in rows) + " MB")
-        print("summary: longest stall sender %.1f ms, receiver %.1f ms; inline text paste %.1f ms"
-              % (max(r["stall_a"] for r in rows), max(r["stall_b"] for r in rows), med(times)))
+        if rows:
+            print("summary: longest stall sender %.1f ms, receiver %.1f ms"
+                  % (max(r["stall_a"] for r in rows), max(r["stall_b"] for r in rows)))
+        print("summary: inline text paste %.1f ms to B's answer shown, %.1f ms to its end" % (med(shown), med(times)))
     return 0
 
 

@@ -165,13 +165,13 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePasteRequest(std::shared_ptr<
     if (part.size < 0) co_return jsonResponse(400, "Request body malformed");
     total = part.size > std::numeric_limits<qint64>::max() - total ? std::numeric_limits<qint64>::max() : total + part.size;
   }
-  if (const auto free = freeSpaceFor(settings.historyPath); free && total > *free - kFreeSpaceMarginBytes)
-    co_return jsonResponse(507, "Could not save file");
   const QDateTime timestamp = QDateTime::currentDateTime();
   const std::optional<QString> inlineText = body.inlineText();
   const std::optional<QString> inlineHtml = body.inlineHtml();
 
   if (!parts.isEmpty()) {
+    if (const auto free = freeSpaceFor(settings.historyPath); free && total > *free - kFreeSpaceMarginBytes)
+      co_return jsonResponse(507, "Could not save file");
     ReceiveSessionRequest input;
     input.sessionId = sessionId;
     input.request = body;
@@ -205,20 +205,25 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePasteRequest(std::shared_ptr<
   entry.fingerprint = favorite->fingerprint;
   entry.alias = favorite->alias;
   entry.pasted = false;
-  if (settings.saveHistory) {
-    co_await addReceivedToHistory(exchange, entry);
-  }
   ServerContext* context = &context_;
   const bool answersCopy = awaitedCopyId.has_value();
+  const bool keepInHistory = settings.saveHistory;
   const QString deviceName = favorite->editedAlias.value_or(favorite->alias);
-  QTimer::singleShot(0, context->guard(),
-                     [context, entry, answersCopy, deviceName] { finishInlinePaste(*context, entry, answersCopy, deviceName); });
+  // The sender waits for nothing of this side's own work: the history and the clipboard follow the answer.
+  QTimer::singleShot(0, context->guard(), [context, entry, answersCopy, keepInHistory, deviceName] {
+    finishInlinePaste(*context, entry, answersCopy, keepInHistory, deviceName);
+  });
   co_return jsonResponse(204, "Clipboard data received");
 }
 
-QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry, bool answersCopy, QString deviceName) {
+QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry, bool answersCopy, bool keepInHistory,
+                                    QString deviceName) {
   endReceiveSession(context);
-  const ExchangeContext& exchange = context.exchange();
+  const ExchangeContext exchange = context.exchange();  // a copy: the server may go while the history is saved
+  if (keepInHistory) {
+    co_await addReceivedToHistory(exchange, entry);
+    if (!exchange.alive()) co_return;
+  }
   auto ui = mountedRoot(exchange.ui());
   if (!ui) co_return;
   const TextCatalog& t = exchange.texts();

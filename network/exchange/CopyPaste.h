@@ -48,9 +48,10 @@ ReceiveSessionState newReceiveSession(const ReceiveSessionRequest& input);
 std::optional<ServerState> buildReceiveSession(const std::optional<ServerState>& current,
                                                const ReceiveSessionState& session);
 
-// After an inline paste has been answered: forgets the awaited copy id and puts the entry on the
-// clipboard while the window is shown.
-QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry, bool answersCopy, QString deviceName);
+// After an inline paste has been answered: forgets the awaited copy id, keeps the entry in the
+// history when asked to, and puts it on the clipboard while the window is shown.
+QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry, bool answersCopy, bool keepInHistory,
+                                    QString deviceName);
 
 // setExpectedCopyId of the notifier's route handlers.
 void setExpectedCopyIdOnServer(ServerNotifier& server, std::optional<QString> copyId);

@@ -172,6 +172,7 @@ class HttpConnection : public QObject {
   void startHandler();
   void finish(HttpRequest* request, HttpResponse response);
   void writeResponse(HttpResponse response, bool close);
+  void send(const QByteArray& bytes);
   void failAndClose(const HttpResponse& response);
   void onDisconnected();
   void updateIdleTimer(bool bytesArrived);
@@ -484,7 +485,7 @@ void HttpConnection::startHandler() {
 
 void HttpConnection::sendContinue(HttpRequest* request) {
   if (gone_ || request != current_.get() || messageComplete_) return;
-  socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
+  send("HTTP/1.1 100 Continue\r\n\r\n");
 }
 
 void HttpRequest::askForBody() {
@@ -506,7 +507,14 @@ void HttpConnection::writeResponse(HttpResponse response, bool close) {
   if (close) out += "connection: close\r\n";
   out += "\r\n";
   if (!noBody) out += response.body;
-  socket_->write(out);
+  send(out);
+}
+
+// Encrypted and handed to the system at once: the socket would otherwise wait for the event loop,
+// behind whatever the answer's handler queued meanwhile.
+void HttpConnection::send(const QByteArray& bytes) {
+  socket_->write(bytes);
+  socket_->flush();
 }
 
 void HttpConnection::finish(HttpRequest* request, HttpResponse response) {

@@ -114,6 +114,10 @@ QCoro::Task<void> runPaste(ExchangeContext context, QString sessionId, qint64 st
     context.sessions().update(sessionId, [&](SendSessionState& s) { s.remoteSessionId = answer->sessionId; });
   }
 
+  const bool uploads = answer && !answer->files.isEmpty();
+  // Without uploads the paste is over: the user learns it before this side's history is written.
+  if (!uploads && !answersCopy) context.showInfo(t.transfer.pastedToClipboard(deviceName));
+
   if (settings.saveHistory) {
     ClipboardEntry entry;
     entry.id = sessionId;
@@ -131,7 +135,7 @@ QCoro::Task<void> runPaste(ExchangeContext context, QString sessionId, qint64 st
     *historyAdded = true;
   }
 
-  if (answer && !answer->files.isEmpty()) {
+  if (uploads) {
     OrderedMap<QString, SendingFile> withTokens = parts;
     for (const auto& [id, part] : parts) {
       SendingFile* file = withTokens.find(id);
@@ -143,8 +147,6 @@ QCoro::Task<void> runPaste(ExchangeContext context, QString sessionId, qint64 st
       s.files = withTokens;
     });
     co_await uploadFiles(context, sessionId, client, target, withTokens, answersCopy);
-  } else if (!answersCopy) {
-    context.showInfo(t.transfer.pastedToClipboard(deviceName));
   }
 }
 

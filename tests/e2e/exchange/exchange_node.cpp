@@ -20,7 +20,8 @@
 //   stall                                    print "STALL <ms>": the longest time the event loop
 //                                            was busy since the last "stall"
 //
-// A paste prints "TIME paste <ms>" (from the button to the end of the exchange) before its DONE.
+// A paste prints "TIME paste <ms> <shown ms>" before its DONE: from the button to the end of the
+// exchange, and to the first message the window showed (-1 for none).
 // Every message the window shows is printed as "MESSAGE <text>" or "INFO <text>".
 // Commands are answered with "DONE <command>" once they have finished; pair, paste and copy run
 // on and answer when their exchange is over. The log goes to standard output.
@@ -91,6 +92,26 @@ class StallWatch : public QObject {
   qint64 longest_ = 0;
 };
 
+// The time from a start to the first message the window shows after it: for a paste without
+// uploads, what its user waits for.
+class FirstMessageClock : public QObject {
+ public:
+  void start() {
+    clock_.start();
+    shownMs_ = -1;
+  }
+  double shownMs() const { return shownMs_; }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && shownMs_ < 0 && clock_.isValid() && qobject_cast<qb::MessageBar*>(watched))
+      shownMs_ = double(clock_.nsecsElapsed()) / 1e6;
+    return false;
+  }
+
+ private:
+  QElapsedTimer clock_;
+  double shownMs_ = -1;
+};
+
 // A paste of one file part that is no clipboard content, the way a paste of files would travel.
 QCoro::Task<> sendFile(qb::AppContainer& c, qb::FavoriteDevice favorite, qb::Device target, QString path) {
   qb::FileDto part;
@@ -157,7 +178,8 @@ QCoro::Task<> postFile(qb::AppContainer& c, QString url, QString fingerprint, QS
 
 struct Node {
   QStringList arguments;
-  StallWatch stalls;
+  std::unique_ptr<StallWatch> stalls;  // made once the application is: its timer needs the event loop
+  FirstMessageClock firstMessage;
   std::unique_ptr<MessagePrinter> messages;
   std::unique_ptr<qb::AppContainer> container;
   std::unique_ptr<qb::AppRoot> root;
@@ -210,9 +232,12 @@ QCoro::Task<> command(Node& node, QString line) {
       const qb::ClipboardState clipboard = co_await std::move(refresh);
       QElapsedTimer clock;
       clock.start();
+      node.firstMessage.start();
       auto sending = qb::sendClipboard(c, clipboard, favorite, deviceOf(*favorite), std::nullopt);
       co_await std::move(sending);
-      say(QStringLiteral("TIME paste %1").arg(double(clock.nsecsElapsed()) / 1e6, 0, 'f', 2));
+      say(QStringLiteral("TIME paste %1 %2")
+              .arg(double(clock.nsecsElapsed()) / 1e6, 0, 'f', 2)
+              .arg(node.firstMessage.shownMs(), 0, 'f', 2));
     } else {
       auto copying = qb::sendCopyRequest(c, favorite, deviceOf(*favorite));
       co_await std::move(copying);
@@ -268,7 +293,7 @@ QCoro::Task<> command(Node& node, QString line) {
     auto posting = postFile(c, words[1], words[2], words[3]);
     co_await std::move(posting);
   } else if (verb == QLatin1String("stall")) {
-    say(QStringLiteral("STALL %1").arg(node.stalls.takeLongestMs(), 0, 'f', 1));
+    say(QStringLiteral("STALL %1").arg(node.stalls->takeLongestMs(), 0, 'f', 1));
   } else if (verb == QLatin1String("sessions")) {
     const auto& server = c.read(qb::serverProvider).state();
     const bool receiving = server && server->session;
@@ -297,6 +322,7 @@ QCoro::Task<> start(Node& node) {
   node.root->show();
   node.messages = std::make_unique<MessagePrinter>();
   qApp->installEventFilter(node.messages.get());
+  qApp->installEventFilter(&node.firstMessage);
   qb::startClipboardWatching(c);
   qb::listenToNetworkState(c, &c);
   auto services = qb::startNetworkServices(c, [](const QString& error) { say(QStringLiteral("SERVER FAILED ") + error); });
@@ -312,10 +338,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) node.arguments << QString::fromLocal8Bit(argv[i]);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillbay"));
+  node.stalls = std::make_unique<StallWatch>();
   QTimer::singleShot(0, [&node] { start(node); });
   const int code = app.exec();
   node.input.reset();
   qApp->removeEventFilter(node.messages.get());
+  qApp->removeEventFilter(&node.firstMessage);
   node.root.reset();
   node.container.reset();
   return code;
