@@ -7,6 +7,7 @@ multicast announcements never leave the sandbox. Everything is removed on exit, 
 on SIGINT/SIGTERM.
 """
 
+import argparse
 import atexit
 import hashlib
 import json
@@ -157,6 +158,30 @@ class Sandbox:
             if os.environ.get("QB_E2E_KEEP") is None:
                 shutil.rmtree(self.workdir, ignore_errors=True)
 
+
+
+def display_test(hosts, tag, shots_help=None):
+    """The start of a test of instances on X displays: its options (--node, and --shots DIR when
+    `shots_help` says what the pictures are), the tools it needs and its sandbox. Returns
+    (options, sandbox, the pictures' folder or None), or None after printing why it cannot run."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--node", required=True)
+    if shots_help:
+        parser.add_argument("--shots", help=shots_help)
+    options = parser.parse_args()
+    for tool in ("Xvfb", "xclip"):
+        if shutil.which(tool) is None:
+            print("FAIL: %s is missing (scripts/setup installs it)" % tool)
+            return None
+    try:
+        sandbox = Sandbox(hosts, tag=tag)
+    except SandboxUnavailable as e:
+        print("FAIL: %s" % e)
+        return None
+    shots = os.path.abspath(options.shots) if getattr(options, "shots", None) else None
+    if shots:
+        os.makedirs(shots, exist_ok=True)
+    return options, sandbox, shots
 
 
 class Checks:

@@ -5,11 +5,9 @@ receiver's X clipboard (xclip) and in its history folder; refusals (401 with the
 again, 403, 409, 429); cancels from each side during a large upload; and a peer written in Python
 whose wrong, used and foreign uploads are refused."""
 
-import argparse
 import base64
 import os
 import re
-import shutil
 import struct
 import subprocess
 import sys
@@ -130,18 +128,10 @@ def pair(sandbox, a, b, approve=True, alias="B"):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--node", required=True)
-    options = parser.parse_args()
-    for tool in ("Xvfb", "xclip"):
-        if shutil.which(tool) is None:
-            print("FAIL: %s is missing (scripts/setup installs it)" % tool)
-            return 1
-    try:
-        sandbox = sb.Sandbox(4, tag="ex")
-    except sb.SandboxUnavailable as e:
-        print("FAIL: %s" % e)
+    started = sb.display_test(4, "ex")
+    if started is None:
         return 1
+    options, sandbox, _shots = started
     check = sb.Checks(lambda: "--- A:\n%s\n--- B:\n%s" % (a.tail(12), b.tail(12)))
     with sandbox:
         a = ExchangeNode(sandbox, 1, options.node)

@@ -24,12 +24,29 @@
 //   edit <row>                 click the tile: the device dialog opens
 //   editor copy|paste|hide|ok|cancel   click that control of the device dialog
 //   drag <row> <target>        drag the tile's handle with the mouse onto the target row (or below the last)
+//   fab                        click the floating button (on the devices tab: the add-device dialog)
+//   menu <destination>         click an entry of the home menu (3 settings, 4 about)
+//   entry <name>               click an entry of the settings page on top ("networkLog", ...)
+//   back                       click the back button of the page on top
+//   adddialog                  print "ADDSTATE <scanning 0|1> <empty 0|1>", "ADDTILE <i> <name>" per listed
+//                              device, then "END"
+//   adddialog scan|lookup|cancel|pick <i>   click the scan button, the lookup entry, "Cancel" or a device
+//   lookup type <text>         select the lookup field's text with Ctrl+A and type the text over it
+//   lookup return|add|cancel   press Return in the field, or click "Add" or "Cancel"
+//   lookup                     print "LOOKUP <busy 0|1> <failed 0|1> <failure row shown 0|1> <base64 of the field>"
+//   log                        print "LOGSTATE <empty shown 0|1> <copy enabled 0|1> <clear enabled 0|1>", then
+//                              "LOGLINE <base64>" per line of the network log page's log, then "END"
+//   log copy|clear|tab <i>     click a button or a tab of the network log page
 //
 // Every message the window shows is printed as "MESSAGE <text>" or "INFO <text>"; every command
 // is answered with "DONE <command>". The log goes to standard output.
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextBlock>
+#include <QToolButton>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -57,7 +74,11 @@
 #include "ui/pages/home/DeviceCards.h"
 #include "ui/pages/home/DevicesPage.h"
 #include "ui/pages/home/HistoryPage.h"
+#include "ui/pages/home/HomeNavigation.h"
 #include "ui/pages/home/HomePage.h"
+#include "ui/pages/adddevice/AddDeviceDialogs.h"
+#include "ui/pages/networklog/NetworkLogPage.h"
+#include "ui/pages/settings/SettingsPage.h"
 #include "ui/widgets/SwitchTile.h"
 
 #include "tests/e2e/NodeIo.h"
@@ -113,6 +134,82 @@ QString progressText(const qb::ProgressActionButton* button) {
 
 void click(QWidget* widget) {
   QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+QString flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+
+QString base64(const QString& text) { return QString::fromLatin1(text.toUtf8().toBase64()); }
+
+// The dialogs and pages of the top route, or null (and "NO <what>" printed).
+template <class T>
+T* top(Node& node, const char* what) {
+  auto* route = qobject_cast<T*>(node.root->navigator().topRoute());
+  if (!route) say(QStringLiteral("NO ") + QLatin1String(what));
+  return route;
+}
+
+void addDialogCommand(Node& node, const QStringList& words) {
+  auto* dialog = top<qb::AddDeviceDialog>(node, "ADD DIALOG");
+  if (!dialog) return;
+  const QString what = words.value(1);
+  if (what.isEmpty()) {
+    say(QStringLiteral("ADDSTATE %1 %2").arg(flag(dialog->scanButton()->isScanning()), flag(dialog->emptyLabel()->isVisible())));
+    const auto tiles = dialog->deviceTiles();
+    for (int i = 0; i < tiles.size(); ++i) say(QStringLiteral("ADDTILE %1 %2").arg(i).arg(tiles[i]->text()));
+    say(QStringLiteral("END"));
+  } else if (what == QLatin1String("scan")) {
+    click(dialog->scanButton());
+  } else if (what == QLatin1String("lookup")) {
+    click(dialog->lookupTile());
+  } else if (what == QLatin1String("cancel")) {
+    click(dialog->cancelButton());
+  } else if (what == QLatin1String("pick")) {
+    const int index = words.value(2).toInt();
+    if (index >= 0 && index < dialog->deviceTiles().size()) click(dialog->deviceTiles()[index]);
+    else say(QStringLiteral("NO TILE"));
+  }
+}
+
+void lookupCommand(Node& node, const QStringList& words, const QString& line) {
+  auto* dialog = top<qb::IpLookupDialog>(node, "LOOKUP DIALOG");
+  if (!dialog) return;
+  const QString what = words.value(1);
+  if (what.isEmpty()) {
+    say(QStringLiteral("LOOKUP %1 %2 %3 %4")
+            .arg(flag(dialog->isBusy()), flag(dialog->hasFailed()), flag(dialog->failureRow()->isVisible()),
+                 base64(dialog->field()->text())));
+  } else if (what == QLatin1String("type")) {
+    QTest::keyClick(dialog->field(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dialog->field(), line.section(QLatin1Char(' '), 2));
+  } else if (what == QLatin1String("return")) {
+    QTest::keyClick(dialog->field(), Qt::Key_Return);
+  } else if (what == QLatin1String("add")) {
+    click(dialog->addButton());
+  } else if (what == QLatin1String("cancel")) {
+    click(dialog->cancelButton());
+  }
+}
+
+void logCommand(Node& node, const QStringList& words) {
+  auto* page = top<qb::NetworkLogPage>(node, "LOG PAGE");
+  if (!page) return;
+  const QString what = words.value(1);
+  if (what.isEmpty()) {
+    say(QStringLiteral("LOGSTATE %1 %2 %3")
+            .arg(flag(page->emptyLabel()->isVisible()), flag(page->copyLogButton()->isEnabled()),
+                 flag(page->clearLogButton()->isEnabled())));
+    if (page->logView()->isVisible())
+      for (QTextBlock block = page->logView()->document()->firstBlock(); block.isValid(); block = block.next())
+        say(QStringLiteral("LOGLINE ") + base64(block.text()));
+    say(QStringLiteral("END"));
+  } else if (what == QLatin1String("copy")) {
+    click(page->copyLogButton());
+  } else if (what == QLatin1String("clear")) {
+    click(page->clearLogButton());
+  } else if (what == QLatin1String("tab")) {
+    if (QToolButton* tab = page->tabBar()->tab(words.value(2).toInt())) click(tab);
+    else say(QStringLiteral("NO TAB"));
+  }
 }
 
 void watchProgress(Node& node) {
@@ -288,6 +385,31 @@ void command(Node& node, const QString& line) {
       for (int step = 1; step <= 12; ++step) QTest::mouseMove(window, start + (end - start) * step / 12, 15);
       QTest::mouseRelease(window, Qt::LeftButton, {}, end, 15);
     }
+  } else if (verb == QLatin1String("fab")) {
+    auto* home = qobject_cast<qb::HomePage*>(nav.home());
+    QToolButton* fab = home ? (home->isFabDocked() ? home->appBarFab() : home->floatingButton()) : nullptr;
+    if (fab) click(fab);
+    else say(QStringLiteral("NO FAB"));
+  } else if (verb == QLatin1String("menu") && words.size() == 2) {
+    auto* home = qobject_cast<qb::HomePage*>(nav.home());
+    qb::NavMenuItem* item = home && home->sideMenu() ? home->sideMenu()->item(words[1].toInt()) : nullptr;
+    if (item && item->isVisible()) click(item);
+    else say(QStringLiteral("NO MENU"));
+  } else if (verb == QLatin1String("entry") && words.size() == 2) {
+    if (auto* page = top<qb::SettingsPage>(node, "SETTINGS")) {
+      if (QWidget* entry = page->entry(words[1])) click(entry);
+      else say(QStringLiteral("NO ENTRY"));
+    }
+  } else if (verb == QLatin1String("back")) {
+    auto* page = qobject_cast<qb::PageScaffold*>(nav.topRoute());
+    if (page && page->backButton()->isVisible()) click(page->backButton());
+    else say(QStringLiteral("NO BACK"));
+  } else if (verb == QLatin1String("adddialog")) {
+    addDialogCommand(node, words);
+  } else if (verb == QLatin1String("lookup")) {
+    lookupCommand(node, words, line);
+  } else if (verb == QLatin1String("log")) {
+    logCommand(node, words);
   } else {
     say(QStringLiteral("UNKNOWN ") + line);
     return;

@@ -7,10 +7,8 @@ C on B's devices tab stays there after B restarts. Every press is a click on the
 
 With --shots DIR it also saves pictures of B's history and devices tabs, light and dark."""
 
-import argparse
 import base64
 import os
-import shutil
 import sys
 import time
 
@@ -65,22 +63,10 @@ def pair(sender, receiver):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--node", required=True)
-    parser.add_argument("--shots", help="folder for pictures of B's window")
-    options = parser.parse_args()
-    for tool in ("Xvfb", "xclip"):
-        if shutil.which(tool) is None:
-            print("FAIL: %s is missing (scripts/setup installs it)" % tool)
-            return 1
-    try:
-        sandbox = sb.Sandbox(3, tag="hd")
-    except sb.SandboxUnavailable as e:
-        print("FAIL: %s" % e)
+    started = sb.display_test(3, "hd", "folder for pictures of B's window")
+    if started is None:
         return 1
-    shots = os.path.abspath(options.shots) if options.shots else None
-    if shots:
-        os.makedirs(shots, exist_ok=True)
+    options, sandbox, shots = started
     check = sb.Checks(lambda: "--- A:\n%s\n--- B:\n%s" % (a.tail(15), b.tail(25)))
     with sandbox:
         a = TabsNode(sandbox, 1, options.node)

@@ -7,12 +7,10 @@ B's copy button for A pulls A's clipboard. Every press is a click on the real wi
 With --shots DIR it also saves pictures of A's window: light and dark, narrow and wide, with the
 devices listed and a transfer under way."""
 
-import argparse
 import base64
 import os
 import random
 import re
-import shutil
 import struct
 import sys
 import time
@@ -79,22 +77,10 @@ def png_size(data):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--node", required=True)
-    parser.add_argument("--shots", help="folder for pictures of A's window")
-    options = parser.parse_args()
-    for tool in ("Xvfb", "xclip"):
-        if shutil.which(tool) is None:
-            print("FAIL: %s is missing (scripts/setup installs it)" % tool)
-            return 1
-    try:
-        sandbox = sb.Sandbox(3, tag="hm")
-    except sb.SandboxUnavailable as e:
-        print("FAIL: %s" % e)
+    started = sb.display_test(3, "hm", "folder for pictures of A's window")
+    if started is None:
         return 1
-    shots = os.path.abspath(options.shots) if options.shots else None
-    if shots:
-        os.makedirs(shots, exist_ok=True)
+    options, sandbox, shots = started
     check = sb.Checks(lambda: "--- A:\n%s\n--- B:\n%s" % (a.tail(15), b.tail(15)))
     with sandbox:
         a = HomeNode(sandbox, 1, options.node)
