@@ -311,6 +311,8 @@ class AddDeviceDialogsTest : public QObject {
     QTest::newRow("nothing listening") << "127.0.0.1:%closed";
     QTest::newRow("silent listener") << "127.0.0.1:%silent";
     QTest::newRow("another program's HTTPS") << "127.0.0.1:%https";
+    QTest::newRow("port above the range") << "127.0.0.1:99999";
+    QTest::newRow("negative port") << "127.0.0.1:-1";
   }
   void badAddressesFailWithinTheTimeout() {
     QFETCH(QString, target);

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -162,6 +163,12 @@ class NetworkLogPageTest : public QObject {
     const QTextBlock first = page->logView()->document()->firstBlock();
     QCOMPARE(first.begin().fragment().text(), QStringLiteral("[09:05:07] "));
     QCOMPARE(first.begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
+    // A short log takes the height of its lines, without a scroll bar of its own, and the
+    // buttons follow at once.
+    LogView* view = page->logView();
+    QVERIFY(!view->verticalScrollBar()->isVisible());
+    QCOMPARE(view->cursorForPosition(QPoint(5, view->viewport()->height() - 2)).block(), view->document()->lastBlock());
+    QVERIFY(page->copyLogButton()->parentWidget()->geometry().top() - view->geometry().bottom() < 20);
 
     QTest::mouseClick(page->copyLogButton(), Qt::LeftButton);
     QCOMPARE(clipboardText(), expected);
@@ -183,7 +190,9 @@ class NetworkLogPageTest : public QObject {
     QCOMPARE(page->logView()->toPlainText(), QStringLiteral("[01:02:03] other"));
   }
 
-  void aFullLogOfLongLinesOpensQuickly() {
+  // 300 lines of 10,000 characters: the page opens, scrolls from end to end and copies them all
+  // without freezing the window.
+  void aFullLogOfLongLinesOpensScrollsAndCopies() {
     Fixture f;
     QList<LogEntry> entries;
     for (int i = 0; i < kNetworkLogCapacity; ++i)
@@ -197,8 +206,32 @@ class NetworkLogPageTest : public QObject {
     QTest::qWait(50);
     f.log().addLogLine(QStringLiteral("one more"));
     QCoreApplication::processEvents();
-    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(page->logView()->height() > 300 * 20);
+    // The view scrolls through its text itself; the tab around it does not scroll, and the
+    // buttons stay in sight under the view.
+    auto* tab = qobject_cast<QAbstractScrollArea*>(page->tabs()->currentWidget());
+    QVERIFY(tab);
+    QCOMPARE(tab->verticalScrollBar()->maximum(), 0);
+    const QRect buttons(page->copyLogButton()->mapTo(tab->viewport(), QPoint(0, 0)), page->copyLogButton()->size());
+    QVERIFY(tab->viewport()->rect().contains(buttons));
+    QVERIFY(page->logView()->geometry().bottom() < page->copyLogButton()->parentWidget()->geometry().top());
+    LogView* view = page->logView();
+    QScrollBar* bar = view->verticalScrollBar();
+    QVERIFY(bar->isVisible());
+    for (int step = 0; step <= 10; ++step) {
+      bar->setValue(bar->maximum() * step / 10);
+      view->viewport()->repaint();
+    }
+    QCOMPARE(bar->value(), bar->maximum());
+    const QPoint bottom(5, view->viewport()->height() - 5);
+    QCOMPARE(view->cursorForPosition(bottom).block(), view->document()->lastBlock());
+
+    QTest::mouseClick(page->copyLogButton(), Qt::LeftButton);
+    const QStringList copied = clipboardText().split(u'\n');
+    QCOMPARE(copied.size(), kNetworkLogCapacity);
+    QCOMPARE(copied.first(), QStringLiteral("[10:00:00] ") + QString(10'000, QChar(u'b')));
+    QVERIFY(copied.last().endsWith(QStringLiteral("] one more")));
+    // A guard against a freeze, not a speed goal.
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
   }
 
   void infoRows_data() {

@@ -68,7 +68,9 @@ ResponsiveLayout::ResponsiveLayout(QMargins narrowPadding, QMargins widePadding,
   updatePadding();
 }
 
-void ResponsiveLayout::addChild(QWidget* child, Qt::Alignment alignment) { columnLayout_->addWidget(child, 0, alignment); }
+void ResponsiveLayout::addChild(QWidget* child, Qt::Alignment alignment, int stretch) {
+  columnLayout_->addWidget(child, stretch, alignment);
+}
 void ResponsiveLayout::addSpacing(int size) { columnLayout_->addSpacing(size); }
 void ResponsiveLayout::addStretch() { columnLayout_->addStretch(1); }
 

@@ -47,7 +47,7 @@ class ResponsiveLayout : public QScrollArea {
   Q_OBJECT
  public:
   ResponsiveLayout(QMargins narrowPadding, QMargins widePadding, QWidget* parent = nullptr);
-  void addChild(QWidget* child, Qt::Alignment alignment = Qt::AlignHCenter);
+  void addChild(QWidget* child, Qt::Alignment alignment = Qt::AlignHCenter, int stretch = 0);
   void addSpacing(int size);
   void addStretch();
   QWidget* column() const { return column_; }

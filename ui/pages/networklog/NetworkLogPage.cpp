@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -139,28 +140,52 @@ QString mediaInfoText(const QWidget* window) {
            platform::decimalText(window->devicePixelRatioF()), dark ? QStringLiteral("dark") : QStringLiteral("light"));
 }
 
-LogView::LogView(QWidget* parent) : QTextEdit(parent) {
+LogView::LogView(QWidget* parent) : QPlainTextEdit(parent) {
   setObjectName(QStringLiteral("LogView"));
   setReadOnly(true);
   setUndoRedoEnabled(false);
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  setStyleSheet(QStringLiteral("QTextEdit#LogView { background: transparent; border: none; padding: 0; }"));
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  setStyleSheet(QStringLiteral("QPlainTextEdit#LogView { background: transparent; border: none; padding: 0; }"));
   document()->setDocumentMargin(0);
-  // The page scrolls; the view itself takes no wheel or Tab.
   setFocusPolicy(Qt::NoFocus);
   viewport()->setCursor(Qt::IBeamCursor);
-  connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-          [this] { updateHeight(); });
   updateHeight();
 }
 
-void LogView::updateHeight() {
-  const int height = shown_.isEmpty() ? 0 : int(std::ceil(document()->size().height()));
-  if (this->height() != height || minimumHeight() != height) setFixedHeight(height);
+namespace {
+// Beyond any screen: the text is measured up to this height, not further.
+constexpr int kMeasuredHeightLimit = 16'384;
+}  // namespace
+
+void LogView::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  // Another width wraps the lines anew.
+  if (event->size().width() != event->oldSize().width()) updateHeight();
 }
+
+void LogView::updateHeight() {
+  // Only the first blocks are laid out for this: the view lays out the rest as they scroll in.
+  qreal height = 0;
+  if (!shown_.isEmpty())
+    for (QTextBlock block = document()->firstBlock(); block.isValid() && height <= kMeasuredHeightLimit;
+         block = block.next())
+      height += blockBoundingRect(block).height();
+  // One pixel more: the view counts a last line that ends on its bottom edge as not shown.
+  const int rounded = shown_.isEmpty() ? 0 : std::min(int(std::ceil(height)) + 1, kMeasuredHeightLimit);
+  if (rounded == textHeight_) return;
+  textHeight_ = rounded;
+  setMaximumHeight(rounded);
+  updateGeometry();
+}
+
+// It asks for a few lines and grows up to its whole text by its stretch: a hint of the whole text
+// would make the tab's scroll area as high as the text.
+QSize LogView::sizeHint() const { return {QPlainTextEdit::sizeHint().width(), std::min(textHeight_, kMinimumHeight)}; }
+
+QSize LogView::minimumSizeHint() const { return sizeHint(); }
 
 void LogView::appendEntry(const LogEntry& entry, const LogTimeFormat& format) {
   QTextCursor cursor(document());
@@ -246,7 +271,8 @@ NetworkLogPage::NetworkLogPage(AppContainer& container, const TextCatalog& texts
   empty_->setAlignment(Qt::AlignCenter);
   copyLog_ = pageButton(texts.networkLog.copyLog);
   clearLog_ = pageButton(texts.networkLog.clearLog);
-  logTab->addChild(logView_, {});
+  // The view takes the tab's room up to its text's height, the end's stretch the rest.
+  logTab->addChild(logView_, {}, LogView::kStretch);
   logTab->addChild(empty_, {});
   logTab->addChild(flowRow({copyLog_, clearLog_}, kButtonGap, kButtonGap), {});
   logTab->addStretch();
