@@ -222,10 +222,11 @@ class AboutPagesTest : public QObject {
     Shell shell;
     auto* page = new HelpPage(shell.root->texts());
     shell.nav().pushPage(page);
-    QCOMPARE(page->helpLabel()->textFormat(), Qt::MarkdownText);
+    QCOMPARE(page->helpLabel()->textFormat(), Qt::RichText);
     QCOMPARE(page->helpLabel()->textInteractionFlags(), Qt::NoTextInteraction);
+    // What the label shows, read back as a document.
     QTextDocument doc;
-    doc.setMarkdown(shell.root->texts().helpPage.helpText);
+    doc.setHtml(page->helpLabel()->text());
     int numbered = 0, bullets = 0, codeBlocks = 0;
     bool boldHeading = false;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
@@ -233,6 +234,8 @@ class AboutPagesTest : public QObject {
       if (!b.textList()) continue;
       const auto style = b.textList()->format().style();
       if (style == QTextListFormat::ListDecimal) {
+        // A gap above every section but the first.
+        QCOMPARE(b.blockFormat().topMargin() > 0, numbered > 0);
         ++numbered;
         if (b.text().startsWith(QStringLiteral("Installation"))) boldHeading = b.begin().fragment().charFormat().fontWeight() >= QFont::Bold;
       } else {

@@ -12,6 +12,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -28,6 +32,7 @@ namespace qb {
 namespace {
 
 constexpr int kSidePadding = 15;
+constexpr int kHelpSectionGap = 12;
 
 QPushButton* linkButton(const QString& text) {
   auto* button = new QPushButton(text);
@@ -66,6 +71,25 @@ bool openUrl(const QString& address) {
   const QUrl url(address, QUrl::StrictMode);
   if (!url.isValid()) return false;
   return QDesktopServices::openUrl(url);
+}
+
+QString helpHtml(const QString& markdown) {
+  QTextDocument document;
+  document.setMarkdown(markdown);
+  // Each numbered section stands apart from the bullets of the one before.
+  bool first = true;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QTextList* list = block.textList();
+    if (!list || list->format().style() != QTextListFormat::ListDecimal) continue;
+    if (!first) {
+      QTextCursor cursor(block);
+      QTextBlockFormat format = block.blockFormat();
+      format.setTopMargin(kHelpSectionGap);
+      cursor.setBlockFormat(format);
+    }
+    first = false;
+  }
+  return document.toHtml();
 }
 
 QString makerLine() {
@@ -151,8 +175,8 @@ HelpPage::HelpPage(const TextCatalog& texts, QWidget* parent) : CenteredPage(tex
   setObjectName(QStringLiteral("HelpPage"));
   help_ = new QLabel;
   help_->setObjectName(QStringLiteral("HelpText"));
-  help_->setTextFormat(Qt::MarkdownText);
-  help_->setText(texts.helpPage.helpText);
+  help_->setTextFormat(Qt::RichText);
+  help_->setText(helpHtml(texts.helpPage.helpText));
   help_->setWordWrap(true);
   help_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   help_->setTextInteractionFlags(Qt::NoTextInteraction);

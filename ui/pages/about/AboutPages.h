@@ -41,6 +41,9 @@ inline const Provider<FutureStore<QString>> appVersionProvider{
 // Hands the address to the system's URL handler (normally the browser); false when it could not.
 bool openUrl(const QString& address);
 
+// The help text's Markdown as HTML, with a gap above each numbered section.
+QString helpHtml(const QString& markdown);
+
 // "© <year> <maker>", the year of the local clock.
 QString makerLine();
 
