@@ -1,11 +1,13 @@
-// Pictures of the diagnostics, about, help and licence pages and the add-device dialogs in a real X window, light and dark,
-// wide and narrow. They go to $QB_SCREENSHOT_DIR when it is set (for looking at them), else to a
-// temporary folder; each must show more than the background.
+// Pictures of the diagnostics, about, help and licence pages and the add-device dialogs in a real
+// X window, light and dark, wide and narrow (ScreenshotFolder says where they go); each must show
+// more than the background.
 
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "tests/ui/ScreenshotFolder.h"
 
 #include "UiTestSupport.h"
 #include "core/Persistence.h"
@@ -24,11 +26,7 @@ class PageScreensTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY2(QGuiApplication::platformName() == QStringLiteral("xcb"), "needs an X server (run under xvfb-run)");
-    const QString dir = qEnvironmentVariable("QB_SCREENSHOT_DIR");
-    folder_ = dir.isEmpty() ? temp_.path() : dir;
-    QDir().mkpath(folder_);
+    shots_.prepare();
   }
 
   void screens_data() {
@@ -39,8 +37,8 @@ class PageScreensTest : public QObject {
                              "add-device-empty", "ip-lookup", "ip-lookup-failed"}) {
       for (bool dark : {false, true}) {
         QTest::addRow("%s-%s", page, dark ? "dark" : "light") << page << dark << QSize(900, 700);
+        QTest::addRow("%s-narrow-%s", page, dark ? "dark" : "light") << page << dark << QSize(380, 640);
       }
-      QTest::addRow("%s-narrow", page) << page << false << QSize(380, 640);
     }
   }
   void screens() {
@@ -127,12 +125,11 @@ class PageScreensTest : public QObject {
     for (int y = 0; y < image.height(); y += 7)
       for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
     QVERIFY(colours.size() > 3);
-    QVERIFY(image.save(folder_ + "/" + QString::fromLatin1(QTest::currentDataTag()) + ".png"));
+    QVERIFY(shots_.save(image));
   }
 
  private:
-  QTemporaryDir temp_;
-  QString folder_;
+  ScreenshotFolder shots_;
   Store<NearbyDevicesState> nearby;
   Store<FavoriteList> favorites;
 };

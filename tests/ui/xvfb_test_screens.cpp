@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "tests/ui/ScreenshotFolder.h"
+
 #include "HomeTestSupport.h"
 #include "clipboard/History.h"
 #include "ui/dialogs/EditDeviceDialog.h"
@@ -31,12 +33,7 @@ class ScreensTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY2(QGuiApplication::platformName() == QStringLiteral("xcb"), "needs an X server (run under xvfb-run)");
-    const QString dir = qEnvironmentVariable("QB_SCREENSHOT_DIR");
-    folder_ = dir.isEmpty() ? temp_.path() : dir;
-    QDir().mkpath(folder_);
-    suffix_ = qEnvironmentVariable("QT_SCALE_FACTOR").isEmpty() ? QString() : QStringLiteral("@") + qEnvironmentVariable("QT_SCALE_FACTOR") + "x";
+    shots_.prepare();
   }
 
   // The window carries its icon for the task bar and Alt+Tab (_NET_WM_ICON).
@@ -284,12 +281,10 @@ class ScreensTest : public QObject {
     for (int y = 0; y < image.height(); y += 7)
       for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
     QVERIFY(colours.size() > 3);
-    QVERIFY(image.save(folder_ + "/" + QString::fromLatin1(QTest::currentDataTag()) + suffix_ + ".png"));
+    QVERIFY(shots_.save(image));
   }
 
-  QTemporaryDir temp_;
-  QString folder_;
-  QString suffix_;
+  ScreenshotFolder shots_;
 };
 
 QTEST_MAIN(ScreensTest)

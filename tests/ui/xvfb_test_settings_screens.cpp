@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/ui/ScreenshotFolder.h"
+
 #include "tests/ui/SettingsTestSupport.h"
 #include "locales/LocaleSettings.h"
 #include "ui/pages/settings/PortDiscoveryDialog.h"
@@ -20,11 +22,7 @@ class SettingsScreensTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY2(QGuiApplication::platformName() == QStringLiteral("xcb"), "needs an X server (run under xvfb-run)");
-    const QString dir = qEnvironmentVariable("QB_SCREENSHOT_DIR");
-    folder_ = dir.isEmpty() ? temp_.path() : dir;
-    QDir().mkpath(folder_);
+    shots_.prepare();
   }
 
   void screens_data() {
@@ -89,12 +87,11 @@ class SettingsScreensTest : public QObject {
     if (tabs > 0) QTRY_VERIFY(shell.root->focusRing().target() != nullptr);
     QTest::qWait(100);
     const QImage image = shell.root->grab().toImage();
-    QVERIFY(image.save(folder_ + "/settings-" + QString::fromLatin1(QTest::currentDataTag()) + ".png"));
+    QVERIFY(shots_.save(image, QStringLiteral("settings-")));
   }
 
  private:
-  QTemporaryDir temp_;
-  QString folder_;
+  ScreenshotFolder shots_;
 };
 
 QTEST_MAIN(SettingsScreensTest)
