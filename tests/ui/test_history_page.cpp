@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 
 #include "clipboard/History.h"
 #include "texts/DateFormats.h"
@@ -129,6 +130,14 @@ class TestHistoryPage : public QObject {
     ConfirmDialog* found = nullptr;
     (void)QTest::qWaitFor([&] { return (found = shell_->root->findChild<ConfirmDialog*>()) != nullptr; }, 2000);
     return found;
+  }
+  // What this process has read from files so far.
+  static qint64 bytesReadByProcess() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) qFatal("/proc/self/io is needed");
+    for (const QByteArray& line : io.readAll().split('\n'))
+      if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    return 0;
   }
   QString message() { return shell_->nav().messageBar()->isShowing() ? shell_->nav().messageBar()->text() : QString(); }
 
@@ -310,6 +319,34 @@ class TestHistoryPage : public QObject {
     QVERIFY(shell_->home()->floatingButton()->isVisible());
   }
 
+  // The rows go on under the selection bar, and the last one can be scrolled above it.
+  void lastEntryScrollsAboveTheBar_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("a long list") << 20;
+    QTest::newRow("a list that fits") << 3;
+  }
+  void lastEntryScrollsAboveTheBar() {
+    QFETCH(int, count);
+    QList<ClipboardEntry> entries;
+    for (int i = 0; i < count; ++i) entries << entryOf(QString::number(i), QStringLiteral("text %1").arg(i));
+    setHistory(entries);
+    longPressRow(0);
+    QVERIFY(page()->selectionBar()->isVisible());
+    QListView* list = page()->listView();
+    QCOMPARE(list->viewport()->mapTo(page(), QPoint(0, list->viewport()->height())).y(), page()->height());
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QRect last = list->visualRect(list->model()->index(count - 1, 0));
+    const int lastBottom = list->viewport()->mapTo(page(), last.bottomLeft()).y();
+    QVERIFY2(lastBottom < page()->selectionBar()->geometry().top(),
+             qPrintable(QStringLiteral("%1 %2").arg(lastBottom).arg(page()->selectionBar()->geometry().top())));
+    // Without the bar the room goes.
+    const int selecting = list->verticalScrollBar()->maximum();
+    page()->endHistorySelection();
+    QCoreApplication::processEvents();
+    QCOMPARE(list->verticalScrollBar()->maximum(), std::max(0, selecting - HistoryPage::kBarSpace));
+  }
+
   void rightClickAndKeyboardStartSelection() {
     setHistory({entryOf("1", "a"), entryOf("2", "b")});
     QWidget* viewport = page()->listView()->viewport();
@@ -459,6 +496,8 @@ class TestHistoryPage : public QObject {
     QTest::newRow("missing") << "none.png" << QByteArray() << true << 0;
     QTest::newRow("not an image") << "text.png" << QByteArray("hello, not a picture") << true << 0;
     QTest::newRow("outside the folder") << "../escape.png" << QByteArray() << true << 0;
+    QTest::newRow("unreadable: a folder by that name") << "folder.png" << QByteArray("folder") << true << 0;
+    QTest::newRow("cut short") << "half.png" << QByteArray("half") << true << 0;
     QTest::newRow("large image") << "big.png" << QByteArray("big") << false << HistoryPage::kImageWidth;
   }
   void thumbnails() {
@@ -467,7 +506,11 @@ class TestHistoryPage : public QObject {
     QFETCH(bool, failed);
     QFETCH(int, maxWidth);
     if (bytes == "big") bytes = pngBytes({3000, 2000});
-    if (!bytes.isEmpty()) writeHistoryFile(file, bytes);
+    if (bytes == "half") bytes = pngBytes({400, 300}).left(60);
+    if (bytes == "folder")
+      QVERIFY(QDir(shell_->peer.historyPath()).mkdir(file));
+    else if (!bytes.isEmpty())
+      writeHistoryFile(file, bytes);
     ClipboardEntry image = entryOf("img", std::nullopt);
     image.imageFile = file;
     setHistory({image, entryOf("t", "text")});
@@ -480,6 +523,88 @@ class TestHistoryPage : public QObject {
     }
     clickRow(1);  // the page stays usable
     QTRY_COMPARE(message(), QStringLiteral("Copied to clipboard"));
+  }
+
+  // A 200 MB text and its HTML in files: the tab shows the entry's first characters and reads
+  // nothing of either file until the entry is used.
+  void hugeTextFileIsNotRead() {
+    const qint64 huge = 200LL * 1024 * 1024;
+    for (const char* name : {"huge.txt", "huge.html"}) {
+      QFile file(QDir(shell_->peer.historyPath()).filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QVERIFY(file.resize(huge));  // sparse: no disk is used
+    }
+    ClipboardEntry entry = entryOf("huge", QString(512, QLatin1Char('h')));
+    entry.textFile = QStringLiteral("huge.txt");
+    entry.htmlFile = QStringLiteral("huge.html");
+    const qint64 before = bytesReadByProcess();
+    setHistory({entry, entryOf("2", "small")});
+    QTest::qWait(100);
+    page()->listView()->viewport()->repaint();
+    QCOMPARE(page()->shownEntries().size(), 2);
+    QVERIFY(page()->listView()->visualRect(page()->listView()->model()->index(0, 0)).height() < 200);
+    const qint64 read = bytesReadByProcess() - before;
+    QVERIFY2(read < 4 * 1024 * 1024, qPrintable(QString::number(read)));
+  }
+
+  // An entry whose text file is gone or cannot be read: the tab shows its first characters, a
+  // click says why it cannot be copied, and a shared selection leaves its text out.
+  void unreadableTextFiles_data() {
+    QTest::addColumn<bool>("folder");  // the name is a folder, not a missing file
+    QTest::newRow("missing") << false;
+    QTest::newRow("a folder by that name") << true;
+  }
+  void unreadableTextFiles() {
+    QFETCH(bool, folder);
+    if (folder) QVERIFY(QDir(shell_->peer.historyPath()).mkdir("long.txt"));
+    ClipboardEntry entry = entryOf("long", "the first characters");
+    entry.textFile = QStringLiteral("long.txt");
+    setHistory({entry, entryOf("short", "short one")});
+    clickRow(0);
+    QTRY_VERIFY2(message().contains(QStringLiteral("long.txt")), qPrintable(message()));
+    QVERIFY(shell_->peer.clipboard->content.empty());
+    longPressRow(0);
+    clickRow(1);
+    QTest::mouseClick(page()->selectionBar()->shareButton(), Qt::LeftButton);
+    QTRY_COMPARE(share_->calls.size(), 1);
+    QCOMPARE(share_->calls[0].files, QStringList{});
+    QCOMPARE(share_->calls[0].text, std::optional<QString>("short one"));
+  }
+
+  // Device names that are long or carry an ampersand: the chip shows the name as it is, cut to
+  // a width, with the whole name as its tooltip.
+  void chipNames() {
+    const QString longName(500, QLatin1Char('N'));
+    setHistory({entryOf("1", "a", kFpA, longName), entryOf("2", "b", kFpB, "Tom & Jerry")});
+    const QList<QPushButton*> chips = page()->chipRow()->chips();
+    QCOMPARE(chips.size(), 3);
+    QVERIFY(chips[1]->text().endsWith(QChar(0x2026)));
+    QCOMPARE(chips[1]->toolTip(), longName);
+    QCOMPARE(chips[1]->accessibleName(), longName);
+    QVERIFY(chips[1]->sizeHint().width() < 300);
+    QCOMPARE(chips[2]->text(), QStringLiteral("Tom && Jerry"));  // shown with its "&", no shortcut
+    QVERIFY(chips[2]->toolTip().isEmpty());
+    QTest::mouseClick(chips[1], Qt::LeftButton);
+    QCOMPARE(shownIds(), QStringList{"1"});
+  }
+
+  // The first chip starts where the tiles start in a wide window, and by their text in a narrow one.
+  void chipsLineUpWithTheList_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("wide") << QSize(1200, 700);
+    QTest::newRow("just wide") << QSize(600, 700);
+    QTest::newRow("narrow") << QSize(420, 700);
+  }
+  void chipsLineUpWithTheList() {
+    QFETCH(QSize, size);
+    shell_->resize(size);
+    setHistory({entryOf("1", "a", kFpA, "Anna"), entryOf("2", "b", kFpB, "Bert")});
+    QTest::qWait(50);
+    const QRect row = page()->listView()->visualRect(page()->listView()->model()->index(0, 0));
+    const QRect tile = page()->delegate()->tileRect(row);
+    const int tileLeft = page()->listView()->viewport()->mapTo(page(), tile.topLeft()).x();
+    const int chipLeft = page()->chipRow()->chips()[0]->mapTo(page(), QPoint()).x();
+    QCOMPARE(chipLeft, page()->isWide() ? tileLeft : tileLeft + 15);
   }
 
   // A long device name and a long text stay on their lines.

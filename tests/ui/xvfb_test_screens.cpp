@@ -160,6 +160,7 @@ class ScreensTest : public QObject {
       QTest::newRow(qPrintable("history-" + mode)) << dark << QSize(900, 640) << false;
       QTest::newRow(qPrintable("history-selecting-" + mode)) << dark << QSize(900, 640) << true;
       QTest::newRow(qPrintable("history-narrow-" + mode)) << dark << QSize(400, 640) << false;
+      QTest::newRow(qPrintable("history-wide-" + mode)) << dark << QSize(1400, 860) << false;
     }
   }
   void history() {
@@ -205,6 +206,16 @@ class ScreensTest : public QObject {
         image.save(QDir(shell.peer.historyPath()).filePath(*e.imageFile));
       } else if (i == 7) {
         e.imageFile = QStringLiteral("missing.png");
+      } else if (i % 7 == 4) {
+        // A long text kept in its file, sent with two files.
+        QString whole;
+        while (whole.size() < 4000) whole += QStringLiteral("A long text pasted from a report, sentence after sentence. ");
+        e.text = whole.left(512);
+        e.textFile = QStringLiteral("text%1.txt").arg(i);
+        QFile file(QDir(shell.peer.historyPath()).filePath(*e.textFile));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(whole.toUtf8());
+        e.files = {QStringLiteral("report%1.pdf").arg(i), QStringLiteral("notes%1.txt").arg(i)};
       } else {
         e.text = texts[i % texts.size()];
         if (i % 6 == 2) e.html = "<b>" + *e.text + "</b>";
@@ -236,6 +247,9 @@ class ScreensTest : public QObject {
       QTest::newRow(qPrintable("devices-edit-" + mode)) << dark << QSize(900, 640) << "edit";
       QTest::newRow(qPrintable("devices-narrow-" + mode)) << dark << QSize(400, 640) << "list";
       QTest::newRow(qPrintable("devices-empty-" + mode)) << dark << QSize(900, 640) << "empty";
+      QTest::newRow(qPrintable("devices-message-" + mode)) << dark << QSize(900, 640) << "message";
+      QTest::newRow(qPrintable("devices-narrow-message-" + mode)) << dark << QSize(400, 640) << "message";
+      QTest::newRow(qPrintable("devices-wide-" + mode)) << dark << QSize(1400, 860) << "list";
     }
   }
   void devices() {
@@ -263,6 +277,7 @@ class ScreensTest : public QObject {
       QTest::mousePress(window, Qt::LeftButton, {}, start);
       for (int dy = 8; dy <= 88; dy += 8) QTest::mouseMove(window, start + QPoint(0, dy), 10);
     }
+    if (state == "message") showInfoMessage(shell.nav(), QStringLiteral("Deleted permanently"));
     if (state == "edit") {
       QTest::mouseClick(page->tiles()[1], Qt::LeftButton);
       QTRY_VERIFY(shell.root->findChild<EditDeviceDialog*>());

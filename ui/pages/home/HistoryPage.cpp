@@ -171,6 +171,12 @@ void HistoryChipRow::setChips(const QList<QPushButton*>& chips) {
   }
 }
 
+void HistoryChipRow::setSideMargin(int margin) {
+  QLayout* layout = strip_->layout();
+  const QMargins now = layout->contentsMargins();
+  if (now.left() != margin || now.right() != margin) layout->setContentsMargins(margin, now.top(), margin, now.bottom());
+}
+
 void HistoryChipRow::wheelEvent(QWheelEvent* event) {
   QScrollBar* bar = horizontalScrollBar();
   if (bar->minimum() == bar->maximum()) {
@@ -341,7 +347,9 @@ QRect HistoryDelegate::trailingRect(const QRect& row) const {
   const QRect tile = tileRect(row);
   const bool rtl = page_.layoutDirection() == Qt::RightToLeft;
   const int x = rtl ? tile.left() + 4 : tile.right() - 4 - kTrailingSize;
-  return {x, tile.top() + 4, kTrailingSize, kTrailingSize};
+  // Centred on the header line, clear of the body below it.
+  const int header = QFontMetrics(headerFont(&page_)).height();
+  return {x, tile.top() + kPadding + header / 2 - kTrailingSize / 2, kTrailingSize, kTrailingSize};
 }
 
 QRect HistoryDelegate::bodyRect(const QRect& row) const {
@@ -403,7 +411,7 @@ void HistoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
   // Trailing control: the menu button turning into the selection box.
   const double blend = page_.selectionBlend();
   const QColor iconColor = selected ? scheme.onSecondaryContainer : scheme.onSurfaceVariant;
-  const QRect icon = QRect(QPoint(), QSize(24, 24)).translated(trailing.center() - QPoint(11, 11));
+  const QRect icon(trailing.left() + (kTrailingSize - 24) / 2, trailing.top() + (kTrailingSize - 24) / 2, 24, 24);
   if (blend < 1) {
     p->setOpacity(1 - blend);
     p->drawPixmap(icon, glyphPixmap(Glyph::moreVert, iconColor, 24, p->device()->devicePixelRatioF()));
@@ -590,10 +598,26 @@ void HistoryListView::keyPressEvent(QKeyEvent* event) {
   QListView::keyPressEvent(event);
 }
 
+void HistoryListView::setBottomSpace(int space) {
+  if (space == bottomSpace_) return;
+  bottomSpace_ = space;
+  updateGeometries();
+}
+
+void HistoryListView::updateGeometries() {
+  QListView::updateGeometries();
+  // The rows go on under the bar; the room after the last one lets it be scrolled above it.
+  if (bottomSpace_ > 0) {
+    const int content = contentsSize().height() + bottomSpace_;
+    verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
+  }
+}
+
 void HistoryListView::resizeEvent(QResizeEvent* event) {
   QListView::resizeEvent(event);
   // Heights depend on the width: lay the rows out again.
   scheduleDelayedItemsLayout();
+  emit resized();
 }
 
 // --- Page ---
@@ -623,6 +647,7 @@ HistoryPage::HistoryPage(HomePage& home, QWidget* parent) : QWidget(parent), hom
   model_ = new ItemListModel<ClipboardEntry>([](const ClipboardEntry& e) { return e.id; },
                                              [](const ClipboardEntry&, int) { return QVariant(); }, this);
   list_->setModel(model_);
+  connect(list_, &HistoryListView::resized, this, [this] { alignChipRow(); });
   delegate_ = new HistoryDelegate(*this);
   list_->setItemDelegate(delegate_);
   stack_->addWidget(list_);
@@ -752,8 +777,13 @@ void HistoryPage::rebuildChips() {
                                  cssFontOf(TextRole::labelLarge),
                                  cssColor(blendOver(scheme.surface, scheme.onSurface, 0.08)));
   QList<QPushButton*> buttons;
+  // A long device name is cut: the whole name is the chip's tooltip.
+  const QFontMetrics metrics(textStyle(font(), TextRole::labelLarge));
   const auto chip = [&](const QString& label, std::optional<DeviceType> type, bool checked, int index) {
-    auto* b = new QPushButton(label);
+    const QString shown = metrics.elidedText(label, Qt::ElideRight, kChipLabelWidth);
+    auto* b = new QPushButton(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));  // no mnemonic
+    if (shown != label) b->setToolTip(label);
+    b->setAccessibleName(label);
     b->setObjectName(QStringLiteral("HistoryChip"));
     b->setProperty("chipIndex", index);
     b->setCheckable(true);
@@ -773,6 +803,10 @@ void HistoryPage::rebuildChips() {
   };
   if (n == 0 || n >= 2) chip(n == 0 ? t.general.empty : t.general.all, std::nullopt, selectedChip_ == -1, -1);
   for (int i = 0; i < n; ++i) chip(chips_[i].label, chips_[i].deviceType, selectedChip_ == i, i);
+  // Chips with and without an icon are equally tall.
+  int height = 0;
+  for (QPushButton* b : buttons) height = std::max(height, b->sizeHint().height());
+  for (QPushButton* b : buttons) b->setFixedHeight(height);
   chipRow_->setChips(buttons);
 }
 
@@ -850,7 +884,13 @@ void HistoryPage::hideEvent(QHideEvent* event) {
 
 void HistoryPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  alignChipRow();
   updateBar();
+}
+
+void HistoryPage::alignChipRow() {
+  // In a wide window the first chip starts where the tiles do; in a narrow one, by the tiles' text.
+  chipRow_->setSideMargin(isWide() ? sideMargin() : 15);
 }
 
 void HistoryPage::closeBar() {

@@ -79,6 +79,8 @@ class HistoryChipRow : public QScrollArea {
   explicit HistoryChipRow(QWidget* parent = nullptr);
   void setChips(const QList<QPushButton*>& chips);
   QList<QPushButton*> chips() const { return chips_; }
+  // The space before the first chip and after the last, to line the chips up with the list.
+  void setSideMargin(int margin);
 
  protected:
   void wheelEvent(QWheelEvent* event) override;
@@ -143,8 +145,9 @@ class HistoryListView : public QListView {
   Q_OBJECT
  public:
   explicit HistoryListView(HistoryPage& page);
-  // Room after the last row, for the bar that covers the bottom.
-  void setBottomSpace(int space) { setViewportMargins(0, 0, 0, space); }
+  // Room after the last row, so that it can be scrolled above the bar that covers the bottom.
+  void setBottomSpace(int space);
+  int bottomSpace() const { return bottomSpace_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -155,6 +158,10 @@ class HistoryListView : public QListView {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void updateGeometries() override;
+
+ signals:
+  void resized();
 
  private:
   HistoryPage& page_;
@@ -162,6 +169,7 @@ class HistoryListView : public QListView {
   QPersistentModelIndex pressed_;
   QPoint pressAt_;
   bool longPressed_ = false;
+  int bottomSpace_ = 0;
 };
 
 class HistoryPage : public QWidget {
@@ -171,6 +179,8 @@ class HistoryPage : public QWidget {
   static constexpr int kImageWidth = 500;
   static constexpr int kTileMaxWidth = 540;
   static constexpr int kBarSpace = 140;
+  // The widest label of a chip.
+  static constexpr int kChipLabelWidth = 220;
 
   explicit HistoryPage(HomePage& home, QWidget* parent = nullptr);
   ~HistoryPage() override;
@@ -236,6 +246,7 @@ class HistoryPage : public QWidget {
 
  private:
   void showFloatingButton(bool shown);
+  void alignChipRow();
   void rebuild();
   void rebuildChips();
   void restyle();
