@@ -153,18 +153,22 @@ class TestDevicesPage : public QObject {
   // The favourites change while the user drags: a new address is taken and the drop made; a list
   // in another order is shown and the drop refused. Nothing is lost either way.
   void listChangedDuringDrag_data() {
-    QTest::addColumn<bool>("newDevice");
+    QTest::addColumn<QString>("change");
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("address announced") << false << QStringList{"B", "A", "C"};
-    QTest::newRow("device paired") << true << QStringList{"A", "B", "C", "D"};
+    QTest::newRow("address announced") << "address" << QStringList{"B", "A", "C"};
+    QTest::newRow("device paired") << "paired" << QStringList{"A", "B", "C", "D"};
+    QTest::newRow("dragged device deleted") << "delete A" << QStringList{"B", "C"};
+    QTest::newRow("another device deleted") << "delete C" << QStringList{"A", "B"};
   }
   void listChangedDuringDrag() {
-    QFETCH(bool, newDevice);
+    QFETCH(QString, change);
     QFETCH(QStringList, order);
     open({900, 700}, {device("A"), device("B"), device("C")});
     const QPoint end = pressAndMove(0, int(0.8 * DeviceTile::kHeight));
-    if (newDevice) {
+    if (change == "paired") {
       shell_->setFavorites({device("D")});
+    } else if (change.startsWith("delete ")) {
+      testing::await(favorites().dispatch(DeleteFavoriteAction{device(change.mid(7)).fingerprint}));
     } else {
       testing::await(favorites().dispatch(
           UpdateFavoriteAddressAction{device("A").fingerprint, QStringLiteral("A"), QStringLiteral("10.77.0.50"), 49282}));
@@ -173,9 +177,15 @@ class TestDevicesPage : public QObject {
     QVERIFY(page()->list()->isDragging());
     QTest::mouseRelease(window(), Qt::LeftButton, {}, end);
     QTRY_COMPARE(aliases(favorites().state()), order);
-    QCOMPARE(shownNames(), order);
+    QTRY_COMPARE(shownNames(), order);
     QCOMPARE(stored(), order);
-    if (!newDevice) QCOMPARE(page()->tiles()[1]->device().ip, QStringLiteral("10.77.0.50"));
+    if (change == "address") QCOMPARE(page()->tiles()[1]->device().ip, QStringLiteral("10.77.0.50"));
+    // The list takes the next drag as usual.
+    const QPoint next = pressAndMove(0, int(0.8 * DeviceTile::kHeight));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, next);
+    order.move(0, 1);
+    QTRY_COMPARE(shownNames(), order);
+    QTRY_COMPARE(stored(), order);
   }
 
   // Without favourites the page shows the hint instead of a list, and goes back to it after the
@@ -353,6 +363,43 @@ class TestDevicesPage : public QObject {
     QTRY_VERIFY(!favorites().state()[0].allowPaste);
     QCOMPARE(favorites().state()[0].ip, QStringLiteral("10.77.0.77"));
     QCOMPARE(favorites().state()[0].port, 49300);
+  }
+
+  // A name of 500 characters: cut in the dialog's title and in the question, both inside the
+  // window; a typed name of that length is stored whole.
+  void fiveHundredCharacterName() {
+    const QString longName(500, QLatin1Char('L'));
+    open({700, 600}, {device(longName)});
+    const QRect window = shell_->root->rect();
+    QTest::mouseClick(page()->tiles()[0], Qt::LeftButton);
+    auto* dialog = waitFor<EditDeviceDialog>();
+    QVERIFY(dialog);
+    QTest::qWait(50);
+    const auto inside = [&](QWidget* w) { return window.contains(QRect(w->mapTo(shell_->root.get(), QPoint()), w->size())); };
+    QVERIFY(inside(dialog->okButton()));
+    QVERIFY(inside(dialog->nameLabel()));
+    QVERIFY(dialog->nameLabel()->text().endsWith(QChar(0x2026)));
+    QVERIFY(inside(dialog->editButton()));
+    QTest::mouseClick(dialog->editButton(), Qt::LeftButton);
+    QCOMPARE(dialog->nameField()->text(), longName);
+    const QString typed(500, QLatin1Char('T'));
+    dialog->nameField()->selectAll();
+    QTest::keyClicks(dialog->nameField(), typed);
+    QVERIFY(inside(dialog->doneButton()));
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QTRY_COMPARE(favorites().state()[0].editedAlias, std::optional<QString>(typed));
+    QCOMPARE(loadFavoriteDevices(shell_->container().read(persistenceProvider))[0].editedAlias,
+             std::optional<QString>(typed));
+
+    QTest::mouseClick(page()->tiles()[0]->deleteButton(), Qt::LeftButton);
+    auto* question = waitFor<ConfirmDialog>();
+    QVERIFY(question);
+    QTest::qWait(50);
+    QVERIFY(inside(question->okButton()));
+    QVERIFY(inside(question->cancelButton()));
+    QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!shell_->root->findChild<ConfirmDialog*>());
+    QCOMPARE(favorites().state().size(), 1);
   }
 
   // The Delete key on a focused tile asks the same question.
