@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include "clipboard/History.h"
 #include "texts/DateFormats.h"
@@ -605,6 +607,49 @@ class TestHistoryPage : public QObject {
     const int tileLeft = page()->listView()->viewport()->mapTo(page(), tile.topLeft()).x();
     const int chipLeft = page()->chipRow()->chips()[0]->mapTo(page(), QPoint()).x();
     QCOMPARE(chipLeft, page()->isWide() ? tileLeft : tileLeft + 15);
+  }
+
+  // Decodes of rows scrolled away before their turn are dropped; the rows get their thumbnails
+  // when they are shown again, also when they come back before the drop is done.
+  void thumbnailsOfRowsScrolledAway() {
+    QList<ClipboardEntry> entries;
+    for (int i = 0; i < 40; ++i) {
+      const QString name = QStringLiteral("img%1.png").arg(i);
+      writeHistoryFile(name, pngBytes({60, 40}));
+      ClipboardEntry e = entryOf(QString::number(i), std::nullopt);
+      e.imageFile = name;
+      entries << e;
+    }
+    // The workers are kept busy while the list is drawn and scrolled.
+    QThreadPool* pool = &page()->decodePool();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore release;
+    pool->start([&release] { release.acquire(); });
+    setHistory(entries);
+    QListView* list = page()->listView();
+    list->viewport()->repaint();
+    QVERIFY(page()->pendingDecodes() > 0);
+    QScrollBar* bar = list->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    list->viewport()->repaint();
+    bar->setValue(0);  // back before the dropped ones had their turn
+    list->viewport()->repaint();
+    release.release();
+    QTRY_COMPARE(page()->pendingDecodes(), 0);
+    pool->setMaxThreadCount(threads);
+    QVERIFY(page()->decodesSkipped() > 0);
+    QVERIFY(page()->decodesRun() < 40);
+    // Each row on screen has its thumbnail once the decodes its drawing asked for are done.
+    for (int value : {0, bar->maximum() / 2, bar->maximum(), 0}) {
+      bar->setValue(value);
+      list->viewport()->repaint();
+      QTRY_COMPARE(page()->pendingDecodes(), 0);
+      const QModelIndex shown = list->indexAt(list->viewport()->rect().center());
+      QVERIFY(shown.isValid());
+      const auto thumb = page()->thumbnail(page()->shownEntries()[shown.row()], list->devicePixelRatioF());
+      QVERIFY2(thumb && !thumb->failed, qPrintable(QString::number(value)));
+    }
   }
 
   // A long device name and a long text stay on their lines.

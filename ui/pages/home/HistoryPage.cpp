@@ -319,6 +319,7 @@ QFont bodyFont(const QWidget* w) { return textStyle(w->font(), TextRole::bodyMed
 struct Decoded {
   QImage image;
   bool ok = false;
+  bool skipped = false;  // no longer wanted when its turn came
 };
 
 // The image at `width` pixels wide at most, decoded scaled where the format allows it; a file
@@ -625,7 +626,9 @@ void HistoryListView::resizeEvent(QResizeEvent* event) {
 HistoryPage::HistoryPage(HomePage& home, QWidget* parent) : QWidget(parent), home_(home) {
   setObjectName(QStringLiteral("HistoryTab"));
   clock_.start();
-  thumbnails_.setMaxCost(96 * 1024 * 1024);
+  // About 90 thumbnails at a pixel ratio of 1, 22 at 2: a few screens of images.
+  thumbnails_.setMaxCost(kThumbnailBudget);
+  decodes_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
   fadeTimer_.setInterval(16);
   connect(&fadeTimer_, &QTimer::timeout, this, [this] {
     list_->viewport()->update();
@@ -648,6 +651,7 @@ HistoryPage::HistoryPage(HomePage& home, QWidget* parent) : QWidget(parent), hom
                                              [](const ClipboardEntry&, int) { return QVariant(); }, this);
   list_->setModel(model_);
   connect(list_, &HistoryListView::resized, this, [this] { alignChipRow(); });
+  connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { dropHiddenDecodes(); });
   delegate_ = new HistoryDelegate(*this);
   list_->setItemDelegate(delegate_);
   stack_->addWidget(list_);
@@ -681,6 +685,7 @@ HistoryPage::HistoryPage(HomePage& home, QWidget* parent) : QWidget(parent), hom
 
 HistoryPage::~HistoryPage() {
   *alive_ = false;
+  decodes_.clear();  // the running decodes end before the page does
   selecting_ = false;
   // The bar goes first; its closing leaves the discarded page alone.
   if (bar_) {
@@ -1118,8 +1123,12 @@ std::optional<HistoryPage::Thumbnail> HistoryPage::thumbnail(const ClipboardEntr
 }
 
 void HistoryPage::requestThumbnail(const QString& key, const QString& path, int width, qreal dpr) const {
-  if (decoding_.contains(key)) return;
-  decoding_.insert(key);
+  if (const auto it = decoding_.constFind(key); it != decoding_.cend()) {
+    it.value()->store(true);  // wanted again before its turn
+    return;
+  }
+  auto wanted = std::make_shared<std::atomic<bool>>(true);
+  decoding_.insert(key, wanted);
   ++pending_;
   auto* watcher = new QFutureWatcher<Decoded>(const_cast<HistoryPage*>(this));
   auto* self = const_cast<HistoryPage*>(this);
@@ -1128,6 +1137,13 @@ void HistoryPage::requestThumbnail(const QString& key, const QString& path, int 
     watcher->deleteLater();
     --self->pending_;
     self->decoding_.remove(key);
+    if (decoded.skipped) {
+      // Its row, if it is shown again by now, is drawn again and asks anew.
+      ++self->decodesSkipped_;
+      emit self->thumbnailReady(key.left(key.lastIndexOf(QLatin1Char('@'))));
+      return;
+    }
+    ++self->decodesRun_;
     if (!decoded.ok) {
       self->failed_.insert(key);
     } else {
@@ -1140,7 +1156,26 @@ void HistoryPage::requestThumbnail(const QString& key, const QString& path, int 
     }
     emit self->thumbnailReady(key.left(key.lastIndexOf(QLatin1Char('@'))));
   });
-  watcher->setFuture(QtConcurrent::run([path, width] { return decodeFileAtWidth(path, width); }));
+  watcher->setFuture(QtConcurrent::run(&self->decodes_, [path, width, wanted] {
+    if (!wanted->load()) return Decoded{{}, false, true};
+    return decodeFileAtWidth(path, width);
+  }));
+}
+
+void HistoryPage::dropHiddenDecodes() {
+  if (decoding_.isEmpty() || model_->rowCount() == 0) return;
+  // The rows on screen stay wanted, and as many again above and below them.
+  const QRect view = list_->viewport()->rect();
+  const QModelIndex top = list_->indexAt(QPoint(view.center().x(), view.top()));
+  const QModelIndex bottom = list_->indexAt(QPoint(view.center().x(), view.bottom()));
+  const int first = top.isValid() ? top.row() : 0;
+  const int last = bottom.isValid() ? bottom.row() : model_->rowCount() - 1;
+  const int margin = last - first + 1;
+  QSet<QString> near;
+  for (int row = std::max(0, first - margin); row <= std::min(model_->rowCount() - 1, last + margin); ++row)
+    near.insert(model_->item(row).id);
+  for (auto it = decoding_.cbegin(); it != decoding_.cend(); ++it)
+    if (!near.contains(it.key().left(it.key().lastIndexOf(QLatin1Char('@'))))) it.value()->store(false);
 }
 
 qint64 HistoryPage::thumbnailBytes() const { return thumbnails_.totalCost(); }

@@ -15,10 +15,13 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QStyledItemDelegate>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <qcoro/qcorotask.h>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 #include "core/AppContainer.h"
@@ -179,6 +182,8 @@ class HistoryPage : public QWidget {
   static constexpr int kImageWidth = 500;
   static constexpr int kTileMaxWidth = 540;
   static constexpr int kBarSpace = 140;
+  // The bytes the decoded thumbnails may take.
+  static constexpr int kThumbnailBudget = 48 * 1024 * 1024;
   // The widest label of a chip.
   static constexpr int kChipLabelWidth = 220;
 
@@ -234,6 +239,12 @@ class HistoryPage : public QWidget {
   };
   std::optional<Thumbnail> thumbnail(const ClipboardEntry& entry, qreal devicePixelRatio) const;
   int pendingDecodes() const { return pending_; }
+  // The workers that decode thumbnails: one processor fewer than there are, so that drawing the
+  // list never waits for one.
+  QThreadPool& decodePool() { return decodes_; }
+  // Decodes that ran, and those left out because their rows had been scrolled away first.
+  int decodesRun() const { return decodesRun_; }
+  int decodesSkipped() const { return decodesSkipped_; }
   qint64 thumbnailBytes() const;
 
  signals:
@@ -254,6 +265,8 @@ class HistoryPage : public QWidget {
   void closeBar();
   void setBlendTarget(double target);
   void requestThumbnail(const QString& key, const QString& path, int width, qreal dpr) const;
+  // Drops the decodes that have not started for rows no longer near the screen.
+  void dropHiddenDecodes();
   QString folder() const;
   QString fullTextOf(const ClipboardEntry& entry) const;
   QRect globalRectOfRow(int row) const;
@@ -280,9 +293,13 @@ class HistoryPage : public QWidget {
 
   mutable QCache<QString, QPixmap> thumbnails_;
   mutable QSet<QString> failed_;
-  mutable QSet<QString> decoding_;
+  QThreadPool decodes_;
+  // Each decode waiting or running, with the flag that lets it be dropped before it starts.
+  mutable QHash<QString, std::shared_ptr<std::atomic<bool>>> decoding_;
   mutable QHash<QString, qint64> shownAt_;
   mutable int pending_ = 0;
+  int decodesRun_ = 0;
+  int decodesSkipped_ = 0;
   mutable QTimer fadeTimer_;
   QElapsedTimer clock_;
   std::optional<DateTimeFormatter> dateFormat_;
