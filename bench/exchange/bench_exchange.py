@@ -7,8 +7,8 @@ and until the paste ends); then for each part size (1, 50, 200 MB image
 parts and a 1 GB file part by default), medians of several runs of four uploads of the same body:
 A to B, curl to nginx, curl to B's upload route and A's client to nginx, with the ratios to
 curl->nginx; the resident memory of the receiver B and the sender A during the upload (the rise
-over the start of the upload) and the longest time either event loop was busy. Prints figures
-only."""
+over the start of the upload, and the peak) and the longest time either event loop was busy during
+the upload (and the sender's before it started). Prints figures only."""
 
 import argparse
 import json
@@ -211,10 +211,11 @@ class PeakWatch(threading.Thread):
             self.sampled = max(self.sampled, status_mb(self.pid, "VmRSS"))
 
     def stop(self):
+        """The peak over the start, and the peak itself (MB)."""
         self._halt.set()
         self.join(5)
         peak = max(self.sampled, status_mb(self.pid, "VmHWM")) if self.kernel else self.sampled
-        return peak - self.start_rss
+        return peak - self.start_rss, peak
 
 
 def image_payload(path, megabytes):
@@ -257,32 +258,38 @@ def a_to_b(a, b, fp_b, path, as_image):
             a.xclip(["-t", "image/jpeg", "-i"], f.read())
         time.sleep(1.5)
     marks = len(a.lines(r"\[TCP\] Uploading finished"))
+    starts = len(a.lines(UPLOADING))
     saved = len(b.lines(SAVED))
+    line = "paste %s" % fp_b if as_image else "sendfile %s %s" % (fp_b, path)
+    done = len(a.lines(r"^DONE %s$" % re.escape(line)))
     stall(a)
     stall(b)
     receiver, sender = PeakWatch(b.process.pid), PeakWatch(a.process.pid)
     receiver.start()
     sender.start()
     try:
-        if as_image:
-            a.command("paste %s" % fp_b, 900)
-        else:
-            a.command("sendfile %s %s" % (fp_b, path), 900)
+        a.send(line)
+        # The sender's stall until its upload starts (reading the clipboard, preparing the part)
+        # is kept apart from the stalls during the upload.
+        a.wait_for(UPLOADING, 900, count=starts + 1)
+        before_upload = stall(a)
+        a.wait_for(r"^DONE %s$" % re.escape(line), 900, count=done + 1)
         wait_until(lambda: len(a.lines(r"\[TCP\] Uploading finished")) > marks, 60, "the upload's end")
         b.wait_for(SAVED, 60, count=saved + 1)
     finally:
-        rise_b, rise_a = receiver.stop(), sender.stop()
+        (rise_b, peak_b), (rise_a, peak_a) = receiver.stop(), sender.stop()
     stall_a, stall_b = stall(a), stall(b)
-    start = [l for l in a.lines(r"\[TCP\] Uploading \S+ to ")][-1]
+    start = a.lines(UPLOADING)[-1]
     end = [l for l in a.lines(r"\[TCP\] Uploading finished")][-1]
     if "successfully" not in end:
         raise RuntimeError("A to B: " + end)
     remove_received(b, before)
     remove_received(a, before_a)
-    return {"seconds": stamp(end) - stamp(start), "rise_b": rise_b, "rise_a": rise_a,
-            "stall_a": stall_a, "stall_b": stall_b}
+    return {"seconds": stamp(end) - stamp(start), "rise_b": rise_b, "rise_a": rise_a, "peak_b": peak_b, "peak_a": peak_a,
+            "stall_a": stall_a, "stall_b": stall_b, "stall_before": before_upload}
 
 
+UPLOADING = r"\[TCP\] Uploading \S+ to "
 SAVED = r"\[TCP\] (.* saved$|Failed to save file )"
 
 
@@ -363,7 +370,9 @@ def main():
             row = {"megabytes": megabytes, "kind": "image" if as_image else "file", "rate": rate,
                    "rise_b": med([r["rise_b"] for r in extra]), "rise_a": med([r["rise_a"] for r in extra]),
                    "max_rise_b": max(r["rise_b"] for r in extra), "max_rise_a": max(r["rise_a"] for r in extra),
-                   "stall_a": max(r["stall_a"] for r in extra), "stall_b": max(r["stall_b"] for r in extra)}
+                   "peak_b": max(r["peak_b"] for r in extra), "peak_a": max(r["peak_a"] for r in extra),
+                   "stall_a": max(r["stall_a"] for r in extra), "stall_b": max(r["stall_b"] for r in extra),
+                   "stall_before": max(r["stall_before"] for r in extra)}
             rows.append(row)
             n = rate["nginx"]
             print("%d MB %s part, medians of %d runs (MB/s; ratio to curl->nginx):" % (megabytes, row["kind"], options.runs))
@@ -371,19 +380,21 @@ def main():
             print("  curl -> nginx    %7.0f  1.00x" % n)
             print("  curl -> B route  %7.0f  %.2fx" % (rate["route"], rate["route"] / n))
             print("  A client -> nginx%7.0f  %.2fx" % (rate["client"], rate["client"] / n))
-            print("  resident memory rise during A -> B: receiver %.0f MB (max %.0f), sender %.0f MB (max %.0f)"
-                  % (row["rise_b"], row["max_rise_b"], row["rise_a"], row["max_rise_a"]))
-            print("  longest event-loop stall during A -> B: sender %.1f ms, receiver %.1f ms"
-                  % (row["stall_a"], row["stall_b"]), flush=True)
+            print("  resident memory during A -> B: receiver rise %.0f MB (max %.0f, peak %.0f MB), "
+                  "sender rise %.0f MB (max %.0f, peak %.0f MB)"
+                  % (row["rise_b"], row["max_rise_b"], row["peak_b"], row["rise_a"], row["max_rise_a"], row["peak_a"]))
+            print("  longest event-loop stall during the upload A -> B: sender %.1f ms, receiver %.1f ms; "
+                  "sender before its upload started: %.1f ms"
+                  % (row["stall_a"], row["stall_b"], row["stall_before"]), flush=True)
             os.unlink(path)
 
         print("summary: A->B / curl->nginx " + ", ".join(
             "%d MB %.2fx" % (r["megabytes"], r["rate"]["ab"] / r["rate"]["nginx"]) for r in rows))
-        print("summary: memory rise receiver " + " -> ".join("%.0f" % r["rise_b"] for r in rows)
-              + " MB, sender " + " -> ".join("%.0f" % r["rise_a"] for r in rows) + " MB across "
+        print("summary: resident peak receiver " + " -> ".join("%.0f" % r["peak_b"] for r in rows)
+              + " MB, sender " + " -> ".join("%.0f" % r["peak_a"] for r in rows) + " MB across "
               + ", ".join("%d" % r["megabytes"] for r in rows) + " MB")
         if rows:
-            print("summary: longest stall sender %.1f ms, receiver %.1f ms"
+            print("summary: longest stall during the uploads: sender %.1f ms, receiver %.1f ms"
                   % (max(r["stall_a"] for r in rows), max(r["stall_b"] for r in rows)))
         print("summary: inline text paste %.1f ms to B's answer shown, %.1f ms to its end" % (med(shown), med(times)))
     return 0
