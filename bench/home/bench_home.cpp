@@ -3,7 +3,8 @@
 // 20480-character text, a 10 MB text and a 4K image, each timed from the clipboard's change to
 // the card showing it, with the longest stall of the interface thread meanwhile.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/home/bench_home
+//   unshare -n env QT_QPA_PLATFORM=offscreen taskset -c 6,7 build/bench/home/bench_home   (root: a network
+//   namespace of its own, though nothing here touches a network)
 
 #include <QApplication>
 #include <QBuffer>
@@ -55,26 +56,48 @@ struct StallMeter {
   }
 };
 
+// Notes when `widget` is next painted.
+struct PaintWatch : QObject {
+  QWidget* widget;
+  bool painted = false;
+  explicit PaintWatch(QWidget* w) : widget(w) { widget->installEventFilter(this); }
+  ~PaintWatch() override { widget->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted = true;
+    return false;
+  }
+};
+
 // Runs the event loop until `done`, and gives the milliseconds it took and the longest stall.
-std::pair<double, double> until(const std::function<bool()>& done, const std::function<void()>& begin) {
+std::pair<double, double> until(const char* what, const std::function<bool()>& done,
+                                const std::function<void()>& begin) {
   StallMeter stall;
   QElapsedTimer clock;
   stall.start();
   clock.start();
   begin();
-  while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  while (!done()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (clock.elapsed() > 30000) {
+      std::fprintf(stderr, "bench_home: %s did not happen within 30 s\n", what);
+      std::exit(1);
+    }
+  }
   const double ms = double(clock.nsecsElapsed()) / 1e6;
   return {ms, stall.stop()};
 }
 
+// A 4K picture that compresses like a photograph: smooth colours with grain, about 20 MB as PNG.
 QByteArray fourKImage() {
   QImage image(3840, 2160, QImage::Format_RGB32);
-  auto* random = QRandomGenerator::global();
+  QRandomGenerator random(7);
   for (int y = 0; y < image.height(); ++y) {
     auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) line[x] = 0xFF000000u | (((x / 40) * 2654435761u + y / 40) & 0xFFFFFF);
+    for (int x = 0; x < image.width(); ++x) {
+      const quint32 grain = random.bounded(24u);
+      line[x] = qRgb(int((x * 200) / 3840 + grain), int((y * 200) / 2160 + grain), int(((x + y) * 100) / 6000 + grain));
+    }
   }
-  image.setPixelColor(0, 0, QColor(random->bounded(256), 0, 0));
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -87,6 +110,7 @@ QByteArray fourKImage() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
   QStandardPaths::setTestModeEnabled(true);
   test::ExchangePeer peer(QStringLiteral("Bench"), 0, false);
   AppContainer& c = *peer.container;
@@ -111,7 +135,7 @@ int main(int argc, char** argv) {
     nearby.devices.insert(d.ip, d);
   }
   auto& devices = c.read(nearbyDevicesProvider);
-  const auto [build, buildStall] = until([&] { return list->visibleRows().size() + list->otherRows().size() == 200; },
+  const auto [build, buildStall] = until("the list of 200 devices", [&] { return list->visibleRows().size() + list->otherRows().size() == 200; },
                                          [&] { devices.setState(nearby); });
   QTest::qWait(20);
   std::printf("list of 200 devices: built in %.1f ms (%d cards), longest stall %.1f ms\n", build, list->cardsBuilt(),
@@ -124,20 +148,28 @@ int main(int argc, char** argv) {
   Device renamed = *changed.devices.find(QStringLiteral("10.77.0.120"));
   renamed.alias = QStringLiteral("Renamed");
   changed.devices.insert(renamed.ip, renamed);
-  const auto [update, updateStall] = until([&] { return list->cardsUpdated() > updatedBefore; },
+  const auto [update, updateStall] = until("the changed card", [&] { return list->cardsUpdated() > updatedBefore; },
                                            [&] { devices.setState(changed); });
   std::printf("one device changed: list updated in %.2f ms; cards built %d, cards updated %d, longest stall %.1f ms\n",
               update, list->cardsBuilt() - builtBefore, list->cardsUpdated() - updatedBefore, updateStall);
 
   auto& clipboard = c.read(clipboardProvider);
   ClipboardCard* card = page->card();
+  // The time until the card has painted the new content.
   const auto showText = [&](const QString& text, const char* what) {
     ClipboardState state;
     state.text = text;
-    const QString shown = clipboardDisplayText(text);
-    const auto [ms, stall] = until([&] { return card->shownKind() == QLatin1String("text") &&
-                                                card->textView()->toPlainText() == shown; },
-                                   [&] { clipboard.setState(state); });
+    PaintWatch paint(card->textView()->viewport());
+    const auto [ms, stall] = until(
+        what,
+        [&] {
+          return card->shownKind() == QLatin1String("text") && paint.painted &&
+                 card->textView()->document()->characterCount() >= std::min<qsizetype>(text.size(), kClipboardTextLimit);
+        },
+        [&] {
+          paint.painted = false;
+          clipboard.setState(state);
+        });
     std::printf("%s: on the card in %.1f ms, longest stall %.1f ms\n", what, ms, stall);
   };
   QString words;
@@ -150,8 +182,14 @@ int main(int argc, char** argv) {
   state.image = image;
   state.imageFormat = ClipboardImageFormat::png;
   ClipboardImageView* view = card->imageView();
-  const auto [imageMs, imageStall] =
-      until([&] { return !view->isDecoding() && view->decodedSize().isValid(); }, [&] { clipboard.setState(state); });
+  PaintWatch imagePaint(view);
+  const auto [imageMs, imageStall] = until(
+      "the 4K image",
+      [&] { return !view->isDecoding() && view->decodedSize().isValid() && imagePaint.painted; },
+      [&] {
+        imagePaint.painted = false;
+        clipboard.setState(state);
+      });
   std::printf("4K PNG (%.1f MB): decoded at %dx%d and on the card in %.1f ms, longest stall %.1f ms\n",
               double(image.size()) / 1e6, view->decodedSize().width(), view->decodedSize().height(), imageMs,
               imageStall);

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QTextBlock>
@@ -461,6 +462,35 @@ class ClipboardTabTest : public QObject {
     QCOMPARE(list->cardsBuilt(), 20);
     QCOMPARE(list->visibleRows()[4], fifth);
     QCOMPARE(fifth->card()->nameLabel()->text(), QStringLiteral("Renamed *"));
+  }
+
+  // A scan's worth of devices at once is built over several turns of the event loop; in the end
+  // every device has one card, in the model's order, placed in that order in the list.
+  void manyDevicesAtOnceAllListedInOrder() {
+    HomeShell shell;
+    QList<Device> devices;
+    NearbyDevicesState nearby;
+    for (int i = 0; i < 150; ++i) {
+      const Device d = nearbyDevice(QString("D%1").arg(i), QString("10.77.%1.%2").arg(i / 100).arg(i % 100 + 1));
+      nearby.devices.insert(d.ip, d);
+      devices << d;
+    }
+    shell.setFavorites({favoriteOf(devices[120]), favoriteOf(devices[7])});
+    shell.container().read(nearbyDevicesProvider).setState(nearby);
+    DeviceListPanel* list = shell.list();
+    // 150 cards take far longer than one slice of the event loop.
+    QVERIFY(list->visibleRows().size() < 150);
+    QTRY_COMPARE(list->visibleRows().size(), 150);
+    const HomeViewModel& model = shell.container().read(homeViewModelProvider).state();
+    QStringList shown, placed;
+    for (DeviceRow* row : list->visibleRows()) shown << row->device().alias;
+    QCOMPARE(shown, names(model.visibleDevices));
+    QCOMPARE(shown.mid(0, 2), (QStringList{"D120", "D7"}));
+    QWidget* column = list->visibleRows().front()->parentWidget();
+    for (int i = 0; i < column->layout()->count(); ++i)
+      if (auto* row = qobject_cast<DeviceRow*>(column->layout()->itemAt(i)->widget())) placed << row->device().alias;
+    QCOMPARE(placed, shown);
+    QCOMPARE(list->cardsBuilt(), 150);
   }
 
   void longNameScrollsSideways() {

@@ -555,6 +555,13 @@ DeviceListPanel::DeviceListPanel(HomePage& home, QWidget* parent) : QWidget(pare
   scroll_->addChild(expandable_, {});
   scroll_->addStretch();
 
+  buildRest_.setSingleShot(true);
+  buildRest_.setInterval(0);
+  connect(&buildRest_, &QTimer::timeout, this, [this] {
+    setModel(model_);
+    home_.orderTabs();
+  });
+
   expandAnimation_ = new QVariantAnimation(this);
   expandAnimation_->setDuration(500);
   connect(expandAnimation_, &QVariantAnimation::valueChanged, this,
@@ -641,17 +648,25 @@ QList<DeviceRow*> DeviceListPanel::visibleRows() const { return visible_; }
 QList<DeviceRow*> DeviceListPanel::otherRows() const { return others_; }
 
 void DeviceListPanel::syncRows(QVBoxLayout* layout, QList<DeviceRow*>& rows, const QList<Device>& devices,
-                               const HomeViewModel& model) {
+                               const HomeViewModel& model, const QElapsedTimer& pass) {
   const auto scheme = [this]() -> const ColorScheme& { return home_.scheme(); };
   QList<DeviceRow*> next;
   next.reserve(devices.size());
   for (const Device& device : devices) {
     DeviceRow* row = rowsByIp_.value(device.ip);
     if (!row) {
-      row = new DeviceRow(home_.container(), home_.texts(), scheme);
+      // Many devices at once (after a scan) are built over several turns of the event loop, so
+      // the window keeps answering; at least one card is built per turn.
+      if (builtThisPass_ > 0 && pass.elapsed() >= kBuildSliceMs) {
+        buildRest_.start();
+        continue;
+      }
+      row = new DeviceRow(home_.container(), home_.texts(), scheme, layout->parentWidget());
       rowsByIp_.insert(device.ip, row);
       ++cardsBuilt_;
+      ++builtThisPass_;
     }
+    const bool fresh = !shown_.contains(row);
     const Shown shown{device, model.favoriteOf(device), model.shortenIp};
     if (!shown_.contains(row) || shown_.value(row) != shown) {
       QPointer<DeviceListPanel> self(this);
@@ -665,6 +680,11 @@ void DeviceListPanel::syncRows(QVBoxLayout* layout, QList<DeviceRow*>& rows, con
           });
       shown_.insert(row, shown);
       ++cardsUpdated_;
+    }
+    // Shown at once, so that the slice counts its whole cost; its place is set below.
+    if (fresh) {
+      layout->addWidget(row);
+      row->show();
     }
     next << row;
   }
@@ -681,8 +701,12 @@ void DeviceListPanel::syncRows(QVBoxLayout* layout, QList<DeviceRow*>& rows, con
 
 void DeviceListPanel::setModel(const HomeViewModel& model) {
   model_ = model;
-  syncRows(visibleLayout_, visible_, model.visibleDevices, model);
-  syncRows(otherLayout_, others_, model.otherDevices, model);
+  QElapsedTimer pass;
+  pass.start();
+  builtThisPass_ = 0;
+  buildRest_.stop();
+  syncRows(visibleLayout_, visible_, model.visibleDevices, model, pass);
+  syncRows(otherLayout_, others_, model.otherDevices, model, pass);
   // Rows of devices that left go.
   QSet<QString> present;
   for (const Device& d : model.visibleDevices) present.insert(d.ip);

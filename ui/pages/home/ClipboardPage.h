@@ -3,6 +3,7 @@
 // The clipboard tab: a card with this device's clipboard above the list of devices on the local
 // network, split by a divider whose position is stored; and TextPreview, the four-line text view.
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QHash>
 #include <QPixmap>
@@ -167,8 +168,10 @@ class DeviceListPanel : public QWidget {
   void forgetShownCards() { shown_.clear(); }
 
  private:
+  // Cards are built for at most this long in one turn of the event loop.
+  static constexpr int kBuildSliceMs = 16;
   void syncRows(QVBoxLayout* layout, QList<DeviceRow*>& rows, const QList<Device>& devices,
-                const HomeViewModel& model);
+                const HomeViewModel& model, const QElapsedTimer& pass);
   HomePage& home_;
   ResponsiveLayout* scroll_;
   QLabel* title_;
@@ -196,6 +199,8 @@ class DeviceListPanel : public QWidget {
   bool expanded_ = false;
   int cardsBuilt_ = 0;
   int cardsUpdated_ = 0;
+  int builtThisPass_ = 0;
+  QTimer buildRest_;
 };
 
 // A splitter whose handle reports the end of a drag.

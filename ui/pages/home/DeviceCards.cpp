@@ -380,6 +380,11 @@ QList<QWidget*> DeviceCard::focusOrder() const {
 void DeviceCard::restyle() {
   const ColorScheme& s = scheme_();
   const QColor background = content_.background.value_or(cardSurfaceColor(s));
+  // A card's style sheet and icon cost more than the rest of it: they are made again only when
+  // what they show changes, not on every new name or address.
+  const Style style{background, content_.foreground, content_.icon, s.isDark(), devicePixelRatioF()};
+  if (style_ == style) return;
+  style_ = style;
   setStyleSheet(QStringLiteral("QFrame#DeviceCard { background: %1; border-radius: 12px; }\n"
                                "QFrame#DeviceCardDivider { background: %2; }\n"
                                "QToolButton#DeviceAddress { color: %3; padding: 2px 6px; border-radius: 8px; }\n")
@@ -387,13 +392,16 @@ void DeviceCard::restyle() {
                          cssColor(faded(content_.foreground, 0.5))));
   if (isPlaceholder()) {
     setGraphicsEffect(nullptr);
-  } else if (!graphicsEffect()) {
-    // A card of the light theme stands on a soft shadow; a placeholder is flat.
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(6);
-    shadow->setOffset(0, 1);
+  } else {
+    // A card stands on a soft shadow; a placeholder is flat.
+    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect());
+    if (!shadow) {
+      shadow = new QGraphicsDropShadowEffect(this);
+      shadow->setBlurRadius(6);
+      shadow->setOffset(0, 1);
+      setGraphicsEffect(shadow);
+    }
     shadow->setColor(QColor(0, 0, 0, s.isDark() ? 90 : 40));
-    setGraphicsEffect(shadow);
   }
   icon_->setPixmap(glyphPixmap(content_.icon, content_.foreground, 40, devicePixelRatioF()));
   if (name_) name_->setColor(content_.foreground);
@@ -585,7 +593,7 @@ DeviceRow::DeviceRow(AppContainer& container, const TextCatalog& texts, std::fun
   initial.foreground = cardContentColor(scheme_());
   card_ = new DeviceCard(texts_, initial, scheme_, [c](bool on) {
     c->read(settingsProvider).set(settings::shortenIp, on);
-  });
+  }, this);
   layout->addWidget(card_);
 
   // Only the receive session of the server state is followed.

@@ -165,6 +165,15 @@ class DeviceCard : public QFrame {
   bool placeholder_;
   std::function<const ColorScheme&()> scheme_;
   std::function<void(bool)> setShortenIp_;
+  struct Style {
+    QColor background;
+    QColor foreground;
+    Glyph icon;
+    bool dark;
+    qreal pixelRatio;
+    bool operator==(const Style&) const = default;
+  };
+  std::optional<Style> style_;
   QLabel* icon_ = nullptr;
   MarqueeLabel* name_ = nullptr;
   QToolButton* address_ = nullptr;
