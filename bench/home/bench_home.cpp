@@ -3,13 +3,16 @@
 // 20480-character text, a 10 MB text and a 4K image, each timed from the clipboard's change to
 // the card showing it, with the longest stall of the interface thread meanwhile.
 //
-//   unshare -n env QT_QPA_PLATFORM=offscreen taskset -c 6,7 build/bench/home/bench_home   (root: a network
-//   namespace of its own, though nothing here touches a network)
+//   unshare -n taskset -c 6,7 build/bench/home/bench_home           offscreen, the state set directly
+//   unshare -n xvfb-run -a taskset -c 6,7 build/bench/home/bench_home --x11   the real X clipboard, via xclip
+//
+// (unshare -n, as root: a network namespace of its own, though nothing here sends a packet.)
 
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -108,11 +111,13 @@ QByteArray fourKImage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  const bool x11 = argc > 1 && qstrcmp(argv[1], "--x11") == 0;
+  qputenv("QT_QPA_PLATFORM", x11 ? "xcb" : "offscreen");
   QApplication app(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
   QStandardPaths::setTestModeEnabled(true);
-  test::ExchangePeer peer(QStringLiteral("Bench"), 0, false);
+  test::ExchangePeer peer(QStringLiteral("Bench"), 0, false, kReceiveIdleTimeoutMs,
+                          x11 ? std::make_shared<QtClipboardFacility>() : nullptr);
   AppContainer& c = *peer.container;
   AppRoot root(c);
   root.resize(1200, 800);
@@ -153,9 +158,25 @@ int main(int argc, char** argv) {
   std::printf("one device changed: list updated in %.2f ms; cards built %d, cards updated %d, longest stall %.1f ms\n",
               update, list->cardsBuilt() - builtBefore, list->cardsUpdated() - updatedBefore, updateStall);
 
+  // From the clipboard's change to the card's paint of the new content. Offscreen the clipboard
+  // state is set directly; with --x11 (under an X server) xclip owns the real clipboard and the
+  // program reads it as it would any other program's copy.
   auto& clipboard = c.read(clipboardProvider);
   ClipboardCard* card = page->card();
-  // The time until the card has painted the new content.
+  const auto copy = [&](const QByteArray& bytes, const char* mime, ClipboardState state) {
+    if (!x11) {
+      clipboard.setState(std::move(state));
+      return;
+    }
+    auto* xclip = new QProcess(&app);
+    QObject::connect(xclip, &QProcess::started, xclip, [xclip, bytes] {
+      xclip->write(bytes);
+      xclip->closeWriteChannel();
+    });
+    QObject::connect(xclip, &QProcess::finished, xclip, &QObject::deleteLater);
+    xclip->start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                           QStringLiteral("-t"), QString::fromLatin1(mime), QStringLiteral("-i")});
+  };
   const auto showText = [&](const QString& text, const char* what) {
     ClipboardState state;
     state.text = text;
@@ -168,7 +189,7 @@ int main(int argc, char** argv) {
         },
         [&] {
           paint.painted = false;
-          clipboard.setState(state);
+          copy(text.toUtf8(), "UTF8_STRING", state);
         });
     std::printf("%s: on the card in %.1f ms, longest stall %.1f ms\n", what, ms, stall);
   };
@@ -188,7 +209,7 @@ int main(int argc, char** argv) {
       [&] { return !view->isDecoding() && view->decodedSize().isValid() && imagePaint.painted; },
       [&] {
         imagePaint.painted = false;
-        clipboard.setState(state);
+        copy(image, "image/png", state);
       });
   std::printf("4K PNG (%.1f MB): decoded at %dx%d and on the card in %.1f ms, longest stall %.1f ms\n",
               double(image.size()) / 1e6, view->decodedSize().width(), view->decodedSize().height(), imageMs,

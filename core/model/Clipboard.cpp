@@ -13,8 +13,11 @@ QString extensionOf(ClipboardImageFormat format) {
 
 std::optional<QString> first64(const std::optional<QString>& text) {
   if (!text) return std::nullopt;
-  return text->left(64);
+  return text::leftOnGraphemes(*text, 64);
 }
+
+// A list of 1,000 paths would make a log line of its own.
+constexpr qsizetype kFilesShown = 3;
 
 QString sizeOf(const std::optional<QString>& text) {
   return text ? formatByteSize(text->size()) : QStringLiteral("null");
@@ -43,7 +46,7 @@ QString ClipboardState::toString() const {
       .raw("html", sizeOf(html))
       .raw("image", image ? formatByteSize(image->size()) : QStringLiteral("null"))
       .raw("imageFormat", imageFormat ? extensionOf(*imageFormat) : QStringLiteral("null"))
-      .field("files", files)
+      .raw("files", text::ofFirst(files, kFilesShown))
       .done();
 }
 
@@ -90,7 +93,7 @@ QString ClipboardEntry::toString() const {
       .raw("html", sizeOf(html))
       .field("htmlFile", htmlFile)
       .field("imageFile", imageFile)
-      .field("files", files)
+      .raw("files", text::ofFirst(files, kFilesShown))
       .field("timestamp", timestamp)
       .field("fingerprint", fingerprint)
       .field("alias", alias)

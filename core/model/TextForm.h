@@ -17,6 +17,13 @@
 
 namespace qb::text {
 
+// The first `limit` UTF-16 units of `text`, fewer where the cut would split a surrogate pair or a
+// letter from its combining marks. Only the units around the cut are looked at, so a huge text
+// costs no more than a short one.
+QString leftOnGraphemes(const QString& text, qsizetype limit);
+// At most `shown` entries of a list, then "... and <n> more": "[a, b, ... and 998 more]".
+QString ofFirst(const QStringList& values, qsizetype shown);
+
 inline QString of(const QString& value) { return value; }
 inline QString of(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 inline QString of(int value) { return QString::number(value); }

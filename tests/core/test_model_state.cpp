@@ -284,6 +284,38 @@ class ModelStateTest : public QObject {
     QVERIFY(DateTime::fromMicrosSinceEpoch(1) > DateTime::fromMicrosSinceEpoch(0));
   }
 
+  // The clipboard's text form goes into a log line: its 64-character cut keeps whole characters,
+  // and a long file list shows its first three paths and how many more there are.
+  void clipboardTextFormIsBounded_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QString>("expected");
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 units
+    QTest::newRow("pair across the cut") << QString(63, u'a') + emoji << 0
+                                         << "text: " + QString(63, u'a') + ", html: null, image: null, imageFormat: null, files: []";
+    QTest::newRow("pair before the cut") << QString(62, u'a') + emoji + "bc" << 0
+                                         << "text: " + QString(62, u'a') + emoji + ", html: null, image: null, imageFormat: null, files: []";
+    QTest::newRow("combining mark at the cut") << QString(63, u'a') + QStringLiteral("e\u0301") << 0
+                                               << "text: " + QString(63, u'a') + ", html: null, image: null, imageFormat: null, files: []";
+    QTest::newRow("three files in full") << QString() << 3
+                                         << "text: null, html: null, image: null, imageFormat: null, files: [/f/0, /f/1, /f/2]";
+    QTest::newRow("1,000 files") << QString() << 1000
+                                 << "text: null, html: null, image: null, imageFormat: null, files: [/f/0, /f/1, /f/2, ... and 997 more]";
+  }
+  void clipboardTextFormIsBounded() {
+    QFETCH(QString, text);
+    QFETCH(int, files);
+    QFETCH(QString, expected);
+    ClipboardState s;
+    if (!text.isEmpty()) s.text = text;
+    for (int i = 0; i < files; ++i) s.files << QString("/f/%1").arg(i);
+    QCOMPARE(s.toString(), "ClipboardState(" + expected + ")");
+    ClipboardEntry e;
+    e.text = s.text;
+    e.files = s.files;
+    QVERIFY(e.toString().contains("text: " + expected.section(", html:", 0, 0).mid(6) + ", textFile"));
+  }
+
   void handTextForms() {
     ClipboardState empty;
     QCOMPARE(empty.toString(), QString("ClipboardState(text: null, html: null, image: null, imageFormat: null, files: [])"));

@@ -170,9 +170,11 @@ struct ExchangePeer {
   StoredSecurityContext identity;
   QString alias;
 
-  // `identityIndex` picks one of a few identities made once per process.
+  // `identityIndex` picks one of a few identities made once per process; `systemClipboard`, when
+  // given, stands in for the fake one.
   ExchangePeer(QString name, int identityIndex, bool fakeSendSide = true,
-               int receiveIdleTimeoutMs = kReceiveIdleTimeoutMs)
+               int receiveIdleTimeoutMs = kReceiveIdleTimeoutMs,
+               std::shared_ptr<ClipboardFacility> systemClipboard = nullptr)
       : alias(std::move(name)) {
     identity = testIdentity(identityIndex);
     AppContainer& c = *container;
@@ -182,7 +184,8 @@ struct ExchangePeer {
     c.overrideWith(persistenceProvider, persistence);
     c.overrideWith(deviceRawInfoProvider, std::make_shared<DeviceInfo>(DeviceInfo{DeviceType::linux, "Test model"}));
     c.overrideWith(securityContextProvider, std::make_shared<SecurityContextStore>(identity));
-    c.overrideWith<ClipboardFacility>(clipboardFacilityProvider, clipboard);
+    c.overrideWith<ClipboardFacility>(clipboardFacilityProvider,
+                                      systemClipboard ? systemClipboard : std::shared_ptr<ClipboardFacility>(clipboard));
     c.overrideWith<platform::ClipboardImageChannel>(clipboardImageChannelProvider, images);
     auto hub = std::make_shared<ExchangeUiHub>();
     hub->setTarget(ui.get());

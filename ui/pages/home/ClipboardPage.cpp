@@ -16,7 +16,6 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStackedLayout>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,6 +26,7 @@
 #include "clipboard/ClipboardNotifier.h"
 #include "clipboard/ClipboardOperations.h"
 #include "core/SettingsState.h"
+#include "core/model/TextForm.h"
 #include "texts/TextCatalog.h"
 #include "ui/AppRoot.h"
 #include "ui/ShellServices.h"
@@ -47,16 +47,7 @@ namespace qb {
 
 QString clipboardDisplayText(const QString& text) {
   if (text.size() <= kClipboardTextLimit) return text;
-  // Never split a surrogate pair or a letter from its combining marks. The boundaries are
-  // looked for around the cut only: a finder over the whole text reads all of it.
-  constexpr qsizetype kBefore = 1024, kAfter = 64;
-  const qsizetype from = kClipboardTextLimit - kBefore;
-  const QString around = text.mid(from, kBefore + kAfter);
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, around);
-  finder.setPosition(kBefore);
-  qsizetype cut = kClipboardTextLimit;
-  if (!finder.isAtBoundary()) cut = from + std::max<qsizetype>(0, finder.toPreviousBoundary());
-  return text.left(cut) + QStringLiteral("\n...");
+  return text::leftOnGraphemes(text, kClipboardTextLimit) + QStringLiteral("\n...");
 }
 
 QString linkifiedHtml(const QString& text, const QColor& linkColor) {
