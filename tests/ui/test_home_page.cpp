@@ -205,6 +205,62 @@ class HomePageTest : public QObject {
     QTRY_COMPARE(QApplication::focusWidget(), fab);
   }
 
+  // Return on a control of the card or the list presses it; what it opens (a menu, the pairing
+  // question of an unpaired device) closes with Escape, gives the focus back and sends nothing.
+  void enterPressesEscapeCloses_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("opens");  // "menu", "sheet", "page" or "" (the press itself is the effect)
+    QTest::newRow("options") << "Options" << "menu";
+    QTest::newRow("refresh") << "Refresh" << "";
+    QTest::newRow("filter") << "Filter" << "menu";
+    QTest::newRow("address") << "address" << "";
+    QTest::newRow("copy") << "Copy" << "sheet";
+    QTest::newRow("paste") << "Paste" << "sheet";
+    QTest::newRow("need help") << "Need help?" << "page";
+  }
+  void enterPressesEscapeCloses() {
+    QFETCH(QString, control);
+    QFETCH(QString, opens);
+    HomeShell shell({1000, 700});
+    // A closed port on loopback: were the question answered, nothing would leave the machine.
+    Device desk = nearbyDevice("Desk", "127.0.0.1");
+    desk.port = freeLocalPort();
+    shell.addNearby(desk);
+    shell.setClipboard(ClipboardState{.text = QStringLiteral("Hello")});
+    DeviceListPanel* list = shell.list();
+    list->setExpanded(true);
+    DeviceCard* card = list->visibleRows().front()->card();
+    QAbstractButton* button = nullptr;
+    if (control == "Options") button = shell.clipboardPage()->card()->menuButton();
+    if (control == "Refresh") button = list->scanButton();
+    if (control == "Filter") button = list->filterButton();
+    if (control == "address") button = card->addressButton();
+    if (control == "Copy") button = card->copyButton();
+    if (control == "Paste") button = card->pasteButton();
+    if (control == "Need help?") button = list->helpButton();
+    QVERIFY(button);
+    QTRY_VERIFY(button->isVisible());
+    const bool shortBefore = shell.settings().state().shortenIp;
+    QSignalSpy pressed(button, &QAbstractButton::clicked);
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(shell.root->windowHandle(), Qt::Key_Return);
+    QTRY_COMPARE(pressed.count(), 1);
+    if (control == "address") QCOMPARE(shell.settings().state().shortenIp, !shortBefore);
+    if (opens == "menu") {
+      QTRY_VERIFY(QApplication::activePopupWidget());
+      QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+      QTRY_VERIFY(!QApplication::activePopupWidget());
+    } else if (opens == "sheet" || opens == "page") {
+      QTRY_VERIFY(!shell.nav().isShown(shell.home()) || shell.nav().topRoute() != shell.home());
+      QVERIFY(shell.nav().topRoute() != shell.home());
+      shell.nav().topRoute()->setFocus();
+      QTest::keyClick(shell.root->windowHandle(), Qt::Key_Escape);
+      QTRY_COMPARE(shell.nav().topRoute(), static_cast<QWidget*>(shell.home()));
+      QVERIFY(shell.peer.favorites().isEmpty());
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
+  }
+
   // A page at rest paints nothing: a repaint that schedules the next one keeps a processor busy
   // and the process growing.
   void idlePageStopsPainting() {

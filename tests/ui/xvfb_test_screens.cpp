@@ -129,22 +129,44 @@ class ScreensTest : public QObject {
     shell.nav().messageBar()->dismiss();
   }
 
-  // The real home page around a peer's container, with a device listed.
+  // The real home page around a peer's container, with a device listed; narrow and wide with
+  // three devices, a text on the clipboard and a paste to the paired one under way.
   void home_data() {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("busy");
     for (bool dark : {false, true}) {
       const QString mode = dark ? "dark" : "light";
-      QTest::newRow(qPrintable("home-" + mode)) << dark << QSize(900, 640);
-      QTest::newRow(qPrintable("home-minimum-" + mode)) << dark << QSize(320, 320);
+      QTest::newRow(qPrintable("home-" + mode)) << dark << QSize(900, 640) << false;
+      QTest::newRow(qPrintable("home-minimum-" + mode)) << dark << QSize(320, 320) << false;
+      QTest::newRow(qPrintable("home-narrow-transfer-" + mode)) << dark << QSize(600, 800) << true;
+      QTest::newRow(qPrintable("home-wide-transfer-" + mode)) << dark << QSize(1200, 800) << true;
     }
   }
   void home() {
     QFETCH(bool, dark);
     QFETCH(QSize, size);
+    QFETCH(bool, busy);
     HomeShell shell(size);
     shell.root->setThemeSelection({dark ? ThemeMode::dark : ThemeMode::light, std::nullopt});
-    shell.addNearby(nearbyDevice(QStringLiteral("Office PC"), QStringLiteral("10.77.0.2")));
+    const Device office = nearbyDevice(QStringLiteral("Office PC"), QStringLiteral("10.77.0.2"));
+    shell.addNearby(office);
+    if (busy) {
+      shell.setFavorites({favoriteOf(office)});
+      shell.addNearby(nearbyDevice(QStringLiteral("Kitchen laptop"), QStringLiteral("10.77.0.3"), DeviceType::linux));
+      shell.addNearby(nearbyDevice(QStringLiteral("Pixel 8"), QStringLiteral("10.77.0.4"), DeviceType::android));
+      shell.setClipboard(ClipboardState{.text = QStringLiteral("Meeting notes for Thursday: https://example.org/notes")});
+      SendSessionState session;
+      session.sessionId = QStringLiteral("s1");
+      session.target = office;
+      SendingFile file;
+      file.file.id = QStringLiteral("image");
+      file.file.size = 4000;
+      file.token = QStringLiteral("t");
+      session.files.insert(file.file.id, file);
+      shell.container().read(sendSessionsProvider).put(session);
+      shell.container().read(transferProgressProvider).setTransferProgress(QStringLiteral("s1"), file.file.id, 0.42);
+    }
     QTest::qWait(450);
     keepPicture(*shell.root, size);
   }
