@@ -111,6 +111,7 @@ std::optional<DecodedImage> decodeImage(const QByteArray& bytes, ImageCodec code
   const QByteArray formatName = codec == ImageCodec::Png ? "png" : codec == ImageCodec::Bmp ? "bmp" : "";
   QImageReader reader(&buffer, formatName);
   if (codec != ImageCodec::Any) reader.setAutoDetectImageFormat(false);
+  reader.setAllocationLimit(kImageDecodeLimitMb);
   QImage image;
   if (!reader.read(&image) || image.isNull()) return std::nullopt;
   DecodedImage decoded;

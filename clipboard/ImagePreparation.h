@@ -17,6 +17,8 @@ namespace qb {
 inline constexpr double kImageSizeRatioThreshold = 3.141592;
 inline constexpr int kJpegQuality = 90;
 inline constexpr int kPngCompressionLevel = 6;
+// The most memory, in MB, that one decoded image may take (an image of 16000 x 16000 pixels).
+inline constexpr int kImageDecodeLimitMb = 1024;
 
 // An image as the codec decodes it.
 struct DecodedImage {
