@@ -10,18 +10,12 @@
 #include <stdexcept>
 
 #include "core/Logger.h"
+#include "core/PortNumber.h"
 #include "core/Persistence.h"
 
 namespace qb {
 
 namespace {
-
-std::optional<int> portNumber(const QString& text) {
-  bool ok = false;
-  const int value = text.toInt(&ok, 10);
-  if (!ok || value < 0 || value > 65535) return std::nullopt;
-  return value;
-}
 
 // A text inside a single-quoted PowerShell string: a quote is written twice.
 QString powershellQuoted(QString text) { return text.replace(u'\'', QStringLiteral("''")); }
@@ -30,9 +24,9 @@ QString powershellQuoted(QString text) { return text.replace(u'\'', QStringLiter
 
 FirewallPorts firewallPorts(const QString& portText, const QString& groupText) {
   FirewallPorts ports;
-  ports.tcp = portNumber(portText.trimmed()).value_or(settings::port.fallback);
+  ports.tcp = parsePortNumber(portText.trimmed()).value_or(settings::port.fallback);
   const QStringList parts = groupText.trimmed().split(u':');
-  ports.udp = parts.size() >= 2 ? portNumber(parts[1]).value_or(ports.tcp) : ports.tcp;
+  ports.udp = parts.size() >= 2 ? parsePortNumber(parts[1]).value_or(ports.tcp) : ports.tcp;
   return ports;
 }
 

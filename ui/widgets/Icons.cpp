@@ -386,22 +386,30 @@ void paintGlyph(QPainter& p, Glyph glyph, const QColor& color) {
 
 }  // namespace
 
-QPixmap glyphPixmap(Glyph glyph, const QColor& color, int size, qreal devicePixelRatio) {
+QPixmap drawnGlyphPixmap(const GlyphDrawing& draw, int size, qreal devicePixelRatio) {
   QPixmap pixmap(QSize(size, size) * devicePixelRatio);
   pixmap.setDevicePixelRatio(devicePixelRatio);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(size / 24.0, size / 24.0);
-  paintGlyph(p, glyph, color);
+  draw(p);
   return pixmap;
 }
 
-QIcon glyphIcon(Glyph glyph, const QColor& color, int size) {
+QIcon drawnGlyphIcon(const GlyphDrawing& draw, int size) {
   QIcon icon;
-  icon.addPixmap(glyphPixmap(glyph, color, size, 1.0));
-  icon.addPixmap(glyphPixmap(glyph, color, size, 2.0));
+  icon.addPixmap(drawnGlyphPixmap(draw, size, 1.0));
+  icon.addPixmap(drawnGlyphPixmap(draw, size, 2.0));
   return icon;
+}
+
+QPixmap glyphPixmap(Glyph glyph, const QColor& color, int size, qreal devicePixelRatio) {
+  return drawnGlyphPixmap([&](QPainter& p) { paintGlyph(p, glyph, color); }, size, devicePixelRatio);
+}
+
+QIcon glyphIcon(Glyph glyph, const QColor& color, int size) {
+  return drawnGlyphIcon([&](QPainter& p) { paintGlyph(p, glyph, color); }, size);
 }
 
 Glyph deviceTypeGlyph(DeviceType type) {

@@ -6,6 +6,10 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <functional>
+
+class QPainter;
+
 #include "core/model/Enums.h"
 
 namespace qb {
@@ -22,6 +26,13 @@ enum class Glyph {
 
 QPixmap glyphPixmap(Glyph glyph, const QColor& color, int size, qreal devicePixelRatio = 1.0);
 QIcon glyphIcon(Glyph glyph, const QColor& color, int size = 24);
+
+// A drawing on a 24 x 24 grid, made with an antialiasing painter.
+using GlyphDrawing = std::function<void(QPainter&)>;
+// The drawing scaled to `size` logical pixels on a transparent pixmap.
+QPixmap drawnGlyphPixmap(const GlyphDrawing& draw, int size, qreal devicePixelRatio = 1.0);
+// The drawing at `size` for screens of ratio 1 and 2.
+QIcon drawnGlyphIcon(const GlyphDrawing& draw, int size = 24);
 Glyph deviceTypeGlyph(DeviceType type);
 
 }  // namespace qb

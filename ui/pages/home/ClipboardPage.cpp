@@ -572,24 +572,16 @@ void DeviceListPanel::restyle() {
   disabled.setAlphaF(0.38);
   hint_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(disabled)));
   const TextCatalog& t = home_.texts();
-  expand_->setIcon(glyphIcon(expanded_ ? Glyph::arrowBack : Glyph::add, s.onSurfaceVariant));
   // Chevrons: the expand button points down while collapsed and up while expanded.
-  QPixmap chevron(QSize(24, 24) * devicePixelRatioF());
-  chevron.setDevicePixelRatio(devicePixelRatioF());
-  chevron.fill(Qt::transparent);
-  {
-    QPainter p(&chevron);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(s.onSurfaceVariant, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (expanded_) {
-      p.drawLine(QPointF(6, 15), QPointF(12, 9));
-      p.drawLine(QPointF(12, 9), QPointF(18, 15));
-    } else {
-      p.drawLine(QPointF(6, 9), QPointF(12, 15));
-      p.drawLine(QPointF(12, 15), QPointF(18, 9));
-    }
-  }
-  expand_->setIcon(QIcon(chevron));
+  const bool up = expanded_;
+  expand_->setIcon(QIcon(drawnGlyphPixmap(
+      [&](QPainter& p) {
+        p.setPen(QPen(s.onSurfaceVariant, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const double apex = up ? 9 : 15, ends = up ? 15 : 9;
+        p.drawLine(QPointF(6, ends), QPointF(12, apex));
+        p.drawLine(QPointF(12, apex), QPointF(18, ends));
+      },
+      24, devicePixelRatioF())));
   const QString tip = expanded_ ? t.clipboardTab.showLess : t.clipboardTab.showMore;
   expand_->setToolTip(tip);
   expand_->setAccessibleName(tip);

@@ -42,14 +42,10 @@ QString fromIcu(const icu::UnicodeString& text) {
 
 // The icon of the log tab: lines of text.
 QIcon logTabIcon(const QColor& color) {
-  QPixmap pixmap(48, 48);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(2, 2);
-  p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
-  for (int i = 0; i < 4; ++i) p.drawLine(QPointF(4, 6 + 4 * i), QPointF(i == 3 ? 14 : 20, 6 + 4 * i));
-  return QIcon(pixmap);
+  return drawnGlyphIcon([&color](QPainter& p) {
+    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 4; ++i) p.drawLine(QPointF(4, 6 + 4 * i), QPointF(i == 3 ? 14 : 20, 6 + 4 * i));
+  });
 }
 
 QPushButton* pageButton(const QString& text) {

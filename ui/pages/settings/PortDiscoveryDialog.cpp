@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/PortNumber.h"
 #include "desktop/Firewall.h"
 #include "network/discovery/IpAddress.h"
 #include "texts/TextCatalog.h"
@@ -24,14 +25,6 @@ namespace qb {
 
 namespace {
 
-// A decimal number in 0..65535.
-std::optional<int> portNumber(const QString& text) {
-  bool ok = false;
-  const int value = text.toInt(&ok, 10);
-  if (!ok || value < 0 || value > 65535) return std::nullopt;
-  return value;
-}
-
 constexpr int kSwitchGap = 15;
 
 }  // namespace
@@ -39,10 +32,10 @@ constexpr int kSwitchGap = 15;
 PortDiscoveryValues parsePortDiscoveryFields(const QString& portText, const QString& multicastText,
                                              const QString& rangeText) {
   PortDiscoveryValues values;
-  values.port = portNumber(portText.trimmed()).value_or(settings::port.fallback);
+  values.port = parsePortNumber(portText.trimmed()).value_or(settings::port.fallback);
   const QStringList parts = multicastText.trimmed().split(QLatin1Char(':'));
   values.multicastGroup = parts.value(0);
-  if (parts.size() > 1) values.multicastPort = portNumber(parts.at(1));
+  if (parts.size() > 1) values.multicastPort = parsePortNumber(parts.at(1));
   values.range = rangeText.trimmed();
   return values;
 }

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "ui/widgets/Icons.h"
+
 namespace qb {
 
 namespace {
@@ -155,21 +157,11 @@ void paintGlyph(QPainter& p, SettingsGlyph glyph, const QColor& color) {
 }  // namespace
 
 QPixmap settingsGlyphPixmap(SettingsGlyph glyph, const QColor& color, int size, qreal devicePixelRatio) {
-  QPixmap pixmap(QSize(size, size) * devicePixelRatio);
-  pixmap.setDevicePixelRatio(devicePixelRatio);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 24.0, size / 24.0);
-  paintGlyph(p, glyph, color);
-  return pixmap;
+  return drawnGlyphPixmap([&](QPainter& p) { paintGlyph(p, glyph, color); }, size, devicePixelRatio);
 }
 
 QIcon settingsGlyphIcon(SettingsGlyph glyph, const QColor& color, int size) {
-  QIcon icon;
-  icon.addPixmap(settingsGlyphPixmap(glyph, color, size, 1.0));
-  icon.addPixmap(settingsGlyphPixmap(glyph, color, size, 2.0));
-  return icon;
+  return drawnGlyphIcon([&](QPainter& p) { paintGlyph(p, glyph, color); }, size);
 }
 
 }  // namespace qb
