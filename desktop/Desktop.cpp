@@ -115,6 +115,7 @@ void Desktop::initTray() {
     static const TextCatalog english;
     const TextCatalog& texts = container_ ? currentTranslations(*container_) : texts_ ? texts_() : english;
     menu_ = std::make_unique<QMenu>();
+    menu_->setLayoutDirection(toolkitLocale(texts.locale()).textDirection());
     for (TrayEntry entry : enumValues<TrayEntry>()) {
       const int id = nextMenuId_++;
       QAction* action = menu_->addAction(entry == TrayEntry::open ? texts.tray.showApp : texts.tray.quit);

@@ -186,7 +186,7 @@ void AppRoot::rebuild(bool animate) {
   focusRing_->setColor(theme_.scheme.secondary);
   setWindowTitle(texts().appName);
   // Arabic is written from right to left: the whole window mirrors.
-  setLayoutDirection(locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
+  setLayoutDirection(toolkitLocale(locale).textDirection());
   navigator_->messageBar()->setCloseLabel(texts().actions.close);
   built_ = true;
   emit restyled();

@@ -10,11 +10,19 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "desktop/Desktop.h"
 #include "locales/LanguageFileExport.h"
 #include "locales/LocaleSettings.h"
 #include "tests/ui/SettingsTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
+#include "texts/CatalogEntries.h"
 #include "texts/TextCatalog.h"
+#include "ui/pages/home/HomePage.h"
 #include "ui/pages/settings/AppearanceDialogs.h"
 #include "ui/pages/settings/SettingsDialogs.h"
 
@@ -45,6 +53,32 @@ struct FakePicker {
     };
   }
 };
+
+// Every text that a widget under `root` shows while `root` is shown: labels, button texts,
+// tooltips, accessible names and field hints.
+QSet<QString> shownTexts(QWidget* root) {
+  QSet<QString> texts;
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(root)) continue;
+    if (auto* label = qobject_cast<QLabel*>(w)) texts << label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << button->text();
+    if (auto* field = qobject_cast<QLineEdit*>(w)) texts << field->placeholderText();
+    texts << w->toolTip() << w->accessibleName();
+  }
+  texts.remove(QString());
+  return texts;
+}
+
+// For each plain text of one catalog, the texts that another gives its keys (several keys may
+// share a text).
+QHash<QString, QSet<QString>> translationsOf(const TextCatalog& catalog, const TextCatalog& other) {
+  const auto from = catalogEntries(catalog);
+  const auto to = catalogEntries(other);
+  QHash<QString, QSet<QString>> map;
+  for (size_t i = 0; i < from.size() && i < to.size(); ++i)
+    if (from[i].kind == CatalogEntry::Kind::text && !from[i].text.isEmpty()) map[from[i].text] << to[i].text;
+  return map;
+}
 
 }  // namespace
 
@@ -160,14 +194,25 @@ class AppearanceDialogsTest : public QObject {
     QTest::newRow("Arabic") << std::optional<AppLocale>(AppLocale::ar) << "ar" << "الإعدادات" << true;
     QTest::newRow("System") << std::optional<AppLocale>() << "" << "Settings" << false;
   }
+  // A choice is stored and re-translates at once the page, the shell, every text that the home
+  // page below shows and the tray menu; Arabic mirrors the window and the tray menu.
   void choosingALanguageRetranslates() {
     QFETCH(std::optional<AppLocale>, choice);
     QFETCH(QString, stored);
     QFETCH(QString, title);
     QFETCH(bool, rtl);
+    Desktop desktop;
     SettingsShell shell;
+    shell.container().overrideWith(desktopProvider, std::shared_ptr<Desktop>(std::shared_ptr<Desktop>(), &desktop));
+    desktop.setTexts([&shell]() -> const TextCatalog& { return shell.root->texts(); });
     testing::await(shell.settings().set(settings::locale, AppLocale::fr));
     testing::await(shell.container().read(localeSettingsProvider).setLocale(AppLocale::fr));
+    desktop.initTray();
+    const TextCatalog& french = shell.root->texts();
+    QWidget* home = shell.nav().home();
+    QVERIFY(qobject_cast<HomePage*>(home));
+    const QSet<QString> before = shownTexts(home);
+
     SettingsPage* page = shell.open();
     QTest::mouseClick(page->entry(QStringLiteral("language")), Qt::LeftButton);
     auto* dialog = shell.top<LanguageDialog>();
@@ -176,14 +221,42 @@ class AppearanceDialogsTest : public QObject {
     QTRY_VERIFY(!shell.top<LanguageDialog>());
     if (stored.isEmpty()) QVERIFY(!shell.store().contains(QStringLiteral("locale")));
     else QCOMPARE(shell.store().getString(QStringLiteral("locale")), std::optional<QString>(stored));
-    // The page and the shell are in the new language at once; Arabic mirrors the window.
-    QTRY_COMPARE(page->title(), title);
-    QCOMPARE(shell.root->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    QCOMPARE(shell.root->texts().general.settings, title);
+    // The page and the shell are in the new language at once.
+    QCOMPARE(page->title(), title);
+    const TextCatalog& t = shell.root->texts();
+    QCOMPARE(t.general.settings, title);
     // The entry names the language chosen.
     const auto* entry = qobject_cast<SettingsEntry*>(page->entry(QStringLiteral("language")));
-    QCOMPARE(entry->subtitle(), choice ? shell.root->texts().settings.translation.languageName
-                                       : shell.root->texts().settings.themes.system);
+    QCOMPARE(entry->subtitle(), choice ? t.settings.translation.languageName : t.settings.themes.system);
+
+    // Each French text the home page showed is gone, replaced by one of its translations.
+    home = shell.nav().home();  // built anew in the language
+    const QSet<QString> after = shownTexts(home);
+    const auto translations = translationsOf(french, t);
+    QStringList stale, missing;
+    int checked = 0;
+    for (const QString& text : before) {
+      const auto it = translations.find(text);
+      if (it == translations.end() || it->contains(text)) continue;
+      ++checked;
+      if (after.contains(text)) stale << text;
+      if (!std::any_of(it->begin(), it->end(), [&](const QString& own) { return after.contains(own); }))
+        missing << text;
+    }
+    QVERIFY2(checked >= 5, qPrintable(QStringLiteral("only %1 catalog texts on the home page: ").arg(checked) +
+                                      QStringList(before.begin(), before.end()).join(QStringLiteral(" | "))));
+    QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("not changed: ") + stale.join(QStringLiteral(" | "))));
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not translated: ") + missing.join(QStringLiteral(" | "))));
+
+    const Qt::LayoutDirection direction = rtl ? Qt::RightToLeft : Qt::LeftToRight;
+    QCOMPARE(shell.root->layoutDirection(), direction);
+    QCOMPARE(home->layoutDirection(), direction);
+    // The tray: a new menu in the language, mirrored for Arabic.
+    QVERIFY(desktop.trayMenu());
+    QStringList labels;
+    for (QAction* action : desktop.trayMenu()->actions()) labels << action->text();
+    QCOMPARE(labels, (QStringList{t.tray.showApp, t.tray.quit}));
+    QCOMPARE(desktop.trayMenu()->layoutDirection(), direction);
   }
 
   void editTranslationFromTheDialog_data() {

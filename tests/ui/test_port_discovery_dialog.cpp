@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "locales/LocaleSettings.h"
 #include "tests/ui/SettingsTestSupport.h"
 #include "texts/TextCatalog.h"
 #include "ui/pages/settings/PortDiscoveryDialog.h"
+#include "ui/widgets/AppWidgets.h"
 
 using namespace qb;
 using namespace qb::test;
@@ -110,6 +112,33 @@ class PortDiscoveryDialogTest : public QObject {
     QTRY_VERIFY(!shell.top<PortDiscoveryDialog>());
     QCOMPARE(shell.settings().state().port, 49282);
     QCOMPARE(shell.settings().state().multicastScan, true);
+  }
+
+  // Each field's info button sits at its end, the left one right to left, and the text keeps
+  // clear of it.
+  void infoButtonsKeepClearOfTheText_data() {
+    QTest::addColumn<bool>("rtl");
+    QTest::newRow("left to right") << false;
+    QTest::newRow("Arabic, right to left") << true;
+  }
+  void infoButtonsKeepClearOfTheText() {
+    QFETCH(bool, rtl);
+    SettingsShell shell;
+    if (rtl) testing::await(shell.container().read(localeSettingsProvider).setLocale(AppLocale::ar));
+    SettingsPage* page = shell.open();
+    PortDiscoveryDialog* dialog = openDialog(shell, page);
+    QVERIFY(dialog);
+    QTest::qWait(50);
+    for (QLineEdit* field : {dialog->portField(), dialog->multicastField(), dialog->rangeField()}) {
+      const QRect info = static_cast<InfoField*>(field)->infoButton()->geometry();
+      QVERIFY(!info.isEmpty());
+      QCOMPARE(info.center().x() < field->width() / 2, rtl);
+      for (int position : {0, int(field->text().size())}) {
+        field->setCursorPosition(position);
+        const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY2(!cursor.intersects(info), qPrintable(QStringLiteral("%1 at %2").arg(field->text()).arg(position)));
+      }
+    }
   }
 
   void okStoresEverythingAndRestarts() {

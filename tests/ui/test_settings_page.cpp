@@ -166,31 +166,68 @@ class SettingsPageTest : public QObject {
     QCOMPARE(tile->isChecked(), initial);
   }
 
+  // A store that cannot be written while a setting changes: the message names the failed write,
+  // the entry, the state and the store keep the old value, and a running server keeps its name
+  // and port (the port dialog's case is in test_port_discovery_dialog).
+  void unwritableStoreKeepsTheOldValue_data() {
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"blockUnpaired", "historyDepth", "deviceName", "theme", "language", "primaryColor"})
+      QTest::newRow(change) << QString::fromLatin1(change);
+  }
   void unwritableStoreKeepsTheOldValue() {
+    QFETCH(QString, change);
     SettingsShell shell;
     SettingsPage* page = shell.open();
-    shell.breakStore();
-    SwitchTile* tile = switchEntry(page, "blockUnpaired");
-    QTest::mouseClick(tile, Qt::LeftButton);
-    QTRY_VERIFY(shell.message().startsWith(QStringLiteral("Cannot write")));
-    QVERIFY(!tile->isChecked());
-    QCOMPARE(shell.settings().state().blockUnpaired, false);
-    QVERIFY(!shell.store().contains(QStringLiteral("block_unpaired")));
-
-    // A value dialog's result is not stored either.
-    answerValueDialog(shell, page, "historyDepth", QStringLiteral("300"));
-    QTRY_VERIFY(shell.message().startsWith(QStringLiteral("Cannot write")));
-    QCOMPARE(plainEntry(page, "historyDepth")->subtitle(), QStringLiteral("100"));
-    QCOMPARE(shell.settings().state().historyDepth, 100);
-
-    // A new device name stays unstored and the running server keeps its name.
     shell.peer.start();
     const int port = shell.server().state()->port;
-    answerValueDialog(shell, page, "deviceName", QStringLiteral("Renamed"));
+    const auto server = shell.server().state()->httpServer;
+    const SettingsState before = shell.settings().state();
+    const QStringList keys = {"block_unpaired", "history_depth", "alias", "theme_mode", "locale", "primary_color"};
+    const auto stored = [&] {
+      QStringList present;
+      for (const QString& key : keys)
+        if (shell.store().contains(key)) present << key;
+      return present;
+    };
+    const QStringList storedBefore = stored();
+    shell.breakStore();
+    if (change == "blockUnpaired") {
+      QTest::mouseClick(switchEntry(page, "blockUnpaired"), Qt::LeftButton);
+    } else if (change == "historyDepth") {
+      answerValueDialog(shell, page, "historyDepth", QStringLiteral("300"));
+    } else if (change == "deviceName") {
+      answerValueDialog(shell, page, "deviceName", QStringLiteral("Renamed"));
+    } else if (change == "theme") {
+      QTest::mouseClick(page->entry(change), Qt::LeftButton);
+      QTest::mouseClick(shell.top<ThemeDialog>()->choice(ThemeMode::dark), Qt::LeftButton);
+    } else if (change == "language") {
+      QTest::mouseClick(page->entry(change), Qt::LeftButton);
+      QTest::mouseClick(shell.top<LanguageDialog>()->choice(AppLocale::de), Qt::LeftButton);
+    } else {
+      QTest::mouseClick(page->entry(change), Qt::LeftButton);
+      auto* dialog = shell.top<PrimaryColorDialog>();
+      QTest::mouseClick(dialog->dynamicSwitch(), Qt::LeftButton);
+      QTRY_VERIFY(shell.message().startsWith(QStringLiteral("Cannot write")));
+      // The dialog shows the stored "Dynamic" again, not the colour that was not stored.
+      QTRY_VERIFY(dialog->dynamicSwitch()->isChecked());
+      QVERIFY(!dialog->current());
+      QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    }
+    QTRY_VERIFY2(shell.message().startsWith(QStringLiteral("Cannot write")), qPrintable(shell.message()));
     QTest::qWait(50);
+    QCOMPARE(shell.settings().state(), before);
+    QCOMPARE(stored(), storedBefore);
+    QVERIFY(!switchEntry(page, "blockUnpaired")->isChecked());
+    QCOMPARE(plainEntry(page, "historyDepth")->subtitle(), QStringLiteral("100"));
+    QCOMPARE(plainEntry(page, "deviceName")->subtitle(), before.deviceName);
+    QCOMPARE(plainEntry(page, "theme")->subtitle(), QStringLiteral("System"));
+    QCOMPARE(plainEntry(page, "language")->subtitle(), QStringLiteral("System"));
+    QCOMPARE(plainEntry(page, "primaryColor")->subtitle(), QStringLiteral("Dynamic"));
+    QCOMPARE(page->title(), QStringLiteral("Settings"));
+    QVERIFY(!shell.root->theme().isDark());
+    QCOMPARE(shell.server().state()->httpServer, server);
     QCOMPARE(shell.server().state()->alias, QStringLiteral("Desk"));
     QCOMPARE(shell.server().state()->port, port);
-    QCOMPARE(shell.settings().state().deviceName, settings::deviceName.fallback);
   }
 
   void autostartFailureIsShownAndKept() {

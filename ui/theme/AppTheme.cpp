@@ -166,6 +166,13 @@ QString styleSheetOf(const ColorScheme& s) {
              "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QComboBox:focus "
              "{ border: 1px solid %1; }\n")
              .arg(c(s.secondaryContainer), c(s.onSecondaryContainer), c(s.primary), c(s.onPrimary));
+  // A disabled field is a faint on-surface fill with faded text, so that it reads as out of use.
+  QColor disabledField = s.onSurface;
+  disabledField.setAlphaF(0.04);
+  css += QStringLiteral(
+             "QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QSpinBox:disabled, QComboBox:disabled "
+             "{ background: %1; color: %2; border: 1px solid %1; }\n")
+             .arg(c(disabledField), c(disabledText));
 
   // Raised buttons (the default), text buttons and filled buttons; padding 16 on desktop.
   css += QStringLiteral(

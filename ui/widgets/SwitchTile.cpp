@@ -31,12 +31,19 @@ constexpr int kIconGap = 16;
 
 QSize SwitchTile::sizeHint() const {
   const int icon = leading_ ? kIconSize + kIconGap : 0;
-  return {fontMetrics().horizontalAdvance(text()) + 24 + icon + 16 + 52 + 24, std::max(56, fontMetrics().height() + 24)};
+  return {fontMetrics().horizontalAdvance(text()) + side_ + icon + 16 + 52 + side_,
+          std::max(56, fontMetrics().height() + 24)};
 }
 
 void SwitchTile::setLeadingIcon(LeadingIcon icon, bool mirrored) {
   leading_ = std::move(icon);
   leadingMirrored_ = mirrored;
+  updateGeometry();
+  update();
+}
+
+void SwitchTile::setSidePadding(int padding) {
+  side_ = padding;
   updateGeometry();
   update();
 }
@@ -60,11 +67,11 @@ void SwitchTile::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), hover);
   }
   const bool rtl = layoutDirection() == Qt::RightToLeft;
-  const QRectF track(rtl ? 24 : width() - 24 - 52, (height() - 32) / 2.0, 52, 32);
+  const QRectF track(rtl ? side_ : width() - side_ - 52, (height() - 32) / 2.0, 52, 32);
   const int icon = leading_ ? kIconSize + kIconGap : 0;
-  const QRectF textBox(rtl ? track.right() + 16 : 24 + icon, 0, width() - 24 - 16 - 52 - 24 - icon, height());
+  const QRectF textBox(rtl ? track.right() + 16 : side_ + icon, 0, width() - side_ - 16 - 52 - side_ - icon, height());
   if (leading_) {
-    const QRectF iconBox(rtl ? width() - 24 - kIconSize : 24, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
+    const QRectF iconBox(rtl ? width() - side_ - kIconSize : side_, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
     QImage image = leading_(s.onSurfaceVariant, kIconSize, devicePixelRatioF()).toImage();
     if (leadingMirrored_) image = image.mirrored(false, true);
     p.drawImage(iconBox, image);

@@ -25,6 +25,8 @@ class SwitchTile : public HoverButton {
   using LeadingIcon = std::function<QPixmap(const QColor& color, int size, qreal devicePixelRatio)>;
   void setLeadingIcon(LeadingIcon icon, bool mirrored = false);
   bool hasLeadingIcon() const { return bool(leading_); }
+  // The room before the icon or label and after the switch (24 unless set).
+  void setSidePadding(int padding);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -34,6 +36,7 @@ class SwitchTile : public HoverButton {
   QVariantAnimation* knob_;
   LeadingIcon leading_;
   bool leadingMirrored_ = false;
+  int side_ = 24;
 };
 
 }  // namespace qb

@@ -356,7 +356,12 @@ void PrimaryColorDialog::layoutGrid() {
 void PrimaryColorDialog::setCurrent(std::optional<QColor> color) {
   current_ = std::move(color);
   showCurrent(true);
-  storePrimaryColor(container_, current_, Navigator::of(this));
+  // A colour that could not be stored is not shown as chosen: the dialog shows the stored one again.
+  QCoro::connect(storePrimaryColor(container_, current_, Navigator::of(this)), this, [this](bool stored) {
+    if (stored) return;
+    current_ = container_.read(settingsProvider).state().primaryColor;
+    showCurrent(false);
+  });
 }
 
 void PrimaryColorDialog::showCurrent(bool animate) {
@@ -377,14 +382,16 @@ void PrimaryColorDialog::showCurrent(bool animate) {
   fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-QCoro::Task<void> storePrimaryColor(AppContainer& container, std::optional<QColor> color,
+QCoro::Task<bool> storePrimaryColor(AppContainer& container, std::optional<QColor> color,
                                     QPointer<Navigator> navigator) {
   try {
     auto storing = container.read(settingsProvider).set(settings::primaryColor, color);
     co_await std::move(storing);
   } catch (const std::exception& error) {
     if (navigator) navigator->showMessage(QString::fromUtf8(error.what()));
+    co_return false;
   }
+  co_return true;
 }
 
 QCoro::Task<void> showPrimaryColorDialog(Navigator& navigator, AppContainer& container) {

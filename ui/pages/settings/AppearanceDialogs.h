@@ -79,8 +79,8 @@ inline constexpr QRgb kDynamicOffColor = 0xFF2196F3;  // blue, when "Dynamic" is
 bool isDarkColor(const QColor& color);
 
 // Stores the colour ("primary_color", removed for none); a failed write is shown as a message through
-// `navigator` while it exists.
-QCoro::Task<void> storePrimaryColor(AppContainer& container, std::optional<QColor> color,
+// `navigator` while it exists. True when it was stored.
+QCoro::Task<bool> storePrimaryColor(AppContainer& container, std::optional<QColor> color,
                                     QPointer<Navigator> navigator);
 
 // A round swatch of one colour, with a check mark that fades in while it is the current colour.

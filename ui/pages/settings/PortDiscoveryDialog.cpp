@@ -55,16 +55,29 @@ InfoField::InfoField(const QString& text, const QString& hint, const QString& in
   setPlaceholderText(hint);
   info_ = new InfoButton(info, this);
   info_->setFocusPolicy(Qt::NoFocus);
-  setTextMargins(0, 0, 32, 0);
+  placeInfoButton();
 }
 
 QSize InfoField::sizeHint() const { return {360, QLineEdit::sizeHint().height()}; }
 
 void InfoField::resizeEvent(QResizeEvent* event) {
   QLineEdit::resizeEvent(event);
+  placeInfoButton();
+}
+
+void InfoField::changeEvent(QEvent* event) {
+  QLineEdit::changeEvent(event);
+  if (event->type() == QEvent::LayoutDirectionChange) placeInfoButton();
+}
+
+void InfoField::placeInfoButton() {
+  // At the end of the field, the left one when written from right to left; the text keeps clear of it.
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
   const QSize size = info_->sizeHint();
-  const int x = layoutDirection() == Qt::RightToLeft ? 4 : width() - size.width() - 4;
-  info_->setGeometry(x, (height() - size.height()) / 2, size.width(), size.height());
+  info_->setGeometry(rtl ? kInfoGap : width() - size.width() - kInfoGap, (height() - size.height()) / 2, size.width(),
+                     size.height());
+  const int room = size.width() + kInfoGap;
+  setTextMargins(rtl ? room : 0, 0, rtl ? 0 : room, 0);
 }
 
 namespace {

@@ -56,8 +56,11 @@ class InfoField : public QLineEdit {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  static constexpr int kInfoGap = 4;  // between the button and the field's end
+  void placeInfoButton();
   InfoButton* info_;
 };
 

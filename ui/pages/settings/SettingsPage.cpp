@@ -143,6 +143,7 @@ void SettingsPage::build() {
     tile->setLeadingIcon([glyph](const QColor& color, int size, qreal dpr) {
       return settingsGlyphPixmap(glyph, color, size, dpr);
     }, mirrored);
+    tile->setSidePadding(kEntrySidePadding);  // lined up with the plain entries
     tile->setAccessibleName(title);
     connect(tile, &QAbstractButton::clicked, this, [this, name](bool on) { changeSwitch(name, on); });
     addEntry(card, name, tile);

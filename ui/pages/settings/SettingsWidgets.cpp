@@ -13,7 +13,7 @@ namespace qb {
 
 namespace {
 
-constexpr int kTileSide = 16;   // left and right padding of a tile
+constexpr int kTileSide = kEntrySidePadding;
 constexpr int kIconSize = 24;
 constexpr int kIconGap = 16;
 constexpr int kTrailingGap = 16;

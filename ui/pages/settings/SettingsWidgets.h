@@ -18,6 +18,9 @@ class QVBoxLayout;
 
 namespace qb {
 
+// The room on either side of an entry's content, switch tiles included.
+inline constexpr int kEntrySidePadding = 16;
+
 // The colour scheme of the navigator that shows `widget` (the light default before it is shown).
 std::function<const ColorScheme&()> schemeFor(const QWidget* widget);
 
