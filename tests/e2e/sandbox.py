@@ -160,16 +160,32 @@ class Sandbox:
 
 
 
-def display_test(hosts, tag, shots_help=None):
+# A program that joins a multicast group (argv: group, port, the address of the host's interface)
+# and prints "LISTENING", then "<sender> <payload>" for every datagram, one a line.
+GROUP_LISTENER = r"""
+import socket, struct, sys
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("", int(sys.argv[2])))
+s.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP, struct.pack("4s4s", socket.inet_aton(sys.argv[1]), socket.inet_aton(sys.argv[3])))
+print("LISTENING", flush=True)
+while True:
+    data, sender = s.recvfrom(65536)
+    print(sender[0], data.decode("utf-8", "replace"), flush=True)
+"""
+
+
+def display_test(hosts, tag, shots_help=None, tools=()):
     """The start of a test of instances on X displays: its options (--node, and --shots DIR when
-    `shots_help` says what the pictures are), the tools it needs and its sandbox. Returns
-    (options, sandbox, the pictures' folder or None), or None after printing why it cannot run."""
+    `shots_help` says what the pictures are), the tools it needs (the X ones and `tools`) and its
+    sandbox. Returns (options, sandbox, the pictures' folder or None), or None after printing why
+    it cannot run."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--node", required=True)
     if shots_help:
         parser.add_argument("--shots", help=shots_help)
     options = parser.parse_args()
-    for tool in ("Xvfb", "xclip"):
+    for tool in ("Xvfb", "xclip") + tuple(tools):
         if shutil.which(tool) is None:
             print("FAIL: %s is missing (scripts/setup installs it)" % tool)
             return None

@@ -28,18 +28,6 @@ SCREEN = (1280, 1024)
 HERE = os.path.dirname(os.path.abspath(__file__))
 FAKE_LOGIND = os.path.join(HERE, "..", "desktop", "fake_logind.py")
 
-# Prints every datagram of the multicast group that reaches host 2, one per line.
-LISTENER = r"""
-import socket, struct, sys
-s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-s.bind(("", int(sys.argv[2])))
-s.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP, struct.pack("4s4s", socket.inet_aton(sys.argv[1]), socket.inet_aton(sys.argv[3])))
-print("LISTENING", flush=True)
-while True:
-    data, sender = s.recvfrom(65536)
-    print(sender[0], data.decode("utf-8", "replace"), flush=True)
-"""
 
 
 class Display:
@@ -172,7 +160,7 @@ class DesktopTest(unittest.TestCase):
         self.box = sb.Sandbox(2, tag="dsk")
         self.addCleanup(self.box.close)
         self.display = Display(self.box, 1)
-        self.listener = self.box.spawn(2, [sb.PYTHON, "-u", "-c", LISTENER, GROUP, str(PORT), self.box.ip(2)],
+        self.listener = self.box.spawn(2, [sb.PYTHON, "-u", "-c", sb.GROUP_LISTENER, GROUP, str(PORT), self.box.ip(2)],
                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.assertEqual(self.listener.stdout.readline().strip(), "LISTENING")
         os.set_blocking(self.listener.stdout.fileno(), False)

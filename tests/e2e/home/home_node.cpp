@@ -37,6 +37,10 @@
 //   log                        print "LOGSTATE <empty shown 0|1> <copy enabled 0|1> <clear enabled 0|1>", then
 //                              "LOGLINE <base64>" per line of the network log page's log, then "END"
 //   log copy|clear|tab <i>     click a button or a tab of the network log page
+//   portdialog                 answers "NO DIALOG" while the port dialog is not on top
+//   portdialog field port|multicast|range <text>   type into a field of the port dialog ("-": leave it empty)
+//   portdialog multicast|scan|ok|cancel             click that switch or button of the port dialog
+//   server                     print "SERVER <port>" of the running server, or "SERVER none"
 //
 // Every message the window shows is printed as "MESSAGE <text>" or "INFO <text>"; every command
 // is answered with "DONE <command>". The log goes to standard output.
@@ -62,6 +66,7 @@
 #include "core/Logger.h"
 #include "core/SettingsState.h"
 #include "core/Startup.h"
+#include "network/NetworkProviders.h"
 #include "network/send/SendSessions.h"
 #include "ui/AppRoot.h"
 #include "ui/ShellServices.h"
@@ -78,6 +83,7 @@
 #include "ui/pages/home/HomePage.h"
 #include "ui/pages/adddevice/AddDeviceDialogs.h"
 #include "ui/pages/networklog/NetworkLogPage.h"
+#include "ui/pages/settings/PortDiscoveryDialog.h"
 #include "ui/pages/settings/SettingsPage.h"
 #include "ui/widgets/SwitchTile.h"
 
@@ -410,6 +416,28 @@ void command(Node& node, const QString& line) {
     lookupCommand(node, words, line);
   } else if (verb == QLatin1String("log")) {
     logCommand(node, words);
+  } else if (verb == QLatin1String("portdialog")) {
+    auto* dialog = top<qb::PortDiscoveryDialog>(node, "DIALOG");
+    const QString& what = words.value(2);
+    if (!dialog || words.size() == 1) {
+      // Only whether the dialog is open.
+    } else if (words[1] == QLatin1String("field") && words.size() == 4) {
+      QLineEdit* field = what == QLatin1String("port")        ? dialog->portField()
+                         : what == QLatin1String("multicast") ? dialog->multicastField()
+                                                              : dialog->rangeField();
+      field->setFocus(Qt::TabFocusReason);
+      field->selectAll();
+      QTest::keyClick(field, Qt::Key_Backspace);
+      if (words[3] != QLatin1String("-")) QTest::keyClicks(field, words[3]);
+    } else {
+      click(words[1] == QLatin1String("multicast") ? static_cast<QWidget*>(dialog->multicastSwitch())
+            : words[1] == QLatin1String("scan")    ? static_cast<QWidget*>(dialog->scanSwitch())
+            : words[1] == QLatin1String("cancel")  ? static_cast<QWidget*>(dialog->cancelButton())
+                                                   : static_cast<QWidget*>(dialog->okButton()));
+    }
+  } else if (verb == QLatin1String("server")) {
+    const auto& server = node.container->read(qb::serverProvider).state();
+    say(QStringLiteral("SERVER ") + (server ? QString::number(server->port) : QStringLiteral("none")));
   } else {
     say(QStringLiteral("UNKNOWN ") + line);
     return;
