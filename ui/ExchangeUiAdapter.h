@@ -4,7 +4,7 @@
 // the pairing confirmation sheet, the window, the shell's messages and the confirmation dialogs.
 
 #include "network/exchange/ExchangeUi.h"
-#include "network/send/SendUi.h"
+#include "network/copypaste/SendUi.h"
 
 #include <QPointer>
 

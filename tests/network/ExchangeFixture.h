@@ -13,7 +13,7 @@
 #include "core/SettingsState.h"
 #include "network/NetworkProviders.h"
 #include "network/discovery/DiscoveryProviders.h"
-#include "network/exchange/BoolChannel.h"
+#include "network/pairing/BoolChannel.h"
 #include "network/exchange/ExchangeUi.h"
 #include "network/exchange/SendSideAccess.h"
 #include "network/server/PeerRoutes.h"

@@ -4,11 +4,11 @@
 // and asks a fake interface, and a receiver of the test's own that records every request and
 // answers as told.
 
-#include "network/exchange/BoolChannel.h"
+#include "network/pairing/BoolChannel.h"
 #include "network/http/JsonResponse.h"
-#include "network/send/SendClipboard.h"
-#include "network/send/SendSessions.h"
-#include "network/send/SendUi.h"
+#include "network/copypaste/SendClipboard.h"
+#include "network/transfer/SendSessions.h"
+#include "network/copypaste/SendUi.h"
 #include "tests/network/ExchangeFixture.h"
 
 #include <QSslConfiguration>

@@ -1,7 +1,7 @@
 // The copy and paste routes of a peer on 127.0.0.1: their checks in order, inline pastes reaching
 // history and clipboard, the receive session of a paste with uploads, and the awaited copy id.
 
-#include "network/exchange/CopyPaste.h"
+#include "network/copypaste/CopyPaste.h"
 #include "tests/network/ExchangeFixture.h"
 
 #include <QRegularExpression>

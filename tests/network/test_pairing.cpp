@@ -2,7 +2,7 @@
 // and the requester's outcomes and messages.
 
 #include "network/exchange/ExchangeIds.h"
-#include "network/exchange/Pairing.h"
+#include "network/pairing/Pairing.h"
 #include "network/http/JsonResponse.h"
 #include "tests/network/ExchangeFixture.h"
 

@@ -1,7 +1,7 @@
 // Pairing through the real interface: the pairing request page pushed on the receiver's shell
 // and answered with a click, and the requester's confirmation sheet.
 
-#include "network/exchange/Pairing.h"
+#include "network/pairing/Pairing.h"
 #include "tests/network/ExchangeFixture.h"
 #include "ui/AppRoot.h"
 #include "ui/dialogs/Frames.h"

@@ -3,7 +3,7 @@
 
 #include "tests/network/SendFixture.h"
 
-#include "network/exchange/CopyPaste.h"
+#include "network/copypaste/CopyPaste.h"
 
 #include <QBuffer>
 #include <QDirIterator>

@@ -2,9 +2,9 @@
 // by a second peer over loopback: checks in order, streamed saving, completion of a session into
 // history and clipboard, broken streams, cancels from either side, and the stream writer.
 
-#include "network/exchange/CopyPaste.h"
-#include "network/exchange/FileSaver.h"
-#include "network/exchange/ReceiveSessions.h"
+#include "network/copypaste/CopyPaste.h"
+#include "network/transfer/FileSaver.h"
+#include "network/transfer/ReceiveSessions.h"
 #include "tests/network/ExchangeFixture.h"
 #include "tests/support/SmallDisk.h"
 

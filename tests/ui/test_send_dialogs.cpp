@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "network/send/SendUi.h"
+#include "network/copypaste/SendUi.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/nav/MessageBar.h"

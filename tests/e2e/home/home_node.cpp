@@ -67,7 +67,7 @@
 #include "core/SettingsState.h"
 #include "core/Startup.h"
 #include "network/NetworkProviders.h"
-#include "network/send/SendSessions.h"
+#include "network/transfer/SendSessions.h"
 #include "ui/AppRoot.h"
 #include "ui/ShellServices.h"
 #include "ui/dialogs/EditDeviceDialog.h"

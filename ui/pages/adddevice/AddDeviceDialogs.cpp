@@ -14,7 +14,7 @@
 #include "network/discovery/DiscoveryProviders.h"
 #include "network/discovery/NearbyDevicesNotifier.h"
 #include "network/discovery/NetworkScanService.h"
-#include "network/exchange/Pairing.h"
+#include "network/pairing/Pairing.h"
 #include "texts/TextCatalog.h"
 #include "ui/nav/Navigator.h"
 #include "ui/pages/home/DeviceCards.h"

@@ -18,7 +18,7 @@
 
 #include "core/model/Device.h"
 #include "core/model/Sessions.h"
-#include "network/send/SendSessions.h"
+#include "network/transfer/SendSessions.h"
 #include "ui/color/ColorScheme.h"
 #include "ui/widgets/HoverButton.h"
 #include "ui/widgets/Icons.h"

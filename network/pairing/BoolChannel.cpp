@@ -1,4 +1,4 @@
-#include "network/exchange/BoolChannel.h"
+#include "network/pairing/BoolChannel.h"
 
 #include <QPointer>
 

@@ -10,7 +10,7 @@
 #include "core/model/Sessions.h"
 #include "network/client/PeerClient.h"
 #include "network/exchange/SendSideAccess.h"
-#include "network/send/PastePreparation.h"
+#include "network/transfer/PastePreparation.h"
 #include "network/exchange/ExchangeContext.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "network/send/PastePreparation.h"
+#include "network/transfer/PastePreparation.h"
 
 #include "clipboard/ImageFormats.h"
 #include "clipboard/ImagePreparation.h"

@@ -1,4 +1,4 @@
-#include "network/send/SendSessions.h"
+#include "network/transfer/SendSessions.h"
 
 #include "network/client/PeerClient.h"
 

@@ -1,4 +1,4 @@
-#include "network/exchange/FileSaver.h"
+#include "network/transfer/FileSaver.h"
 
 #include "core/Logger.h"
 

@@ -1,12 +1,12 @@
-#include "network/send/SendClipboard.h"
+#include "network/copypaste/SendClipboard.h"
 
 #include "core/FileNames.h"
 #include "core/model/Json.h"
 #include "network/client/PeerRequests.h"
 #include "network/exchange/ExchangeIds.h"
-#include "network/exchange/Pairing.h"
-#include "network/send/SendSessions.h"
-#include "network/send/SendUi.h"
+#include "network/pairing/Pairing.h"
+#include "network/transfer/SendSessions.h"
+#include "network/copypaste/SendUi.h"
 #include "texts/TextCatalog.h"
 
 #include <QBuffer>

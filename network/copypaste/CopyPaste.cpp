@@ -1,11 +1,11 @@
-#include "network/exchange/CopyPaste.h"
+#include "network/copypaste/CopyPaste.h"
 
 #include "core/FileNames.h"
 #include "core/LogText.h"
 #include "core/Logger.h"
 #include "network/exchange/ExchangeIds.h"
 #include "network/exchange/ExchangeUi.h"
-#include "network/exchange/ReceiveSessions.h"
+#include "network/transfer/ReceiveSessions.h"
 #include "network/server/RouteBodies.h"
 #include "network/exchange/SendSideAccess.h"
 #include "network/http/JsonResponse.h"

@@ -1,4 +1,4 @@
-#include "network/send/SendUi.h"
+#include "network/copypaste/SendUi.h"
 
 #include "network/exchange/ExchangeUi.h"
 

@@ -1,11 +1,11 @@
-#include "network/exchange/Pairing.h"
+#include "network/pairing/Pairing.h"
 
 #include "core/LogText.h"
 #include "core/Logger.h"
 #include "core/SettingsState.h"
 #include "core/model/Json.h"
 #include "network/client/PeerRequests.h"
-#include "network/exchange/BoolChannel.h"
+#include "network/pairing/BoolChannel.h"
 #include "network/exchange/ExchangeIds.h"
 #include "network/exchange/ExchangeUi.h"
 #include "network/server/RouteBodies.h"
