@@ -103,9 +103,9 @@ ExchangeContext containerExchangeContext(AppContainer& container) {
     return state ? state->copyId : std::nullopt;
   };
   context.setExpectedCopyId = [c](std::optional<QString> copyId) {
-    setExpectedCopyIdOnServer(c->read(serverProvider), std::move(copyId));
+    setExpectedCopyId(c->read(serverProvider).context(), std::move(copyId));
   };
-  context.cancelReceiving = [c] { cancelReceiveSessionOnServer(c->read(serverProvider)); };
+  context.cancelReceiving = [c] { cancelReceiveSession(c->read(serverProvider).context()); };
   return context;
 }
 

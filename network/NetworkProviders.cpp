@@ -2,10 +2,27 @@
 
 #include "core/Providers.h"
 #include "core/SettingsState.h"
+#include "network/copypaste/CopyPaste.h"
 #include "network/discovery/DiscoveryProviders.h"
+#include "network/pairing/Pairing.h"
 #include "network/state/NetworkLog.h"
+#include "network/transfer/ReceiveSessions.h"
 
 namespace qb {
+
+namespace {
+
+std::vector<std::unique_ptr<PeerRouteFeature>> exchangeRoutes(ServerContext& context,
+                                                               const ServerEnvironment& environment) {
+  auto transfers = std::make_unique<TransferRoutes>(context, environment.receiveIdleTimeoutMs);
+  std::vector<std::unique_ptr<PeerRouteFeature>> features;
+  features.push_back(std::make_unique<PairingRoutes>(context));
+  features.push_back(std::make_unique<CopyPasteRoutes>(context, *transfers));
+  features.push_back(std::move(transfers));
+  return features;
+}
+
+}  // namespace
 
 std::shared_ptr<PeerClient> createPeerClient(std::chrono::milliseconds timeout, const StoredSecurityContext& identity) {
   return std::make_shared<PeerClient>(timeout, identityCertificate(identity), identityPrivateKey(identity));
@@ -19,6 +36,7 @@ ServerEnvironment containerServerEnvironment(AppContainer& container) {
   environment.fingerprint = [c] { return c->read(securityContextProvider).state().certificateHash; };
   environment.deviceName = [c] { return c->read(settingsProvider).state().deviceName; };
   environment.port = [c] { return c->read(settingsProvider).state().port; };
+  environment.features = exchangeRoutes;
   return environment;
 }
 

@@ -34,7 +34,8 @@ struct HttpClients {
   bool operator==(const HttpClients&) const = default;
 };
 
-// The server's environment in the container: identity, settings' name and port.
+// The server's environment in the container: identity, settings' name and port, and the routes of
+// pairing, copy and paste and the transfers.
 ServerEnvironment containerServerEnvironment(AppContainer& container);
 
 inline const Provider<ServerNotifier> serverProvider{

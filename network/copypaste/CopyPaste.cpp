@@ -5,12 +5,12 @@
 #include "core/Logger.h"
 #include "network/exchange/ExchangeIds.h"
 #include "network/exchange/ExchangeUi.h"
-#include "network/transfer/ReceiveSessions.h"
-#include "network/server/RouteBodies.h"
 #include "network/exchange/SendSideAccess.h"
 #include "network/http/JsonResponse.h"
 #include "network/server/PeerRoutes.h"
+#include "network/server/RouteBodies.h"
 #include "network/server/ServerNotifier.h"
+#include "network/transfer/ReceiveSessions.h"
 #include "texts/TextCatalog.h"
 
 #include <QStringList>
@@ -101,14 +101,27 @@ std::optional<ServerState> buildReceiveSession(const std::optional<ServerState>&
   return next;
 }
 
+CopyPasteRoutes::CopyPasteRoutes(ServerContext& context, TransferRoutes& transfers)
+    : context_(context), transfers_(transfers) {}
+
+QList<PeerRoute> CopyPasteRoutes::routes(const ServedDevice&) {
+  CopyPasteRoutes* h = this;
+  return {
+      {"POST", ApiRoute::copy, kJsonBodyLimit,
+       [h](std::shared_ptr<HttpRequest> r, qint64 limit) { return h->handleCopyRequest(std::move(r), limit); }},
+      {"POST", ApiRoute::paste, kJsonBodyLimit,
+       [h](std::shared_ptr<HttpRequest> r, qint64 limit) { return h->handlePasteRequest(std::move(r), limit); }},
+  };
+}
+
 // ---------------------------------------------------------------------------------------------
 // Copy route
 
-QCoro::Task<HttpResponse> PeerRouteHandlers::handleCopyRequest(std::shared_ptr<HttpRequest> request) {
+QCoro::Task<HttpResponse> CopyPasteRoutes::handleCopyRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit) {
   const ExchangeContext& exchange = context_.exchange();
   const QString ip = callerIpOf(*request);
   exchange.addLogLine(QStringLiteral("[TCP] Received /COPY from %1").arg(ip));
-  const CopyDto body = co_await readJsonBody<CopyDto>(*request);
+  const CopyDto body = co_await readJsonBody<CopyDto>(*request, bodyLimit);
 
   const auto favorite = pairedCaller(exchange.favorites(), *request, body.pairId);
   if (!favorite) co_return jsonResponse(401, "Unpaired devices");
@@ -133,7 +146,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleCopyRequest(std::shared_ptr<H
 // ---------------------------------------------------------------------------------------------
 // Paste route
 
-QCoro::Task<HttpResponse> PeerRouteHandlers::handlePasteRequest(std::shared_ptr<HttpRequest> request) {
+QCoro::Task<HttpResponse> CopyPasteRoutes::handlePasteRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit) {
   const ExchangeContext& exchange = context_.exchange();
   const QString ip = callerIpOf(*request);
   exchange.addLogLine(QStringLiteral("[TCP] Received /PASTE from %1").arg(ip));
@@ -143,7 +156,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePasteRequest(std::shared_ptr<
   };
   if (sessionOpen()) co_return jsonResponse(409, "Blocked by another session");
 
-  const PasteRequestDto body = co_await readJsonBody<PasteRequestDto>(*request);
+  const PasteRequestDto body = co_await readJsonBody<PasteRequestDto>(*request, bodyLimit);
   // Another paste may have opened a session while this body was read.
   if (sessionOpen()) co_return jsonResponse(409, "Blocked by another session");
 
@@ -183,7 +196,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePasteRequest(std::shared_ptr<
     input.timestamp = timestamp;
     const ReceiveSessionState session = newReceiveSession(input);
     context_.update([&](const std::optional<ServerState>& current) { return buildReceiveSession(current, session); });
-    noteReceiveActivity();
+    transfers_.noteReceiveActivity();
 
     PasteResponseDto answer;
     answer.sessionId = sessionId;
@@ -231,17 +244,13 @@ QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry
   co_await exchange.copyToClipboard(std::move(entry), ui, message);
 }
 
-void PeerRouteHandlers::setExpectedCopyId(std::optional<QString> copyId) {
-  context_.update([&](const std::optional<ServerState>& current) -> std::optional<ServerState> {
+void setExpectedCopyId(const ServerContext& context, std::optional<QString> copyId) {
+  context.update([&](const std::optional<ServerState>& current) -> std::optional<ServerState> {
     if (!current) return std::nullopt;
     ServerState next = *current;
     next.copyId = copyId;
     return next;
   });
-}
-
-void setExpectedCopyIdOnServer(ServerNotifier& server, std::optional<QString> copyId) {
-  server.handlers().setExpectedCopyId(std::move(copyId));
 }
 
 }  // namespace qb

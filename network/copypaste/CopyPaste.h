@@ -1,8 +1,8 @@
 #pragma once
 
-// The copy and paste routes' helpers: the receive session of a paste with uploads, the work
-// after an inline paste, and the copy id that links a copy request to the paste that answers it.
-// The route handlers are PeerRouteHandlers' handleCopyRequest and handlePasteRequest.
+// The copy and paste routes and their helpers: the receive session of a paste with uploads, the
+// work after an inline paste, and the copy id that links a copy request to the paste that answers
+// it. Sending a paste or a copy request is network/copypaste/SendClipboard.h.
 
 #include "core/AppContainer.h"
 #include "core/SettingsState.h"
@@ -10,6 +10,7 @@
 #include "core/model/Device.h"
 #include "core/model/ProtocolDtos.h"
 #include "core/model/Sessions.h"
+#include "network/server/PeerRoute.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,8 +20,25 @@
 
 namespace qb {
 
-class ServerNotifier;
 class ServerContext;
+class TransferRoutes;
+
+// The copy route (a peer asks for this device's clipboard) and the paste route (a peer sends its
+// clipboard, inline or as uploads that open a receive session).
+class CopyPasteRoutes : public PeerRouteFeature {
+ public:
+  // `transfers` watches the receive sessions that pastes open.
+  CopyPasteRoutes(ServerContext& context, TransferRoutes& transfers);
+
+  QList<PeerRoute> routes(const ServedDevice& self) override;
+
+ private:
+  QCoro::Task<HttpResponse> handleCopyRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit);
+  QCoro::Task<HttpResponse> handlePasteRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit);
+
+  ServerContext& context_;
+  TransferRoutes& transfers_;
+};
 
 // The favourite as a device at `ip`.
 Device favoriteAsDevice(const FavoriteDevice& favorite, const QString& ip);
@@ -53,7 +71,7 @@ std::optional<ServerState> buildReceiveSession(const std::optional<ServerState>&
 QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry, bool answersCopy, bool keepInHistory,
                                     QString deviceName);
 
-// setExpectedCopyId of the notifier's route handlers.
-void setExpectedCopyIdOnServer(ServerNotifier& server, std::optional<QString> copyId);
+// Records the copy id whose answering paste this device accepts; none forgets it.
+void setExpectedCopyId(const ServerContext& context, std::optional<QString> copyId);
 
 }  // namespace qb

@@ -8,9 +8,9 @@
 #include "network/pairing/BoolChannel.h"
 #include "network/exchange/ExchangeIds.h"
 #include "network/exchange/ExchangeUi.h"
-#include "network/server/RouteBodies.h"
 #include "network/http/JsonResponse.h"
 #include "network/server/PeerRoutes.h"
+#include "network/server/RouteBodies.h"
 #include "texts/TextCatalog.h"
 
 namespace qb {
@@ -42,10 +42,19 @@ QString favoriteDisplayName(const FavoriteDevice& favorite) { return favorite.ed
 // ---------------------------------------------------------------------------------------------
 // Server side
 
-QCoro::Task<HttpResponse> PeerRouteHandlers::handlePairRequest(std::shared_ptr<HttpRequest> request, QString alias,
-                                                               QString fingerprint, int port) {
+PairingRoutes::PairingRoutes(ServerContext& context) : context_(context) {}
+
+QList<PeerRoute> PairingRoutes::routes(const ServedDevice& self) {
+  PairingRoutes* h = this;
+  return {{"POST", ApiRoute::pair, kJsonBodyLimit, [h, self](std::shared_ptr<HttpRequest> r, qint64 limit) {
+             return h->handlePairRequest(std::move(r), limit, self);
+           }}};
+}
+
+QCoro::Task<HttpResponse> PairingRoutes::handlePairRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit,
+                                                           ServedDevice self) {
   const ExchangeContext& exchange = context_.exchange();
-  const PairDto body = co_await readJsonBody<PairDto>(*request);
+  const PairDto body = co_await readJsonBody<PairDto>(*request, bodyLimit);
 
   if (const auto state = context_.stateOrNull(); state && state->pairResponseHandler) {
     const bool sameDevice = state->pairFingerprint == body.info.fingerprint;
@@ -80,7 +89,7 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePairRequest(std::shared_ptr<H
   candidate.id = ownPairId;
   candidate.fingerprint = body.info.fingerprint;
   candidate.ip = ip;
-  candidate.port = body.info.port.value_or(port);
+  candidate.port = body.info.port.value_or(self.port);
   candidate.alias = body.info.alias;
   candidate.deviceType = body.info.deviceType.value_or(DeviceType::unknown);
   candidate.deviceModel = body.info.deviceModel;
@@ -95,14 +104,13 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePairRequest(std::shared_ptr<H
   // The page answers this request only: after a restart of the server another request may be
   // pending, and a late answer must not reach it.
   const ServerContext* context = &context_;
-  PeerRouteHandlers* self = this;
   std::weak_ptr<BoolChannel> weakChannel = channel;
   PairingPageActions actions;
   actions.saveFavorite = exchange.saveFavorite;
-  actions.respond = [context, self, weakChannel](bool approved) {
+  actions.respond = [context, weakChannel](bool approved) {
     const auto state = context->stateOrNull();
     const auto mine = weakChannel.lock();
-    if (mine && state && state->pairResponseHandler == mine) self->respondToPairRequest(approved);
+    if (mine && state && state->pairResponseHandler == mine) respondToPairRequest(*context, approved);
   };
   co_await ui.showPairingRequest(candidate, std::move(actions));
 
@@ -122,15 +130,15 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handlePairRequest(std::shared_ptr<H
 
   if (approved) {
     exchange.addLogLine(QStringLiteral("[TCP] Approved pairing with %1, %2").arg(logSafeText(body.info.alias), ip));
-    const PairDto answer{ownDescription(alias, fingerprint, port), ownPairId};
+    const PairDto answer{ownDescription(context_, self), ownPairId};
     co_return jsonResponse(200, answer.toJson());
   }
   exchange.addLogLine(QStringLiteral("[TCP] Declined pairing with %1, %2").arg(logSafeText(body.info.alias), ip));
   co_return jsonResponse(403, "Pairing request declined");
 }
 
-void PeerRouteHandlers::respondToPairRequest(bool approved) {
-  const auto state = context_.stateOrNull();
+void respondToPairRequest(const ServerContext& context, bool approved) {
+  const auto state = context.stateOrNull();
   if (!state || !state->pairResponseHandler || state->pairResponseHandler->isClosed()) return;
   const auto channel = state->pairResponseHandler;
   channel->add(approved);

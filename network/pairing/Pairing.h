@@ -1,11 +1,13 @@
 #pragma once
 
-// Pairing: the client side of the pair request. The server side is PeerRouteHandlers'
-// handlePairRequest and respondToPairRequest (network/server/PeerRoutes.h).
+// Pairing in both directions: the pair request this device sends, and the pair route that asks
+// the user on the pairing page.
 
 #include "core/AppContainer.h"
 #include "core/model/Device.h"
 #include "network/exchange/ExchangeContext.h"
+#include "network/server/PeerRoute.h"
+#include "network/server/ServerNotifier.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -17,6 +19,23 @@ QCoro::Task<void> sendPairRequest(ExchangeContext context, Device device, bool c
 QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool confirm = true);
 // sendPairRequest with confirmation.
 QCoro::Task<void> sendPairConfirmed(AppContainer& container, Device device);
+
+// The pair route: a peer asks to pair, and the user approves or declines on the pairing page.
+class PairingRoutes : public PeerRouteFeature {
+ public:
+  explicit PairingRoutes(ServerContext& context);
+
+  QList<PeerRoute> routes(const ServedDevice& self) override;
+
+ private:
+  QCoro::Task<HttpResponse> handlePairRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit,
+                                              ServedDevice self);
+
+  ServerContext& context_;
+};
+
+// Answers the pending pairing request once; later calls, and calls without one, do nothing.
+void respondToPairRequest(const ServerContext& context, bool approved);
 
 // The name a message shows for a favourite: its edited alias, else its alias.
 QString favoriteDisplayName(const FavoriteDevice& favorite);

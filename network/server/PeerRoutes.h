@@ -1,15 +1,15 @@
 #pragma once
 
-// The peer routes under "/velmora/quillbay/" and their handlers.
+// This device's own routes under "/velmora/quillbay/" (info, hello, notify, show), and what the
+// routes of every feature share.
 
 #include "core/AppContainer.h"
 #include "core/model/ProtocolDtos.h"
 #include "network/http/HttpServer.h"
-#include "network/client/PeerRequests.h"
+#include "network/server/PeerRoute.h"
 #include "network/server/ServerNotifier.h"
 
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -19,9 +19,6 @@ namespace qb {
 // The token of the show route; the single-instance probe of a second start sends it.
 inline constexpr const char* applicationIdentifier = "com.velmora.quillbay";
 
-// The largest JSON body a route reads.
-inline constexpr qint64 kJsonBodyLimit = 4 * 1024 * 1024;
-
 // The fingerprint of the certificate the caller presented; empty when it presented none.
 QString presentedFingerprint(const HttpRequest& request);
 
@@ -29,6 +26,9 @@ QString presentedFingerprint(const HttpRequest& request);
 // the key that the connection presented. None is answered 401 "Unpaired devices".
 std::optional<FavoriteDevice> pairedCaller(const QList<FavoriteDevice>& favorites, const HttpRequest& request,
                                            const QString& pairId);
+
+// This device as the info, hello and pair routes describe it.
+RegisterDto ownDescription(const ServerContext& context, const ServedDevice& self);
 
 // How the network side brings the window to the front; the desktop layer fills it in.
 struct PeerWindowHooks {
@@ -38,52 +38,23 @@ struct PeerWindowHooks {
 inline const Provider<PeerWindowHooks> peerWindowHooksProvider{
     "peerWindowHooksProvider", [](AppContainer&) { return std::make_shared<PeerWindowHooks>(); }};
 
-class PeerRouteHandlers {
+// Info, hello, notify and show: every server has them.
+class DeviceRoutes : public PeerRouteFeature {
  public:
-  explicit PeerRouteHandlers(ServerContext& context, int receiveIdleTimeoutMs = kReceiveIdleTimeoutMs);
+  explicit DeviceRoutes(ServerContext& context);
 
-  ServerContext& context() { return context_; }
+  QList<PeerRoute> routes(const ServedDevice& self) override;
 
-  QCoro::Task<HttpResponse> handleInfoRequest(std::shared_ptr<HttpRequest> request, QString alias, QString fingerprint,
-                                              int port);
-  QCoro::Task<HttpResponse> handleHelloRequest(std::shared_ptr<HttpRequest> request, QString alias,
-                                               QString fingerprint, int port);
-  QCoro::Task<HttpResponse> handleNotifyRequest(std::shared_ptr<HttpRequest> request);
+ private:
+  QCoro::Task<HttpResponse> handleInfoRequest(std::shared_ptr<HttpRequest> request, ServedDevice self);
+  QCoro::Task<HttpResponse> handleHelloRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit,
+                                               ServedDevice self);
+  QCoro::Task<HttpResponse> handleNotifyRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit);
   QCoro::Task<HttpResponse> handleShowRequest(std::shared_ptr<HttpRequest> request);
-
-  // Pairing, copy and paste, uploads and cancel: defined in network/exchange/.
-  QCoro::Task<HttpResponse> handlePairRequest(std::shared_ptr<HttpRequest> request, QString alias,
-                                              QString fingerprint, int port);
-  QCoro::Task<HttpResponse> handleCopyRequest(std::shared_ptr<HttpRequest> request);
-  QCoro::Task<HttpResponse> handlePasteRequest(std::shared_ptr<HttpRequest> request);
-  QCoro::Task<HttpResponse> handleUploadRequest(std::shared_ptr<HttpRequest> request);
-  QCoro::Task<HttpResponse> handleCancelRequest(std::shared_ptr<HttpRequest> request);
-  // Answers the pending pairing request once; later calls, and calls without one, do nothing.
-  void respondToPairRequest(bool approved);
-  // Records the copy id whose answering paste this device accepts; none forgets it.
-  void setExpectedCopyId(std::optional<QString> copyId);
-  // The local user cancels the incoming transfer.
-  void cancelReceiveSession();
-
-  // This device as the info, hello and pair routes describe it.
-  RegisterDto ownDescription(const QString& alias, const QString& fingerprint, int port) const;
-
   // Probes a device that asked for this device's info, unless it is listed already.
   QCoro::Task<void> registerAfterInfo(QString ip, int port);
 
- private:
-  // The receive session saw activity (it opened, or a part's bytes arrived).
-  void noteReceiveActivity();
-  void checkReceiveIdle();
-
   ServerContext& context_;
-  int receiveIdleTimeoutMs_;
-  qint64 receiveActivityMs_ = 0;
-  std::unique_ptr<QTimer> receiveWatch_;
 };
-
-// Adds the peer routes, in the order of the route table.
-void registerPeerRoutes(PeerRouteHandlers& handlers, const QString& alias, const QString& fingerprint, int port,
-                        HttpRouter& router);
 
 }  // namespace qb

@@ -34,8 +34,11 @@ void ServerContext::update(
 ServerNotifier::ServerNotifier(AppContainer& container, ServerEnvironment environment)
     : Store<std::optional<ServerState>>(std::nullopt),
       environment_(std::move(environment)),
-      context_(containerExchangeContext(container), *this),
-      handlers_(std::make_unique<PeerRouteHandlers>(context_, environment_.receiveIdleTimeoutMs)) {}
+      context_(containerExchangeContext(container), *this) {
+  features_.push_back(std::make_unique<DeviceRoutes>(context_));
+  if (environment_.features)
+    for (auto& feature : environment_.features(context_, environment_)) features_.push_back(std::move(feature));
+}
 
 ServerNotifier::~ServerNotifier() {
   if (state() && state()->httpServer) state()->httpServer->close();
@@ -50,9 +53,9 @@ QCoro::Task<std::optional<ServerState>> ServerNotifier::startServer(QString alia
   if (alias.isEmpty()) alias = defaultDeviceName();
   if (port < 0 || port > 65535) port = kDefaultPort;
 
-  const QString fingerprint = environment_.fingerprint();
+  const ServedDevice self{alias, environment_.fingerprint(), port};
   HttpRouter router;
-  registerPeerRoutes(*handlers_, alias, fingerprint, port, router);
+  for (const auto& feature : features_) addPeerRoutes(feature->routes(self), router);
   logger_.info("Starting server...");
 
   QSslConfiguration tls = QSslConfiguration::defaultConfiguration();

@@ -9,6 +9,7 @@
 #include "core/model/Sessions.h"
 #include "network/exchange/ExchangeContext.h"
 #include "network/http/HttpServer.h"
+#include "network/server/PeerRoute.h"
 
 #include <QHostAddress>
 #include <QSslCertificate>
@@ -17,11 +18,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace qb {
 
+class ServerContext;
 class ServerNotifier;
-class PeerRouteHandlers;
+struct ServerEnvironment;
+
+// The routes of the features beside the server's own, made once for a server.
+using PeerRouteFeatures = std::function<std::vector<std::unique_ptr<PeerRouteFeature>>(
+    ServerContext& context, const ServerEnvironment& environment)>;
 
 // A receive session whose parts see no byte for this long ends as cancelled.
 inline constexpr int kReceiveIdleTimeoutMs = 60'000;
@@ -40,6 +47,8 @@ struct ServerEnvironment {
   HttpServerLimits limits;
   // A receive session without data for this long is cancelled.
   int receiveIdleTimeoutMs = kReceiveIdleTimeoutMs;
+  // Pairing, copy and paste and the transfers; without it the server has only its own routes.
+  PeerRouteFeatures features;
 };
 
 // The route handlers' access to the program: the server's state and what the exchange uses.
@@ -75,13 +84,13 @@ class ServerNotifier : public Store<std::optional<ServerState>> {
   QCoro::Task<std::optional<ServerState>> restartServerWith(QString alias, int port);
 
   ServerContext& context() { return context_; }
-  PeerRouteHandlers& handlers() { return *handlers_; }
   ServerEnvironment& environment() { return environment_; }
 
  private:
   ServerEnvironment environment_;
   ServerContext context_;
-  std::unique_ptr<PeerRouteHandlers> handlers_;
+  // The server's own routes first, then those of `environment.features`.
+  std::vector<std::unique_ptr<PeerRouteFeature>> features_;
   Logger logger_{"Server"};
 };
 

@@ -5,13 +5,12 @@
 #include "core/FileNames.h"
 #include "core/SettingsState.h"
 #include "network/client/PeerRequests.h"
-#include "network/copypaste/CopyPaste.h"
 #include "network/exchange/ExchangeUi.h"
-#include "network/transfer/FileSaver.h"
 #include "network/exchange/SendSideAccess.h"
 #include "network/http/JsonResponse.h"
 #include "network/server/PeerRoutes.h"
 #include "network/server/ServerNotifier.h"
+#include "network/transfer/FileSaver.h"
 #include "texts/TextCatalog.h"
 
 #include <QDateTime>
@@ -21,6 +20,9 @@
 #include <QStorageInfo>
 #include <QStringDecoder>
 #include <QTimer>
+
+#include <algorithm>
+#include <limits>
 
 namespace qb {
 
@@ -143,10 +145,48 @@ std::optional<qint64> freeSpaceFor(const QString& folder) {
   return storage.bytesAvailable();
 }
 
+TransferRoutes::TransferRoutes(ServerContext& context, int receiveIdleTimeoutMs)
+    : context_(context), receiveIdleTimeoutMs_(receiveIdleTimeoutMs), receiveWatch_(std::make_unique<QTimer>()) {
+  receiveWatch_->setInterval(std::clamp(receiveIdleTimeoutMs_ / 6, 50, 5000));
+  QObject::connect(receiveWatch_.get(), &QTimer::timeout, [this] { checkReceiveIdle(); });
+}
+
+TransferRoutes::~TransferRoutes() = default;
+
+QList<PeerRoute> TransferRoutes::routes(const ServedDevice&) {
+  TransferRoutes* h = this;
+  return {
+      // An upload's body is bounded by the size its part declared in the paste request.
+      {"POST", ApiRoute::upload, std::numeric_limits<qint64>::max(),
+       [h](std::shared_ptr<HttpRequest> r, qint64) { return h->handleUploadRequest(std::move(r)); }},
+      {"POST", ApiRoute::cancel, 0,
+       [h](std::shared_ptr<HttpRequest> r, qint64) { return h->handleCancelRequest(std::move(r)); }},
+  };
+}
+
+void TransferRoutes::noteReceiveActivity() {
+  receiveActivityMs_ = QDateTime::currentMSecsSinceEpoch();
+  if (!receiveWatch_->isActive()) receiveWatch_->start();
+}
+
+void TransferRoutes::checkReceiveIdle() {
+  const auto state = context_.stateOrNull();
+  if (!state || !state->session) {
+    receiveWatch_->stop();
+    return;
+  }
+  if (state->session->status != SessionStatus::sending) return;
+  if (QDateTime::currentMSecsSinceEpoch() - receiveActivityMs_ < receiveIdleTimeoutMs_) return;
+  context_.exchange().addLogLine(QStringLiteral("[TCP] Receive session %1 timed out: no data from %2")
+                                     .arg(state->session->sessionId, state->session->sender.ip));
+  receiveWatch_->stop();
+  cancelReceiveSession(context_);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Upload route
 
-QCoro::Task<HttpResponse> PeerRouteHandlers::handleUploadRequest(std::shared_ptr<HttpRequest> request) {
+QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<HttpRequest> request) {
   const ExchangeContext& exchange = context_.exchange();
   const QString ip = callerIpOf(*request);
   exchange.addLogLine(QStringLiteral("[TCP] Received /UPLOAD from %1").arg(ip));
@@ -300,7 +340,7 @@ QCoro::Task<void> finishReceiveSession(ServerContext& context, ClipboardEntry en
 // ---------------------------------------------------------------------------------------------
 // Cancel route
 
-QCoro::Task<HttpResponse> PeerRouteHandlers::handleCancelRequest(std::shared_ptr<HttpRequest> request) {
+QCoro::Task<HttpResponse> TransferRoutes::handleCancelRequest(std::shared_ptr<HttpRequest> request) {
   const ExchangeContext& exchange = context_.exchange();
   const QString ip = callerIpOf(*request);
   exchange.addLogLine(QStringLiteral("[TCP] Received /CANCEL from %1").arg(ip));
@@ -329,18 +369,16 @@ QCoro::Task<HttpResponse> PeerRouteHandlers::handleCancelRequest(std::shared_ptr
 // ---------------------------------------------------------------------------------------------
 // Local cancel and the end of a session
 
-void PeerRouteHandlers::cancelReceiveSession() {
-  const auto state = context_.stateOrNull();
+void cancelReceiveSession(const ServerContext& context) {
+  const auto state = context.stateOrNull();
   if (!state || !state->session) return;
   const ReceiveSessionState session = *state->session;
   try {
-    postCancel(context_.exchange().shortClient(), session.sender, session.sessionId);
+    postCancel(context.exchange().shortClient(), session.sender, session.sessionId);
   } catch (...) {
   }
-  endReceiveSession(context_);
+  endReceiveSession(context);
 }
-
-void cancelReceiveSessionOnServer(ServerNotifier& server) { server.handlers().cancelReceiveSession(); }
 
 void endReceiveSession(const ServerContext& context) {
   const auto state = context.stateOrNull();

@@ -1,23 +1,52 @@
 #pragma once
 
-// The receive side of uploads: the end and completion of a receive session. The upload and
-// cancel routes are PeerRouteHandlers' handleUploadRequest and handleCancelRequest.
+// The receive side of transfers: the upload and cancel routes, and the end and completion of a
+// receive session.
 
 #include "core/model/Clipboard.h"
 #include "network/exchange/ExchangeContext.h"
+#include "network/server/PeerRoute.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
+
+class QTimer;
 
 namespace qb {
 
-class AppContainer;
 class ServerContext;
-class ServerNotifier;
+
+// The upload route (a part of the receive session that a paste opened) and the cancel route (the
+// peer stops a transfer in either direction). A receive session whose parts see no byte for the
+// idle time-out is cancelled.
+class TransferRoutes : public PeerRouteFeature {
+ public:
+  TransferRoutes(ServerContext& context, int receiveIdleTimeoutMs);
+  ~TransferRoutes() override;
+
+  QList<PeerRoute> routes(const ServedDevice& self) override;
+
+  // The receive session saw activity (it opened, or a part's bytes arrived).
+  void noteReceiveActivity();
+
+ private:
+  QCoro::Task<HttpResponse> handleUploadRequest(std::shared_ptr<HttpRequest> request);
+  QCoro::Task<HttpResponse> handleCancelRequest(std::shared_ptr<HttpRequest> request);
+  void checkReceiveIdle();
+
+  ServerContext& context_;
+  int receiveIdleTimeoutMs_;
+  qint64 receiveActivityMs_ = 0;
+  std::unique_ptr<QTimer> receiveWatch_;
+};
+
+// The local user cancels the incoming transfer.
+void cancelReceiveSession(const ServerContext& context);
 
 // Ends the receive session (its progress is dropped) and forgets the awaited copy id.
 void endReceiveSession(const ServerContext& context);
@@ -25,9 +54,6 @@ void endReceiveSession(const ServerContext& context);
 // The work after the last part: ends the session and, while the window is shown, closes every
 // page above the first and puts the entry on the clipboard.
 QCoro::Task<void> finishReceiveSession(ServerContext& context, ClipboardEntry entry);
-
-// cancelReceiveSession of the notifier's route handlers.
-void cancelReceiveSessionOnServer(ServerNotifier& server);
 
 // The UTF-8 text of the first bytes of a file, read as the session's text: an incomplete
 // character cut off at the end of a longer file is dropped; none when the bytes are not UTF-8.

@@ -219,7 +219,6 @@ struct ExchangePeer {
   QString historyPath() const { return home.filePath(QStringLiteral("history")); }
   ServerNotifier& server() { return container->read(serverProvider); }
   ServerContext& context() { return server().context(); }
-  PeerRouteHandlers& handlers() { return server().handlers(); }
   SettingsNotifier& settings() { return container->read(settingsProvider); }
   FavoriteList favorites() { return container->read(favoriteDevicesProvider).state(); }
   QList<ClipboardEntry> history() { return container->read(historyProvider).state(); }

@@ -180,7 +180,7 @@ class CopyPasteRoutesTest : public QObject {
     QFETCH(QString, message);
     if (favorite == 1) setAlpha([](FavoriteDevice& f) { f.pairId = std::nullopt; });
     if (favorite == 2) setAlpha([](FavoriteDevice& f) { f.allowPaste = false; });
-    b_->handlers().setExpectedCopyId(awaited);
+    setExpectedCopyId(b_->context(), awaited);
     PasteRequestDto body = textPaste("hi");
     body.pairId = pairId;
     body.copyId = copyId;
@@ -256,7 +256,7 @@ class CopyPasteRoutesTest : public QObject {
   }
 
   void pasteWithoutPartsChangesNothingButTheCopyId() {
-    b_->handlers().setExpectedCopyId(QString("awaited"));
+    setExpectedCopyId(b_->context(), QString("awaited"));
     QCOMPARE(b_->post(kPastePath, jsonText(paste().toJson())).status, 204);
     QTRY_COMPARE(awaitedCopyId(), std::nullopt);
     QCOMPARE(b_->clipboard->writes, 0);
@@ -356,7 +356,7 @@ class CopyPasteRoutesTest : public QObject {
 
   void answerToOwnCopyUsesTheCopyIdAsSession() {
     setAlpha([](FavoriteDevice& f) { f.allowPaste = false; });
-    setExpectedCopyIdOnServer(b_->server(), QString("copy-42"));
+    setExpectedCopyId(b_->context(), QString("copy-42"));
     PasteRequestDto body = paste("b-gave-a", QString("copy-42"));
     body.imageId = "i";
     body.files.insert("i", part("i", "png", std::nullopt, 3));
@@ -368,14 +368,14 @@ class CopyPasteRoutesTest : public QObject {
 
   void expectedCopyIdNeedsARunningServer() {
     b_->server().stopServer();
-    b_->handlers().setExpectedCopyId(QString("x"));
+    setExpectedCopyId(b_->context(), QString("x"));
     QVERIFY(!b_->server().state());
     b_->start();
     QCOMPARE(awaitedCopyId(), std::nullopt);
-    b_->handlers().setExpectedCopyId(QString("a"));
-    b_->handlers().setExpectedCopyId(QString("b"));
+    setExpectedCopyId(b_->context(), QString("a"));
+    setExpectedCopyId(b_->context(), QString("b"));
     QCOMPARE(awaitedCopyId(), std::optional<QString>("b"));
-    b_->handlers().setExpectedCopyId(std::nullopt);
+    setExpectedCopyId(b_->context(), std::nullopt);
     QCOMPARE(awaitedCopyId(), std::nullopt);
   }
 };

@@ -187,8 +187,8 @@ class PairingTest : public QObject {
     // Answering twice: only the first answer counts.
     b_->ui->heldActions->saveFavorite(b_->ui->candidates[0]);
     QTRY_COMPARE(b_->favorites().size(), 1);
-    b_->handlers().respondToPairRequest(true);
-    b_->handlers().respondToPairRequest(false);
+    respondToPairRequest(b_->context(), true);
+    respondToPairRequest(b_->context(), false);
     b_->ui->closePage();
     QTRY_VERIFY(first->done);
     QCOMPARE(a_->favorites().size(), 1);

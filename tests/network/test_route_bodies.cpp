@@ -1,7 +1,7 @@
 // Request bodies of every JSON route, from an outside client in Python on 127.0.0.1: one reader
 // and one answer for every route, from a kilobyte to past the limit, with and without a length.
 
-#include "network/server/PeerRoutes.h"
+#include "network/server/RouteBodies.h"
 #include "tests/network/ExchangeFixture.h"
 
 #include <QJsonDocument>

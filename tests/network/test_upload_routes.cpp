@@ -493,7 +493,7 @@ class UploadRoutesTest : public QObject {
     QFETCH(QString, source);
     QFETCH(bool, completing);
     QFETCH(int, status);
-    b_->handlers().setExpectedCopyId(QString("awaited"));
+    setExpectedCopyId(b_->context(), QString("awaited"));
     const auto tokens = openSession(pasteOf({part("f", "a.bin", 3)}));
     if (completing) {
       b_->context().update([](const std::optional<ServerState>& s) {
@@ -569,12 +569,12 @@ class UploadRoutesTest : public QObject {
     outgoing.target.fingerprint = b_->identity.certificateHash;
     a.sendSide->sessions = {outgoing};
 
-    cancelReceiveSessionOnServer(b_->server());
+    cancelReceiveSession(b_->context());
     QVERIFY(!b_->session());
     QTRY_COMPARE(a.sendSide->cancelled, QStringList{"alpha-local"});
     QVERIFY(a.log().contains("[TCP] Received /CANCEL from 127.0.0.1"));
     // Without a session there is nothing to cancel and nothing is sent.
-    cancelReceiveSessionOnServer(b_->server());
+    cancelReceiveSession(b_->context());
     QTest::qWait(100);
     QCOMPARE(a.log().count("[TCP] Received /CANCEL from 127.0.0.1"), 1);
   }
