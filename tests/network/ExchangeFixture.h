@@ -122,8 +122,10 @@ class FakeSendSide : public SendSideAccess {
 class FakeImageChannel : public platform::ClipboardImageChannel {
  public:
   QStringList copied;
+  std::optional<QString> failure;  // thrown after the path is recorded
   bool copyImage(const QString& path) override {
     copied.append(path);
+    if (failure) throw std::runtime_error(failure->toStdString());
     return true;
   }
 };

@@ -293,6 +293,32 @@ void paintHomeGlyph(QPainter& p, Glyph glyph, const QColor& color) {
     case Glyph::radioBlank:
       p.drawEllipse(QPointF(12, 12), 9, 9);
       break;
+    case Glyph::flipHorizontal:
+    case Glyph::flipVertical: {
+      // A solid triangle and its outlined mirror image on either side of a dashed axis.
+      p.save();
+      if (glyph == Glyph::flipVertical) {
+        p.translate(12, 12);
+        p.rotate(90);
+        p.translate(-12, -12);
+      }
+      QPainterPath left;
+      left.moveTo(9, 5);
+      left.lineTo(9, 19);
+      left.lineTo(2.5, 19);
+      left.closeSubpath();
+      QPainterPath right;
+      right.moveTo(15, 5);
+      right.lineTo(15, 19);
+      right.lineTo(21.5, 19);
+      right.closeSubpath();
+      p.drawPath(right);
+      for (double y : {2.5, 7.5, 12.5, 17.5}) p.drawLine(QPointF(12, y), QPointF(12, y + 2.5));
+      p.setBrush(color);
+      p.drawPath(left);
+      p.restore();
+      break;
+    }
     default:
       break;
   }

@@ -21,7 +21,9 @@ enum class Glyph {
   checkBoxBlank, devices, copy, contentPaste, clipboard, clipboardFilled, history, historyFilled, devicesFilled,
   deleteSweep, brokenImage,
   // The history and devices tabs.
-  share, trash, dragHandle, radioChecked, radioBlank
+  share, trash, dragHandle, radioChecked, radioBlank,
+  // The crop page.
+  flipHorizontal, flipVertical
 };
 
 QPixmap glyphPixmap(Glyph glyph, const QColor& color, int size, qreal devicePixelRatio = 1.0);

@@ -40,6 +40,7 @@
 #include "ui/theme/AppTheme.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/Layouts.h"
+#include "ui/widgets/Spinner.h"
 
 namespace qb {
 
@@ -306,38 +307,6 @@ void ClipboardImageView::keyPressEvent(QKeyEvent* event) {
 }
 
 // --- ClipboardCard ---
-
-namespace {
-
-// A small round spinner.
-class Spinner : public QWidget {
- public:
-  explicit Spinner(std::function<const ColorScheme&()> scheme, QWidget* parent = nullptr)
-      : QWidget(parent), scheme_(std::move(scheme)) {
-    timer_.setInterval(16);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-      angle_ = (angle_ + 6) % 360;
-      update();
-    });
-  }
-
- protected:
-  void showEvent(QShowEvent*) override { timer_.start(); }
-  void hideEvent(QHideEvent*) override { timer_.stop(); }
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(scheme_().primary, 4, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(width() / 2.0 - 20, height() / 2.0 - 20, 40, 40), -angle_ * 16, 100 * 16);
-  }
-
- private:
-  std::function<const ColorScheme&()> scheme_;
-  QTimer timer_;
-  int angle_ = 0;
-};
-
-}  // namespace
 
 ClipboardCard::ClipboardCard(HomePage& home, QWidget* parent) : QFrame(parent), home_(home) {
   setObjectName(QStringLiteral("ClipboardCard"));

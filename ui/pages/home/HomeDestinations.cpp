@@ -5,6 +5,7 @@
 #include "ui/AppRoot.h"
 #include "ui/pages/about/AboutPages.h"
 #include "ui/pages/adddevice/AddDeviceDialogs.h"
+#include "ui/pages/crop/ImageActions.h"
 #include "ui/pages/home/DevicesPage.h"
 #include "ui/pages/home/HistoryPage.h"
 #include "ui/pages/home/HomePage.h"
@@ -34,8 +35,8 @@ void openAddDeviceDialog(HomePage& home) {
   openAddDeviceDialog(home.navigator(), home.texts(), containerAddDeviceServices(home.container()));
 }
 
-void openImageCropper(HomePage&) {}
+void openImageCropper(HomePage& home) { cropClipboardImage(home); }
 
-void pickImage(HomePage&) {}
+void pickImage(HomePage& home) { pickImage(home.container(), home.root().lifecycle(), &home, home.uiContext()); }
 
 }  // namespace qb
