@@ -11,39 +11,10 @@
 #include "clipboard/ClipboardOperations.h"
 #include "clipboard/ImagePreparation.h"
 #include "platform/ClipboardImage.h"
+#include "tests/support/Xclip.h"
 
 using namespace qb;
-
-namespace {
-
-// Runs xclip while the event loop keeps turning: this process may own the selection it asks for.
-struct XclipResult {
-  bool ok = false;
-  QByteArray output;
-};
-
-XclipResult xclip(const QStringList& arguments, const QByteArray& input = {}) {
-  QProcess process;
-  process.start(QStringLiteral("xclip"), QStringList{"-selection", "clipboard"} + arguments);
-  if (!process.waitForStarted(5000)) return {};
-  if (!input.isNull()) {
-    process.write(input);
-    process.closeWriteChannel();
-  }
-  QSignalSpy finished(&process, &QProcess::finished);
-  if (!finished.wait(15000)) {
-    process.kill();
-    process.waitForFinished();
-    return {};
-  }
-  return {process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, process.readAllStandardOutput()};
-}
-
-XclipResult xclipOut(const char* target) { return xclip({"-o", "-t", target}); }
-
-bool xclipIn(const char* target, const QByteArray& input) { return xclip({"-i", "-t", target}, input).ok; }
-
-}  // namespace
+using namespace qb::test;
 
 class XvfbClipboardTest : public QObject {
   Q_OBJECT
