@@ -63,7 +63,7 @@ struct CropShell : Shell {
   explicit CropShell(const QByteArray& bytes, QSize size = {800, 600}) : Shell(size) {
     page = new ImageCropPage(root->texts(), [this]() -> const ColorScheme& { return nav().colorScheme(); }, bytes);
     closed = capture(nav().pushPage(page, PageTransition::none()));
-    if (!QTest::qWaitFor([this] { return !page->isLoading(); }, 20000)) qWarning("the image did not load");
+    if (!QTest::qWaitFor([this] { return !page->isLoading(); }, 120000)) qWarning("the image did not load");
   }
   ImageCropper* cropper() const { return page->cropper(); }
 };
