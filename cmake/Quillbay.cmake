@@ -1,7 +1,20 @@
-# qb_library(<target> [DEPS ...]): a static library of every .cpp/.h below the calling folder
-# (subfolders given in EXCLUDE are left out).
+# qb_include_folder(<target> <PUBLIC|PRIVATE> <folder>): lets <target> include the headers of
+# <folder> (relative to the source root), spelled from the source root ("core/Logger.h"), and
+# nothing else of the tree. At configure time <build>/include/<target>/<folder> becomes a link to
+# the folder; a library exposes its own so that its dependents see it through linking alone.
+function(qb_include_folder target scope folder)
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# qb_library(<target> [FOLDER f] [DEPS ...]): a static library of every .cpp/.h below the calling
+# folder (subfolders given in EXCLUDE are left out). It may include its own folder (the calling
+# one, or FOLDER relative to the source root) and the folders of what it links, nothing else.
 function(qb_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER" "DEPS;EXCLUDE;SOURCES" ${ARGN})
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
@@ -12,9 +25,18 @@ function(qb_library target)
     endforeach()
   endif()
   add_library(${target} STATIC ${srcs})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(NOT ARG_FOLDER)
+    file(RELATIVE_PATH ARG_FOLDER ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  qb_include_folder(${target} PUBLIC ${ARG_FOLDER})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# qb_test_program(<target>): a test or benchmark program includes the test helpers under tests/
+# besides what it links.
+function(qb_test_program target)
+  qb_include_folder(${target} PRIVATE tests)
 endfunction()
 
 # qb_test(<name> SOURCES ... LIBS ... [XVFB] [LABELS ...] [TIMEOUT s])
@@ -24,7 +46,7 @@ function(qb_test name)
   cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  qb_test_program(${name})
   if(ARG_XVFB)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
