@@ -257,6 +257,10 @@ def a_to_b(a, b, fp_b, path, as_image):
         with open(path, "rb") as f:
             a.xclip(["-t", "image/jpeg", "-i"], f.read())
         time.sleep(1.5)
+        # A large image may still hold A's loop in its clipboard read: "stall" is answered once it
+        # is done, but the gap counts only at the loop's next tick, so let that tick pass here.
+        stall(a)
+        time.sleep(0.05)
     marks = len(a.lines(r"\[TCP\] Uploading finished"))
     starts = len(a.lines(UPLOADING))
     saved = len(b.lines(SAVED))

@@ -20,7 +20,9 @@ struct ClipboardState {
   std::optional<ClipboardImageFormat> imageFormat;
   QStringList files;  // paths of the files on the clipboard
 
-  bool operator==(const ClipboardState&) const = default;
+  // Every field; image bytes that share one buffer are equal without reading them (a copy of the
+  // state compared with the state itself would otherwise compare the whole image).
+  bool operator==(const ClipboardState& other) const;
   // The text shortened to 64 characters, HTML and image as sizes, the format as its extension.
   QString toString() const;
 };

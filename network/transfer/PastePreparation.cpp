@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 namespace qb {
 
@@ -30,7 +33,23 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   const bool written = file.write(bytes) == bytes.size();
   file.close();
-  return written && file.error() == QFileDevice::NoError;
+  if (written && file.error() == QFileDevice::NoError) return true;
+  // A short file would travel as the whole part: without it the part's upload fails.
+  file.remove();
+  return false;
+}
+
+// Writes the part's file on a worker (a large image takes the disk hundreds of milliseconds); the
+// file is closed when this returns. `bytes` is shared read-only with the caller.
+QCoro::Task<bool> writePartFile(QString path, QByteArray bytes) {
+  QFuture<bool> writing = QtConcurrent::run([path = std::move(path), bytes = std::move(bytes)] {
+    try {
+      return writeFile(path, bytes);
+    } catch (...) {
+      return false;
+    }
+  });
+  co_return co_await writing;
 }
 
 FileDto newPart(const QString& fileName, FileType type, qint64 startTime) {
@@ -55,7 +74,8 @@ QCoro::Task<std::pair<FileDto, SendingFile>> textPart(QString text, QString file
   } else {
     const QString path = co_await partFilePath(folder, prefix, QStringLiteral("txt"), startTime);
     const QByteArray bytes = text.toUtf8();
-    if (writeFile(path, bytes)) files->written.append(path);
+    auto writing = writePartFile(path, bytes);
+    if (co_await std::move(writing)) files->written.append(path);
     part.size = bytes.size();
     sending.path = path;
     const QString base = QFileInfo(path).fileName();
@@ -99,7 +119,8 @@ QCoro::Task<PastePlan> preparePaste(ClipboardState clipboard, QString folder, bo
     }
     const QString extension = imageFormatExtension(format);
     const QString path = co_await partFilePath(folder, QStringLiteral("IMG"), extension, startTime);
-    if (writeFile(path, bytes)) files->written.append(path);
+    auto writing = writePartFile(path, bytes);
+    if (co_await std::move(writing)) files->written.append(path);
     files->imageFile = QFileInfo(path).fileName();
     FileDto part = newPart(extension, FileType::image, startTime);
     part.size = bytes.size();

@@ -316,6 +316,31 @@ class ModelStateTest : public QObject {
     QVERIFY(e.toString().contains("text: " + expected.section(", html:", 0, 0).mid(6) + ", textFile"));
   }
 
+  // Image bytes compare by content; one shared buffer is equal only at the same length.
+  void clipboardImagesCompareByContent_data() {
+    QTest::addColumn<int>("other");  // 0 the same buffer, 1 a copy, 2 one byte changed, 3 its first half, 4 none
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("same buffer") << 0 << true;
+    QTest::newRow("equal bytes elsewhere") << 1 << true;
+    QTest::newRow("one byte differs") << 2 << false;
+    QTest::newRow("prefix of the same buffer") << 3 << false;
+    QTest::newRow("no image") << 4 << false;
+  }
+  void clipboardImagesCompareByContent() {
+    QFETCH(int, other);
+    QFETCH(bool, equal);
+    const QByteArray bytes(4096, 'i');
+    ClipboardState a;
+    a.image = bytes;
+    ClipboardState b;
+    if (other == 0) b.image = bytes;
+    if (other == 1) b.image = QByteArray(bytes.constData(), bytes.size());
+    if (other == 2) b.image = QByteArray(bytes).replace(4095, 1, "j");
+    if (other == 3) b.image = QByteArray::fromRawData(bytes.constData(), bytes.size() / 2);
+    QCOMPARE(a == b, equal);
+    QCOMPARE(b == a, equal);
+  }
+
   void handTextForms() {
     ClipboardState empty;
     QCOMPARE(empty.toString(), QString("ClipboardState(text: null, html: null, image: null, imageFormat: null, files: [])"));

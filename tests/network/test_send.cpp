@@ -13,6 +13,10 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 using namespace qb;
 using namespace qb::test;
 using qb::testing::await;
@@ -62,6 +66,27 @@ QByteArray encoded(const QImage& image, const char* format) {
   image.save(&buffer, format);
   return bytes;
 }
+
+// Limits the size of the files this process writes while it lives; a write beyond the limit
+// fails (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int) = SIG_DFL;
+};
 
 QString sessionIdOf(ExchangePeer& peer) {
   const auto& map = peer.container->read(sendSessionsProvider).state();
@@ -458,6 +483,24 @@ class SendTest : public QObject {
     QVERIFY(receiver.of("upload").isEmpty());
     QCOMPARE(sender.peer.ui->page->errors, QStringList{"Paste to Receiver: Error"});
     QVERIFY(sender.peer.log().contains("[TCP] Uploading finished with errors"));
+  }
+
+  // An image file cut short while it is written (here by the file size limit) is not uploaded as
+  // the image: it is removed and the part fails.
+  void shortImageWriteFailsUpload() {
+    Sender sender;
+    FakeReceiver receiver;
+    ClipboardState clipboard;
+    clipboard.image = QByteArray(1 << 20, '\x7f');
+    clipboard.imageFormat = ClipboardImageFormat::gif;
+    {
+      FileSizeLimit limit(256 << 10);
+      sender.send(clipboard, receiver);
+    }
+    QCOMPARE(receiver.of("paste").size(), 1);
+    QVERIFY(receiver.of("upload").isEmpty());
+    QCOMPARE(sender.peer.ui->page->errors, QStringList{"Paste to Receiver: Error"});
+    QCOMPARE(filesIn(sender.peer.historyPath()), QStringList{});
   }
 
   // A copy request to the device whose paste is being received asks to cancel that instead.
