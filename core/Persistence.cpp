@@ -5,9 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QFutureWatcher>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <coroutine>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "core/Logger.h"
 #include "core/StoreRecovery.h"
@@ -67,20 +74,21 @@ QStringList SettingsStore::keys() const {
   return result;
 }
 
-void SettingsStore::write(const Json& values) const {
-  const QFileInfo info(filePath_);
-  if (!QDir().mkpath(info.absolutePath())) {
-    throw SettingsStoreError(
-        QStringLiteral("Cannot create folder %1").arg(QDir::toNativeSeparators(info.absolutePath())).toStdString());
-  }
+namespace {
+
+// Writes the store's file; the error text, or none. Runs on the worker: it touches nothing but
+// its arguments.
+std::optional<QString> writeStoreFile(const QString& filePath, const Json& values) {
+  const QFileInfo info(filePath);
+  if (!QDir().mkpath(info.absolutePath()))
+    return QStringLiteral("Cannot create folder %1").arg(QDir::toNativeSeparators(info.absolutePath()));
   // Unbuffered: a buffered QSaveFile flushes its last bytes inside commit(), loses the error of
   // that flush (a full disk) and renames the short file over the good one.
-  QSaveFile file(filePath_);
-  auto fail = [&] {
-    throw SettingsStoreError(
-        QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(filePath_), file.errorString()).toStdString());
+  QSaveFile file(filePath);
+  auto failure = [&] {
+    return QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(filePath), file.errorString());
   };
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail();
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure();
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   const std::string text = values.dump(-1, ' ', false, Json::error_handler_t::replace);
   const char* data = text.data();
@@ -88,34 +96,133 @@ void SettingsStore::write(const Json& values) const {
   // A save file that is not committed is discarded: the store file stays as it was.
   while (left > 0) {
     const qint64 written = file.write(data, left);
-    if (written <= 0) fail();
+    if (written <= 0) return failure();
     data += written;
     left -= written;
   }
-  if (file.error() != QFileDevice::NoError || !file.flush() || !file.commit()) fail();
+  if (file.error() != QFileDevice::NoError || !file.flush() || !file.commit()) return failure();
+  return std::nullopt;
 }
 
+}  // namespace
+
+// Changes asked for while no write of theirs has started; written together, in order.
+struct SettingsStore::Batch {
+  std::vector<Change> changes;
+  // The values after the changes; read by the worker while it writes them, by nobody else then.
+  std::shared_ptr<Json> values;
+  std::optional<QString> error;
+  bool done = false;
+  std::vector<std::coroutine_handle<>> waiters;
+
+  // Applies the changes, in order, to a copy of `from`; whether any changed it.
+  bool apply(const Json& from) {
+    values = std::make_shared<Json>(from);
+    bool changed = false;
+    for (Change& change : changes) changed = change(*values) || changed;
+    return changed;
+  }
+
+  struct Awaiter {
+    std::shared_ptr<Batch> batch;
+    bool await_ready() const { return batch->done; }
+    void await_suspend(std::coroutine_handle<> waiter) { batch->waiters.push_back(waiter); }
+    void await_resume() const {}
+  };
+};
+
+SettingsStore::SettingsStore(QString filePath, Json values)
+    : filePath_(std::move(filePath)),
+      values_(std::move(values)),
+      worker_(std::make_unique<QThreadPool>()),
+      context_(std::make_unique<QObject>()) {
+  worker_->setMaxThreadCount(1);
+}
+
+// What is pending is written before the store goes. Its waiters are not resumed: what awaits a
+// write goes with the store.
+SettingsStore::~SettingsStore() {
+  context_.reset();
+  if (writing_) {
+    writingFile_.waitForFinished();
+    settle(*writing_, writingFile_.result());
+    writing_.reset();
+  }
+  if (const std::shared_ptr<Batch> batch = std::exchange(queued_, nullptr))
+    settle(*batch, batch->apply(values_) ? writeStoreFile(filePath_, *batch->values) : std::nullopt);
+}
+
+QCoro::Task<void> SettingsStore::commit(Change change) {
+  if (!queued_) queued_ = std::make_shared<Batch>();
+  const std::shared_ptr<Batch> batch = queued_;
+  batch->changes.push_back(std::move(change));
+  writeQueued();
+  // A named awaiter: g++ 12 destroys a brace-initialised temporary of an awaited expression twice.
+  Batch::Awaiter written{batch};
+  co_await written;
+  if (batch->error) throw SettingsStoreError(batch->error->toStdString());
+}
+
+void SettingsStore::writeQueued() {
+  if (writing_ || !queued_) return;
+  std::shared_ptr<Batch> batch = std::exchange(queued_, nullptr);
+  if (!batch->apply(values_)) {
+    settle(*batch, std::nullopt);
+    return;
+  }
+  writing_ = std::move(batch);
+  writingFile_ = QtConcurrent::run(worker_.get(), [path = filePath_, values = writing_->values] {
+    return writeStoreFile(path, *values);
+  });
+  auto* watcher = new QFutureWatcher<std::optional<QString>>(context_.get());
+  QObject::connect(watcher, &QFutureWatcherBase::finished, context_.get(), [this, watcher] {
+    watcher->deleteLater();
+    finishWrite(writingFile_.result());
+  });
+  watcher->setFuture(writingFile_);
+}
+
+void SettingsStore::finishWrite(std::optional<QString> error) {
+  const std::shared_ptr<Batch> batch = std::exchange(writing_, nullptr);
+  const QPointer<QObject> alive = context_.get();
+  settle(*batch, std::move(error));
+  if (alive) writeQueued();
+}
+
+void SettingsStore::settle(Batch& batch, std::optional<QString> error) {
+  batch.error = std::move(error);
+  if (!batch.error && batch.values) values_ = std::move(*batch.values);
+  batch.done = true;
+  // At once, so that what follows a write sees its values in the same turn of the event loop;
+  // a waiter may end the store, and those after it are then left alone.
+  const QPointer<QObject> alive = context_.get();
+  for (const std::coroutine_handle<> waiter : std::exchange(batch.waiters, {})) {
+    if (!alive) break;
+    waiter.resume();
+  }
+}
+
+// Each change is made as a task of its own before it is awaited: g++ 12 destroys the std::function
+// that a lambda argument of an awaited call converts to twice.
 QCoro::Task<void> SettingsStore::set(QString key, Json value) {
-  Json next = values_;
-  next[keyOf(key)] = std::move(value);
-  write(next);
-  values_ = std::move(next);
-  co_return;
+  auto committing = commit([key = keyOf(key), value = std::move(value)](Json& values) mutable {
+    values[key] = std::move(value);
+    return true;
+  });
+  co_await std::move(committing);
 }
 
 QCoro::Task<void> SettingsStore::remove(QString key) {
-  if (!contains(key)) co_return;
-  Json next = values_;
-  next.erase(keyOf(key));
-  write(next);
-  values_ = std::move(next);
+  auto committing = commit([key = keyOf(key)](Json& values) { return values.erase(key) > 0; });
+  co_await std::move(committing);
 }
 
 QCoro::Task<void> SettingsStore::clear() {
-  const Json next = Json::object();
-  write(next);
-  values_ = next;
-  co_return;
+  auto committing = commit([](Json& values) {
+    values = Json::object();
+    return true;
+  });
+  co_await std::move(committing);
 }
 
 // ---- folders and names

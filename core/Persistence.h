@@ -6,6 +6,8 @@
 
 #include <QColor>
 #include <QCoro/QCoroTask>
+#include <QFuture>
+#include <QObject>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -21,6 +23,8 @@
 
 #include "core/Settings.h"
 
+class QThreadPool;
+
 namespace qb {
 
 // The store file cannot be read or parsed, or a write failed.
@@ -31,9 +35,16 @@ class SettingsStoreError : public std::runtime_error {
 
 // The key-value file itself. Reads come from memory; each write replaces the file in one step
 // (QSaveFile, readable by the owner only: it holds the private key) and only then changes memory.
+// The file is written on a worker thread, so that a disk's flush after a large download never
+// holds the interface: changes asked for while one write runs are applied in order and written
+// together next. The store's end waits for and writes whatever is still pending.
 class SettingsStore {
  public:
   using Json = nlohmann::ordered_json;
+
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
 
   // Opens the store at `filePath`. A missing or empty file is an empty store; a file that cannot
   // be read, is not JSON or is not a JSON object throws SettingsStoreError.
@@ -50,11 +61,27 @@ class SettingsStore {
   QCoro::Task<void> clear();
 
  private:
-  SettingsStore(QString filePath, Json values) : filePath_(std::move(filePath)), values_(std::move(values)) {}
-  void write(const Json& values) const;
+  using Change = std::function<bool(Json&)>;
+  struct Batch;
+
+  SettingsStore(QString filePath, Json values);
+  // Queues `change` (it says whether it changed the values it is given) and waits until the
+  // write that holds it ends; throws that write's error.
+  QCoro::Task<void> commit(Change change);
+  // Starts writing the queued changes unless a write runs.
+  void writeQueued();
+  void finishWrite(std::optional<QString> error);
+  // The values of `batch` applied to memory when they were written, and its waiters told.
+  void settle(Batch& batch, std::optional<QString> error);
 
   QString filePath_;
   Json values_;
+  std::shared_ptr<Batch> queued_;
+  std::shared_ptr<Batch> writing_;
+  QFuture<std::optional<QString>> writingFile_;
+  std::unique_ptr<QThreadPool> worker_;
+  // The writes' ends are reported through it; it goes first when the store goes.
+  std::unique_ptr<QObject> context_;
 };
 
 // The application-support folder of the current user (QStandardPaths::AppDataLocation); throws

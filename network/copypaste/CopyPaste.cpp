@@ -233,15 +233,16 @@ QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry
                                     QString deviceName) {
   endReceiveSession(context);
   const ExchangeContext exchange = context.exchange();  // a copy: the server may go while the history is saved
-  if (keepInHistory) {
-    co_await addReceivedToHistory(exchange, entry);
+  // The clipboard before the history, whose write waits for the disk: a copy asked for right
+  // after the paste is answered with what was pasted.
+  if (auto ui = mountedRoot(exchange.ui())) {
+    const TextCatalog& t = exchange.texts();
+    const QString message =
+        answersCopy ? t.transfer.copiedFromClipboard(deviceName) : t.transfer.copiedToClipboard(deviceName);
+    co_await exchange.copyToClipboard(entry, ui, message);
     if (!exchange.alive()) co_return;
   }
-  auto ui = mountedRoot(exchange.ui());
-  if (!ui) co_return;
-  const TextCatalog& t = exchange.texts();
-  const QString message = answersCopy ? t.transfer.copiedFromClipboard(deviceName) : t.transfer.copiedToClipboard(deviceName);
-  co_await exchange.copyToClipboard(std::move(entry), ui, message);
+  if (keepInHistory) co_await addReceivedToHistory(exchange, std::move(entry));
 }
 
 void setExpectedCopyId(const ServerContext& context, std::optional<QString> copyId) {

@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <optional>
+#include <vector>
 
 #include "core/Persistence.h"
 #include "core/StoreRecovery.h"
@@ -292,6 +293,58 @@ class TestPersistence : public QObject {
     QVERIFY_THROWS_EXCEPTION(SettingsStoreError, await(p->clearSettingsStore()));
     QCOMPARE(p->value(settings::port), 50000);
     QCOMPARE(p->value(settings::multicastPort), std::optional<int>(50001));
+  }
+
+  // Changes asked for while a write runs are written after it, together and in order: none is
+  // lost and the last one asked for wins, also when the store ends before they are written (its
+  // end writes them; their waiters, gone with it, are not resumed).
+  void changesAskedForTogetherAllLand_data() {
+    QTest::addColumn<bool>("storeEndsFirst");
+    QTest::newRow("awaited") << false;
+    QTest::newRow("store ends first") << true;
+  }
+  void changesAskedForTogetherAllLand() {
+    QFETCH(bool, storeEndsFirst);
+    QTemporaryDir tmp;
+    std::vector<QCoro::Task<void>> changes;
+    auto p = await(PersistenceService::open(tmp.path()));
+    for (int i = 0; i < 20; ++i) changes.push_back(p->setInt(QStringLiteral("k%1").arg(i % 5), i));
+    changes.push_back(p->removeSettingsKey("k0"));
+    changes.push_back(p->removeSettingsKey("absent"));
+    if (storeEndsFirst) {
+      p.reset();
+      QTest::qWait(20);
+      for (const auto& change : changes) QVERIFY(!change.isReady());
+    } else {
+      for (auto& change : changes) await(std::move(change));
+      QCOMPARE(p->getInt("k4"), std::optional<qint64>(19));
+      p.reset();
+    }
+    auto reopened = await(PersistenceService::open(tmp.path()));
+    QCOMPARE(reopened->store().keys(), (QStringList{"k1", "k2", "k3", "k4"}));
+    for (int k = 1; k < 5; ++k) QCOMPARE(reopened->getInt(QStringLiteral("k%1").arg(k)), std::optional<qint64>(15 + k));
+  }
+
+  // Changes written together fail together; none of them reaches memory or a later write.
+  void failedChangesStayOutOfLaterWrites() {
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath("support");
+    auto p = await(PersistenceService::open(folder));
+    await(p->setValue(settings::port, 50000));
+    QVERIFY(QDir(folder).removeRecursively());
+    writeFile(folder, "x");
+    std::vector<QCoro::Task<void>> failing;
+    failing.push_back(p->setValue(settings::port, 50001));
+    failing.push_back(p->setInt("lost", 1));
+    failing.push_back(p->setInt("lost too", 2));
+    for (auto& change : failing) QVERIFY_THROWS_EXCEPTION(SettingsStoreError, await(std::move(change)));
+    QCOMPARE(p->value(settings::port), 50000);
+    QVERIFY(!p->contains("lost") && !p->contains("lost too"));
+    QVERIFY(QFile::remove(folder));
+    await(p->setInt("later", 3));
+    const QJsonObject stored = storedObject(folder);
+    QCOMPARE(stored.keys(), (QStringList{"later", "port"}));
+    QCOMPARE(stored.value("port").toInt(), 50000);
   }
 
   // A folder where the file goes used to end the start (exit 1); it is moved aside like a damaged file.

@@ -242,7 +242,7 @@ class CopyPasteRoutesTest : public QObject {
     const bool keepsHtml = html && preserveFormatting;
     QCOMPARE(clipboardHtml(*b_->clipboard), keepsHtml ? *html : QString());
     QCOMPARE(b_->ui->page->infos, QStringList{"My Alpha: Copied to clipboard"});
-    QCOMPARE(b_->history().size(), saveHistory ? 1 : 0);
+    QTRY_COMPARE(b_->history().size(), saveHistory ? 1 : 0);
     if (saveHistory) {
       const ClipboardEntry entry = b_->history()[0];
       QCOMPARE(entry.text, std::optional<QString>("hi"));

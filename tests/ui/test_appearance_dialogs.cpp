@@ -342,9 +342,8 @@ class AppearanceDialogsTest : public QObject {
     else if (close == "cancel") QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
     else shell.nav().maybePopTop();
     QTRY_VERIFY(!shell.top<PrimaryColorDialog>());
-    QTest::qWait(20);
-    QCOMPARE(shell.settings().state().primaryColor, stored);
-    QCOMPARE(shell.store().contains(QStringLiteral("primary_color")), stored.has_value());
+    QTRY_COMPARE(shell.settings().state().primaryColor, stored);
+    QTRY_COMPARE(shell.store().contains(QStringLiteral("primary_color")), stored.has_value());
     const auto* entry = qobject_cast<SettingsEntry*>(page->entry(QStringLiteral("primaryColor")));
     QCOMPARE(entry->subtitle(), stored ? QStringLiteral("Custom") : QStringLiteral("Dynamic"));
     QCOMPARE(entry->trailingColor(), stored);

@@ -263,7 +263,7 @@ class TestDevicesPage : public QObject {
     else QTest::mouseClick(answer == "cancel" ? dialog->cancelButton() : dialog->okButton(), Qt::LeftButton);
     QTRY_VERIFY(!shell_->root->findChild<ConfirmDialog*>());
     QTest::qWait(20);
-    QCOMPARE(aliases(favorites().state()), left);
+    QTRY_COMPARE(aliases(favorites().state()), left);
     QCOMPARE(stored(), left);
     if (answer == "gone") return;
     QStringList shown;
@@ -343,9 +343,9 @@ class TestDevicesPage : public QObject {
     expected.allowCopy = copy;
     expected.allowPaste = paste;
     expected.hideDevice = hidden;
-    QCOMPARE(favorites().state(), QList<FavoriteDevice>{expected});
+    QTRY_COMPARE(favorites().state(), QList<FavoriteDevice>{expected});
     QCOMPARE(loadFavoriteDevices(shell_->container().read(persistenceProvider)), QList<FavoriteDevice>{expected});
-    QCOMPARE(static_cast<ElidedLabel*>(page()->tiles()[0]->titleLabel())->fullText(),
+    QTRY_COMPARE(static_cast<ElidedLabel*>(page()->tiles()[0]->titleLabel())->fullText(),
              expected.editedAlias.value_or(expected.alias));
   }
 

@@ -245,7 +245,7 @@ class HomePageTest : public QObject {
     button->setFocus(Qt::TabFocusReason);
     QTest::keyClick(shell.root->windowHandle(), Qt::Key_Return);
     QTRY_COMPARE(pressed.count(), 1);
-    if (control == "address") QCOMPARE(shell.settings().state().shortenIp, !shortBefore);
+    if (control == "address") QTRY_COMPARE(shell.settings().state().shortenIp, !shortBefore);
     if (opens == "menu") {
       QTRY_VERIFY(QApplication::activePopupWidget());
       QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);

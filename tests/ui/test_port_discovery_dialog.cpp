@@ -179,7 +179,7 @@ class PortDiscoveryDialogTest : public QObject {
     QTcpSocket old;
     old.connectToHost(QHostAddress::LocalHost, quint16(oldPort));
     QVERIFY(!old.waitForConnected(1000));
-    QCOMPARE(nearbyDevicesOf(shell.container()).state().devices.size(), 0);
+    QTRY_COMPARE(nearbyDevicesOf(shell.container()).state().devices.size(), 0);
     QCOMPARE(page->entry(QStringLiteral("portDiscovery"))->accessibleDescription(), QString::number(newPort));
     QCOMPARE(shell.message(), QString());
   }

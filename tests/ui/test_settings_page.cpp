@@ -283,8 +283,7 @@ class SettingsPageTest : public QObject {
     QTRY_VERIFY(dialog->field()->hasFocus());
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
     answerValueDialog(shell, page, "historyDepth", typed);
-    QTest::qWait(20);
-    QCOMPARE(shell.settings().state().historyDepth, stored);
+    QTRY_COMPARE(shell.settings().state().historyDepth, stored);
     QCOMPARE(plainEntry(page, "historyDepth")->subtitle(), QString::number(stored));
   }
 
