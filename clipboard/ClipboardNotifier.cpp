@@ -2,9 +2,7 @@
 
 #include <QPointer>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
 
 #include <array>
@@ -101,15 +99,7 @@ std::optional<ClipboardState> readClipboardOnce(ClipboardFacility& facility) {
 }
 
 bool sameClipboardContent(const ClipboardState& a, const ClipboardState& b) {
-  return a.text == b.text && a.html == b.html && sameImageBytes(a.image, b.image) && a.files == b.files;
-}
-
-QCoro::Task<bool> sameClipboardContentAsync(ClipboardState a, ClipboardState b) {
-  const bool large = a.image && b.image && a.image->size() == b.image->size() &&
-                     a.image->size() >= kBackgroundCompareBytes && a.image->constData() != b.image->constData();
-  if (!large || a.text != b.text || a.html != b.html || a.files != b.files) co_return sameClipboardContent(a, b);
-  QFuture<bool> comparing = QtConcurrent::run([first = *a.image, second = *b.image] { return first == second; });
-  co_return co_await comparing;
+  return a.text == b.text && a.html == b.html && a.image == b.image && a.files == b.files;
 }
 
 QCoro::Task<ClipboardState> readClipboard(ClipboardNotifier& notifier) {
@@ -121,33 +111,23 @@ QCoro::Task<ClipboardState> readClipboard(ClipboardNotifier& notifier) {
   const bool reported = notifier.facility().isWatching();
   const quint64 changes = notifier.changes();
   if (reported && notifier.readAt() == changes) co_return notifier.state();
-  const auto readOnce = [&notifier] {
-    notifier.noteRead();
-    return readClipboardOnce(notifier.facility());
-  };
-  std::optional<ClipboardState> read = readOnce();
+  std::optional<ClipboardState> read = readClipboardOnce(notifier.facility());
   if (!read) {
     clipboardLogger().info(QStringLiteral("Read clipboard: first attempt failed, trying again"));
     co_await pause(100ms);
-    read = readOnce();
+    read = readClipboardOnce(notifier.facility());
   }
   if (!read) {
     clipboardLogger().info(QStringLiteral("Read clipboard: second attempt failed, trying again"));
     co_await pause(300ms);
-    read = readOnce();
+    read = readClipboardOnce(notifier.facility());
   }
-  const quint64 readNumber = notifier.reads();
   // A format whose data the owner did not deliver is asked for again next time.
   const bool whole = read && !(read->imageFormat && !read->image);
   notifier.setReadAt(reported && whole ? std::optional(changes) : std::nullopt);
   ClipboardState next = read ? std::move(*read) : ClipboardState{};
-  const ClipboardState current = notifier.state();
-  auto comparing = sameClipboardContentAsync(next, current);
-  const bool same = co_await std::move(comparing);
-  if (!alive) throw std::logic_error("clipboard container destroyed during a read");
-  // A read made while this one was compared holds the newer content.
-  if (notifier.reads() != readNumber) co_return notifier.state();
-  if (same) co_return current;
+  const ClipboardState& current = notifier.state();
+  if (sameClipboardContent(next, current)) co_return current;
   clipboardLogger().info(QStringLiteral("Clipboard state: ") + next.toString());
   co_return next;
 }

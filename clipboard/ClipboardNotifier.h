@@ -35,16 +35,10 @@ class ClipboardNotifier : public ActionStore<ClipboardNotifier, ClipboardState> 
   std::optional<quint64> readAt() const { return readAt_; }
   void setReadAt(std::optional<quint64> changes) { readAt_ = changes; }
 
-  // Reads of the clipboard so far: a refresh that awaited after its read knows whether a later
-  // read holds newer content.
-  quint64 noteRead() { return ++reads_; }
-  quint64 reads() const { return reads_; }
-
  private:
   ClipboardFacility& facility_;
   quint64 changes_ = 0;
   std::optional<quint64> readAt_;
-  quint64 reads_ = 0;
 };
 
 // Starts empty and reads the clipboard as soon as it is first used.
@@ -67,13 +61,6 @@ QCoro::Task<ClipboardState> readClipboard(ClipboardNotifier& notifier);
 
 // Equal text, HTML, image bytes and file list; the image format is not compared.
 bool sameClipboardContent(const ClipboardState& a, const ClipboardState& b);
-
-// Images of one size from this many bytes on are compared on a worker.
-inline constexpr qsizetype kBackgroundCompareBytes = 1 << 20;
-
-// The same, with two large images of one size compared on a worker (reading both takes the
-// interface thread hundreds of milliseconds at 200 MB).
-QCoro::Task<bool> sameClipboardContentAsync(ClipboardState a, ClipboardState b);
 
 // The change listener: dispatches a refresh and waits for it.
 QCoro::Task<> onClipboardChanged(AppContainer& container);

@@ -31,6 +31,12 @@ QString scaled(qint64 n, qint64 divisor, int decimals) {
   return QString::number(qint64(units / 10)) + u'.' + QString::number(qint64(units % 10));
 }
 
+// Bytes that share one buffer are equal without a read of the buffer.
+bool sameBytes(const std::optional<QByteArray>& a, const std::optional<QByteArray>& b) {
+  if (a && b && a->constData() == b->constData() && a->size() == b->size()) return true;
+  return a == b;
+}
+
 }  // namespace
 
 QString formatByteSize(qint64 n) {
@@ -40,13 +46,8 @@ QString formatByteSize(qint64 n) {
   return scaled(n, 1024LL * 1024 * 1024, 1) + QStringLiteral(" GB");
 }
 
-bool sameImageBytes(const std::optional<QByteArray>& a, const std::optional<QByteArray>& b) {
-  if (a && b && a->constData() == b->constData() && a->size() == b->size()) return true;
-  return a == b;
-}
-
 bool ClipboardState::operator==(const ClipboardState& other) const {
-  return text == other.text && html == other.html && sameImageBytes(image, other.image) &&
+  return text == other.text && html == other.html && sameBytes(image, other.image) &&
          imageFormat == other.imageFormat && files == other.files;
 }
 

@@ -20,14 +20,12 @@ struct ClipboardState {
   std::optional<ClipboardImageFormat> imageFormat;
   QStringList files;  // paths of the files on the clipboard
 
-  // Every field; a copy of the state compared with the state itself does not read the image.
+  // Every field; image bytes that share one buffer are equal without reading them (a copy of the
+  // state compared with the state itself would otherwise compare the whole image).
   bool operator==(const ClipboardState& other) const;
   // The text shortened to 64 characters, HTML and image as sizes, the format as its extension.
   QString toString() const;
 };
-
-// Equal image bytes; bytes that share one buffer are equal without a read of the buffer.
-bool sameImageBytes(const std::optional<QByteArray>& a, const std::optional<QByteArray>& b);
 
 // One entry of the clipboard history; stored under "history" as one JSON text per entry.
 struct ClipboardEntry {

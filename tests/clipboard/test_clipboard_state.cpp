@@ -219,24 +219,6 @@ class ClipboardStateTest : public QObject {
     QCOMPARE(changes.count(), 1);
   }
 
-  // Two large images of one size are compared on a worker: a read made meanwhile is the newer
-  // content and stays.
-  void readDuringLargeImageCompareWins() {
-    Fixture f;
-    const QByteArray image(4 * kBackgroundCompareBytes, 'p');
-    f.facility->set({{{d("image/png", image)}}});
-    ClipboardNotifier& notifier = f.notifier();
-    QSignalSpy changes(&notifier, &StoreBase::changed);
-    // The same bytes in a buffer of their own: only a whole comparison finds them equal.
-    f.facility->set({{{d("image/png", QByteArray(image.constData(), image.size()))}}});
-    auto comparing = notifier.dispatch(RefreshClipboardAction{});
-    f.facility->set({{{d("text/plain", "newer")}}});
-    QCoro::waitFor(notifier.dispatch(RefreshClipboardAction{}));
-    QCoro::waitFor(std::move(comparing));
-    QCOMPARE(notifier.state(), textState("newer"));
-    QCOMPARE(changes.count(), 1);
-  }
-
   void changeReportsRefresh() {
     Fixture f;
     ClipboardNotifier& notifier = f.notifier();
