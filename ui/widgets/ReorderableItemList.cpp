@@ -203,7 +203,8 @@ void ReorderableListBase::placeHandles() {
 
 bool ReorderableListBase::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (const int handle = handles_.indexOf(static_cast<QLabel*>(widget)); handle >= 0) {
+  const auto found = std::find(handles_.cbegin(), handles_.cend(), watched);
+  if (const int handle = found == handles_.cend() ? -1 : int(found - handles_.cbegin()); handle >= 0) {
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
