@@ -39,7 +39,7 @@ bool DragScroller::eventFilter(QObject* watched, QEvent* event) {
   const QPoint global = mouse->globalPosition().toPoint();
 
   if (type == QEvent::MouseButtonPress) {
-    if (mouse->button() != Qt::LeftButton || !area_->viewport()->isAncestorOf(widget) && widget != area_->viewport())
+    if (mouse->button() != Qt::LeftButton || (!area_->viewport()->isAncestorOf(widget) && widget != area_->viewport()))
       return false;
     // A press during a fling stops it, as a finger on a moving list does.
     const bool wasFlinging = isFlinging();
