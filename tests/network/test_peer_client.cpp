@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -259,14 +260,19 @@ class PeerClientTest : public QObject {
     // The connections beyond the bound close once their calls end.
     QTRY_VERIFY2(openDescriptors() - before <= PeerClient::kPooledFingerprints + 4,
                  qPrintable(QStringLiteral("%1 more descriptors open").arg(openDescriptors() - before)));
-    // A fingerprint that a server answered for keeps its connection from then on.
-    for (int i = 0; i < 3; ++i) {
+    // A fingerprint that a server answered for keeps its connection from then on. The first
+    // answer's connection is made to close; Qt may still hand it to the next call before it goes,
+    // so the calls ride at most two connections in all.
+    constexpr int kAnswered = 5;
+    for (int i = 0; i < kAnswered; ++i) {
       auto call = start(c->get(url(server.port()), serverFingerprint_));
       QVERIFY(finish(call) && call->response);
     }
     const auto requests = server.events("request");
-    QCOMPARE(requests.size(), 3);
-    QCOMPARE(requests[2].value("conn"), requests[1].value("conn"));
+    QCOMPARE(requests.size(), kAnswered);
+    QSet<int> connections;
+    for (const auto& request : requests) connections.insert(request.value("conn").toInt());
+    QVERIFY2(connections.size() <= 2, qPrintable(QStringLiteral("%1 connections").arg(connections.size())));
   }
 
   // The time-out covers connecting and sending; a slow answer is waited for.

@@ -200,7 +200,7 @@ QString homeStyleSheet(const ColorScheme& s) {
 
 }  // namespace
 
-HomePage::HomePage(AppRoot& root, QWidget* parent) : QWidget(parent), root_(root) {
+HomePage::HomePage(AppRoot& root, QWidget* parent) : QWidget(parent), root_(root), navigator_(&root.navigator()) {
   setObjectName(QStringLiteral("HomePage"));
   setAcceptDrops(true);
 
@@ -247,7 +247,7 @@ HomePage::HomePage(AppRoot& root, QWidget* parent) : QWidget(parent), root_(root
 HomePage::~HomePage() { *alive_ = false; }
 
 AppContainer& HomePage::container() const { return root_.container(); }
-Navigator& HomePage::navigator() const { return root_.navigator(); }
+Navigator& HomePage::navigator() const { return *navigator_; }
 const TextCatalog& HomePage::texts() const { return root_.texts(); }
 const ColorScheme& HomePage::scheme() const { return root_.theme().scheme; }
 
@@ -536,7 +536,7 @@ void HomePage::resizeEvent(QResizeEvent* event) {
 }
 
 bool HomePage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == navigator().messageBar()) {
+  if (navigator_ && watched == navigator_->messageBar()) {
     switch (event->type()) {
       case QEvent::Show:
       case QEvent::Hide:

@@ -123,6 +123,9 @@ class HomePage : public QWidget {
   void onFabPressed();
 
   AppRoot& root_;
+  // The root's navigator, held apart from the root: the message bar's filter still runs while the
+  // root's window is torn down, when the root itself may no longer be asked.
+  QPointer<Navigator> navigator_;
   HomeTab tab_ = HomeTab::clipboard;
   bool dragging_ = false;
   bool narrow_ = false;
