@@ -115,18 +115,37 @@ bool isLookupAddress(const QString& host) {
   return address.setAddress(host) && address.protocol() == QAbstractSocket::IPv4Protocol && address.toString() == host;
 }
 
+struct AddDeviceDialog::Parts {
+  QPushButton* cancel;
+  QVBoxLayout* tileLayout = nullptr;
+  QWidget* content;
+  ScanButton* scan;
+  QWidget* title;
+
+  Parts(const ColorScheme& scheme, const TextCatalog& texts, AddDeviceDialog* dialog)
+      : cancel(dialogButton(texts.actions.cancel, "text")),
+        content(column(&tileLayout)),
+        scan(new ScanButton(
+            texts, [&scheme]() -> const ColorScheme& { return scheme; },
+            [dialog] {
+              if (dialog->services_.scan) dialog->services_.scan();
+            })),
+        title(titleRow(texts.addDeviceDialog.addDevice, scan)) {}
+};
+
 AddDeviceDialog::AddDeviceDialog(const ColorScheme& scheme, const TextCatalog& texts, AddDeviceServices services,
                                  QWidget* parent)
-    : DialogFrame(titleRow(texts.addDeviceDialog.addDevice,
-                           scan_ = new ScanButton(
-                               texts, [&scheme]() -> const ColorScheme& { return scheme; },
-                               [this] {
-                                 if (services_.scan) services_.scan();
-                               })),
-                  column(&tileLayout_), {cancel_ = dialogButton(texts.actions.cancel, "text")}, parent),
+    : AddDeviceDialog(Parts(scheme, texts, this), scheme, texts, std::move(services), parent) {}
+
+AddDeviceDialog::AddDeviceDialog(const Parts& parts, const ColorScheme& scheme, const TextCatalog& texts,
+                                 AddDeviceServices services, QWidget* parent)
+    : DialogFrame(parts.title, parts.content, {parts.cancel}, parent),
       scheme_(scheme),
       texts_(texts),
-      services_(std::move(services)) {
+      services_(std::move(services)),
+      scan_(parts.scan),
+      tileLayout_(parts.tileLayout),
+      cancel_(parts.cancel) {
   setObjectName(QStringLiteral("DialogFrame"));
   empty_ = new QLabel(texts.addDeviceDialog.noUnpairedDevices);
   empty_->setObjectName(QStringLiteral("NoUnpairedDevices"));
@@ -223,10 +242,29 @@ void AddDeviceDialog::openLookup() {
   if (navigator) openIpLookupDialog(*navigator, texts, std::move(services));
 }
 
+struct IpLookupDialog::Parts {
+  QPushButton* cancel;
+  QPushButton* add;
+  QVBoxLayout* contentLayout = nullptr;
+  QWidget* content;
+  QLabel* title;
+
+  explicit Parts(const TextCatalog& texts)
+      : cancel(dialogButton(texts.actions.cancel, "text")),
+        add(dialogButton(texts.actions.add, "filled")),
+        content(column(&contentLayout)),
+        title(titleLabel(texts.addDeviceDialog.lookupIpAddress)) {}
+};
+
 IpLookupDialog::IpLookupDialog(const TextCatalog& texts, AddDeviceServices services, QWidget* parent)
-    : DialogFrame(titleLabel(texts.addDeviceDialog.lookupIpAddress), column(&contentLayout_),
-                  {cancel_ = dialogButton(texts.actions.cancel, "text"), add_ = dialogButton(texts.actions.add, "filled")},
-                  parent),
+    : IpLookupDialog(Parts(texts), texts, std::move(services), parent) {}
+
+IpLookupDialog::IpLookupDialog(const Parts& parts, const TextCatalog& texts, AddDeviceServices services,
+                               QWidget* parent)
+    : DialogFrame(parts.title, parts.content, {parts.cancel, parts.add}, parent),
+      contentLayout_(parts.contentLayout),
+      cancel_(parts.cancel),
+      add_(parts.add),
       texts_(texts),
       services_(std::move(services)) {
   setObjectName(QStringLiteral("DialogFrame"));

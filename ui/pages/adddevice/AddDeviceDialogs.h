@@ -78,6 +78,10 @@ class AddDeviceDialog : public DialogFrame {
   void changeEvent(QEvent* event) override;
 
  private:
+  // The frame's pieces, made before the frame so that the dialog can keep them.
+  struct Parts;
+  AddDeviceDialog(const Parts& parts, const ColorScheme& scheme, const TextCatalog& texts,
+                  AddDeviceServices services, QWidget* parent);
   void rebuild();
   void restyle();
   void pair(const Device& device);
@@ -86,7 +90,6 @@ class AddDeviceDialog : public DialogFrame {
   const ColorScheme& scheme_;
   const TextCatalog& texts_;
   AddDeviceServices services_;
-  // Made while the frame is built (no default initialisers: they would run after it).
   ScanButton* scan_;
   QVBoxLayout* tileLayout_;
   QPushButton* cancel_;
@@ -117,9 +120,11 @@ class IpLookupDialog : public DialogFrame {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The frame's pieces, made before the frame so that the dialog can keep them.
+  struct Parts;
+  IpLookupDialog(const Parts& parts, const TextCatalog& texts, AddDeviceServices services, QWidget* parent);
   void setBusy(bool busy);
 
-  // Made while the frame is built.
   QVBoxLayout* contentLayout_;
   QPushButton* cancel_;
   QPushButton* add_;
