@@ -226,18 +226,40 @@ def start_xvfb(sandbox, i, size=(1280, 1024), stderr=subprocess.DEVNULL):
 
     Xvfb picks a free display number itself and reports it, so X servers that tests running
     beside this one start cannot collide with it. Its socket is a file, reachable from every
-    namespace."""
-    reader, writer = os.pipe()
-    process = sandbox.spawn(i, ["Xvfb", "-displayfd", str(writer), "-nolisten", "tcp", "-screen", "0",
-                                "%dx%dx24" % tuple(size)],
-                            stdout=subprocess.DEVNULL, stderr=stderr, pass_fds=(writer,))
-    os.close(writer)
-    with os.fdopen(reader) as numbers:
-        ready, _, _ = select.select([numbers], [], [], 30)
-        number = numbers.readline().strip() if ready else ""
-    if not number.isdigit():
-        raise AssertionError("Xvfb in %s reported no display number" % sandbox.namespace(i))
-    return process, ":" + number
+    namespace. Under a full parallel test run a server once reported its number, then had no
+    socket file 20 seconds later (and nothing in its log): a server whose file does not appear,
+    does not stay or that ends at once is started again."""
+    for _ in range(5):
+        reader, writer = os.pipe()
+        process = sandbox.spawn(i, ["Xvfb", "-displayfd", str(writer), "-nolisten", "tcp", "-screen", "0",
+                                    "%dx%dx24" % tuple(size)],
+                                stdout=subprocess.DEVNULL, stderr=stderr, pass_fds=(writer,))
+        os.close(writer)
+        with os.fdopen(reader) as numbers:
+            ready, _, _ = select.select([numbers], [], [], 30)
+            number = numbers.readline().strip() if ready else ""
+        if not number.isdigit():
+            raise AssertionError("Xvfb in %s reported no display number" % sandbox.namespace(i))
+        if _socket_file_stays(process, "/tmp/.X11-unix/X" + number):
+            return process, ":" + number
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+    raise AssertionError("Xvfb in %s kept no socket file in 5 starts" % sandbox.namespace(i))
+
+
+def _socket_file_stays(process, path, settle=0.5, timeout=20):
+    """Whether the X server's socket file exists and is still there a moment later."""
+    deadline = time.time() + timeout
+    while not os.path.exists(path):
+        if time.time() > deadline or process.poll() is not None:
+            return False
+        time.sleep(0.05)
+    time.sleep(settle)
+    return os.path.exists(path) and process.poll() is None
 
 
 def server_fingerprint(sandbox, from_host, ip, port, timeout=5):

@@ -8,6 +8,7 @@ Needs root (network namespaces), Xvfb, trayer, xdotool and xwininfo (scripts/set
 
 import ctypes
 import ctypes.util
+import faulthandler
 import json
 import os
 import re
@@ -51,7 +52,7 @@ class Display:
         return dict(os.environ, DISPLAY=self.name)
 
     def x(self, argv):
-        return self.box.run(self.host, ["env", "DISPLAY=" + self.name] + argv)
+        return self.box.run(self.host, ["env", "DISPLAY=" + self.name] + argv, timeout=60)
 
     def start_tray(self):
         self.trayer = self.box.spawn(self.host, ["env", "DISPLAY=" + self.name, "trayer", "--edge", "top", "--align",
@@ -323,6 +324,8 @@ def main():
         at = args.index("--program")
         PROGRAM = os.path.abspath(args[at + 1])
         del args[at:at + 2]
+    # Well before CTest's limit: a wait that never ends prints where it hangs.
+    faulthandler.dump_traceback_later(330)
     unittest.main(argv=[sys.argv[0]] + args, verbosity=2)
 
 
