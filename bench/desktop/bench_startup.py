@@ -34,15 +34,6 @@ def timed_line(box, argv, env, marker, timeout=30):
     raise RuntimeError("%s never printed %r" % (argv[0], marker))
 
 
-def stop(process):
-    process.terminate()
-    try:
-        process.wait(5)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -65,13 +56,13 @@ def main():
 
         # The first start makes the identity; the measured ones find it.
         _, first = timed_line(box, [args.program], env, "Starting server...", timeout=60)
-        stop(first)
+        sb.stop_process(first)
 
         program, minimal, second = [], [], []
         for _ in range(args.runs):
             took, p = timed_line(box, [args.minimal], env, "FIRST FRAME")
             minimal.append(took)
-            stop(p)
+            sb.stop_process(p)
             took, p = timed_line(box, [args.program], env, "Starting server...")
             program.append(took)
             box.run(1, ["sleep", "0.5"])
@@ -80,7 +71,7 @@ def main():
             second.append(time.perf_counter() - began)
             if done.returncode != 0:
                 raise RuntimeError("the second start ended with %d" % done.returncode)
-            stop(p)
+            sb.stop_process(p)
 
         ms = lambda values: "median %6.1f ms  (min %6.1f, max %6.1f)" % tuple(
             1000 * v for v in (statistics.median(values), min(values), max(values)))

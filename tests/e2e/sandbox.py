@@ -242,13 +242,18 @@ def start_xvfb(sandbox, i, size=(1280, 1024), stderr=subprocess.DEVNULL):
             raise AssertionError("Xvfb in %s reported no display number" % sandbox.namespace(i))
         if _socket_file_stays(process, "/tmp/.X11-unix/X" + number):
             return process, ":" + number
-        process.terminate()
-        try:
-            process.wait(5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+        stop_process(process)
     raise AssertionError("Xvfb in %s kept no socket file in 5 starts" % sandbox.namespace(i))
+
+
+def stop_process(process):
+    """SIGTERM, and SIGKILL when the process is still there 5 seconds later."""
+    process.terminate()
+    try:
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def _socket_file_stays(process, path, settle=0.5, timeout=20):
