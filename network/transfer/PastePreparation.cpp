@@ -42,13 +42,8 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 // Writes the part's file on a worker (a large image takes the disk hundreds of milliseconds); the
 // file is closed when this returns. `bytes` is shared read-only with the caller.
 QCoro::Task<bool> writePartFile(QString path, QByteArray bytes) {
-  QFuture<bool> writing = QtConcurrent::run([path = std::move(path), bytes = std::move(bytes)] {
-    try {
-      return writeFile(path, bytes);
-    } catch (...) {
-      return false;
-    }
-  });
+  QFuture<bool> writing =
+      QtConcurrent::run([path = std::move(path), bytes = std::move(bytes)] { return writeFile(path, bytes); });
   co_return co_await writing;
 }
 

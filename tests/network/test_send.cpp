@@ -50,6 +50,14 @@ ClipboardState textClipboard(const QString& text, std::optional<QString> html = 
   return c;
 }
 
+// An image of `bytes` bytes in a format that is sent as it is (never re-encoded).
+ClipboardState gifClipboard(qsizetype bytes) {
+  ClipboardState c;
+  c.image = QByteArray(bytes, '\x7f');
+  c.imageFormat = ClipboardImageFormat::gif;
+  return c;
+}
+
 // A noisy image, so that its encoded forms are not trivially small.
 QImage noisyImage(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
@@ -444,9 +452,7 @@ class SendTest : public QObject {
   void uploadProgress() {
     Sender sender;
     FakeReceiver receiver;
-    ClipboardState clipboard;
-    clipboard.image = QByteArray(24 << 20, '\x7f');
-    clipboard.imageFormat = ClipboardImageFormat::gif;
+    const ClipboardState clipboard = gifClipboard(24 << 20);
     auto& progress = sender.peer.container->read(transferProgressProvider);
     QList<double> seen;
     bool dropped = false;
@@ -490,9 +496,7 @@ class SendTest : public QObject {
   void shortImageWriteFailsUpload() {
     Sender sender;
     FakeReceiver receiver;
-    ClipboardState clipboard;
-    clipboard.image = QByteArray(1 << 20, '\x7f');
-    clipboard.imageFormat = ClipboardImageFormat::gif;
+    const ClipboardState clipboard = gifClipboard(1 << 20);
     {
       FileSizeLimit limit(256 << 10);
       sender.send(clipboard, receiver);

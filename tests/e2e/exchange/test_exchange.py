@@ -38,15 +38,12 @@ class ExchangeNode(sb.Node):
 
     def start_display(self):
         """The X display of this instance: an Xvfb of its own inside its host."""
-        self.xvfb, self.display = sb.start_xvfb(self.sandbox, self.host,
-                                                stderr=open(os.path.join(self.home, "xvfb.log"), "wb"))
-        socket_path = "/tmp/.X11-unix/X%s" % self.display[1:]
-        deadline = time.time() + 20
-        while not os.path.exists(socket_path):
-            if time.time() > deadline or self.xvfb.poll() is not None:
-                with open(os.path.join(self.home, "xvfb.log"), errors="replace") as f:
-                    raise AssertionError("Xvfb %s did not start: %s" % (self.display, f.read()[-2000:]))
-            time.sleep(0.1)
+        log = os.path.join(self.home, "xvfb.log")
+        try:
+            self.xvfb, self.display = sb.start_xvfb(self.sandbox, self.host, stderr=open(log, "wb"))
+        except AssertionError as failure:
+            with open(log, errors="replace") as f:
+                raise AssertionError("%s: %s" % (failure, f.read()[-2000:])) from None
 
     def stop(self):
         super().stop()
