@@ -127,6 +127,31 @@ class AddDeviceDialogsTest : public QObject {
     QCOMPARE(peer.scans, 2);
   }
 
+  // Tab and Shift+Tab visit the dialog's controls in the order they are shown, also after the
+  // list changed while the dialog was open.
+  void tabFollowsTheRowsAsShown() {
+    Shell shell;
+    Peer peer;
+    peer.addNearby(device("10.77.0.3", "Office PC", u'a'));
+    auto* dialog = openAdd(shell, peer);
+    QVERIFY(dialog);
+    peer.addNearby(device("10.77.0.4", "Pixel", u'b'));
+    QCOMPARE(dialog->deviceTiles().size(), 2);
+    QTRY_VERIFY(dialog->deviceTiles()[1]->isVisible());
+    const QList<QWidget*> shown{dialog->scanButton(), dialog->deviceTiles()[0], dialog->deviceTiles()[1],
+                                dialog->lookupTile(), dialog->cancelButton()};
+    dialog->scanButton()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->scanButton());
+    for (qsizetype i = 1; i <= shown.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), shown[i % shown.size()]);
+    }
+    for (qsizetype i = shown.size() - 1; i >= 0; --i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+      QCOMPARE(QApplication::focusWidget(), shown[i]);
+    }
+  }
+
   void favouritesAreLeftOutByFingerprint() {
     Peer peer;
     const Device paired = device("10.77.0.3", "Office PC", u'a');

@@ -215,7 +215,11 @@ void AddDeviceDialog::rebuild() {
   empty_->setVisible(listed.isEmpty());
   if (listed == listed_ && tiles_.size() == listed.size()) return;
   listed_ = listed;
-  for (QPushButton* tile : tiles_) tile->deleteLater();
+  // Hidden at once: until it is deleted, a visible old row would still take Tab.
+  for (QPushButton* tile : tiles_) {
+    tile->hide();
+    tile->deleteLater();
+  }
   tiles_.clear();
   for (const Device& device : listed_) {
     QPushButton* tile = listTile(glyphIcon(deviceTypeGlyph(device.deviceType), scheme_.onSurfaceVariant), device.alias);
@@ -224,6 +228,11 @@ void AddDeviceDialog::rebuild() {
     tileBox_->layout()->addWidget(tile);
     tiles_ << tile;
   }
+  // Tab follows the rows as they are shown: the scan button, the devices, the lookup entry, Cancel.
+  QList<QWidget*> order{scan_};
+  for (QPushButton* tile : tiles_) order << tile;
+  order << lookup_ << cancel_;
+  for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
   updateGeometry();
   if (Navigator* navigator = Navigator::of(this)) emit navigator->routesChanged();
 }
