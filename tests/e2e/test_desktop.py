@@ -12,6 +12,7 @@ import faulthandler
 import json
 import os
 import re
+import select
 import shutil
 import subprocess
 import sys
@@ -163,6 +164,8 @@ class DesktopTest(unittest.TestCase):
         self.display = Display(self.box, 1)
         self.listener = self.box.spawn(2, [sb.PYTHON, "-u", "-c", sb.GROUP_LISTENER, GROUP, str(PORT), self.box.ip(2)],
                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        ready, _, _ = select.select([self.listener.stdout], [], [], 20)
+        self.assertTrue(ready, "the group listener did not start within 20 s")
         self.assertEqual(self.listener.stdout.readline().strip(), "LISTENING")
         os.set_blocking(self.listener.stdout.fileno(), False)
         self.heard = []
