@@ -87,6 +87,8 @@ ExchangeContext containerExchangeContext(AppContainer& container) {
   context.copyToClipboard = [c](ClipboardEntry entry, std::shared_ptr<ClipboardUiContext> ui, QString message) {
     return copyEntryToClipboard(*c, std::move(entry), std::move(ui), std::move(message));
   };
+  context.prepareClipboard = [c](ClipboardEntry entry) { return prepareEntryForClipboard(*c, std::move(entry)); };
+  context.writeClipboard = [c](const PreparedEntry& prepared) { return writePreparedEntry(*c, prepared); };
 
   context.sessions = [c]() -> SendSessionsNotifier& { return c->read(sendSessionsProvider); };
   context.progress = [c]() -> TransferProgressNotifier& { return c->read(transferProgressProvider); };

@@ -4,12 +4,16 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
-#include <stdexcept>
+#include <qcoro/qcorofuture.h>
+
+#include <new>
+#include <optional>
 
 namespace qb::platform {
 
@@ -25,40 +29,110 @@ QByteArray mimeTypeOfFormat(const QByteArray& format) {
   return {};
 }
 
-std::runtime_error failure(const QString& text) { return std::runtime_error(text.toStdString()); }
+// PNG at zlib level 1: a photograph's PNG is large whatever the level, and level 6 takes several
+// times as long for a few percent.
+constexpr int kClipboardPngQuality = 90;
+
+ClipboardImageError unreadable(const QString& text) {
+  return ClipboardImageError(ImageProblem::unreadable, text.toStdString());
+}
+
+QClipboard* applicationClipboard() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+}
 
 }  // namespace
 
-bool QtClipboardImageChannel::copyImage(const QString& imagePath) {
+QCoro::Task<bool> ClipboardImageChannel::copyImage(QString imagePath) {
+  const std::shared_ptr<const PreparedImage> prepared = co_await prepare(std::move(imagePath));
+  co_return prepared && write(*prepared);
+}
+
+QtClipboardImageChannel::QtClipboardImageChannel() {
+  pool_.setMaxThreadCount(1);  // one decoded image at a time
+  if (QClipboard* clipboard = applicationClipboard()) {
+    connect(clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+      if (mode == QClipboard::Clipboard) ++changes_;
+    });
+  }
+}
+
+QtClipboardImageChannel::~QtClipboardImageChannel() {
+  latest_->store(quint64(-1));  // what is still queued is moot
+  pool_.waitForDone();
+}
+
+PreparedImage QtClipboardImageChannel::prepareFile(const QString& imagePath) {
   QFile file(imagePath);
   if (!file.open(QIODevice::ReadOnly))
-    throw failure(QStringLiteral("Cannot open %1: %2").arg(imagePath, file.errorString()));
-  // Decoded from the file itself: a file that is no image is never held in memory whole.
-  QImageReader reader(&file);
-  const QByteArray format = reader.format();
-  QImage image;
-  if (!reader.read(&image) || image.isNull())
-    throw failure(QStringLiteral("Cannot read the image %1: %2").arg(imagePath, reader.errorString()));
-  if (!file.seek(0)) throw failure(QStringLiteral("Cannot read %1: %2").arg(imagePath, file.errorString()));
-  const QByteArray bytes = file.readAll();
-  if (bytes.size() != file.size())
-    throw failure(QStringLiteral("Cannot read %1: %2").arg(imagePath, file.errorString()));
-  file.close();
+    throw unreadable(QStringLiteral("Cannot open %1: %2").arg(imagePath, file.errorString()));
+  PreparedImage prepared;
+  try {
+    // Decoded from the file itself: a file that is no image is never held in memory whole.
+    QImageReader reader(&file);
+    reader.setAllocationLimit(kClipboardImageLimitMb);
+    const QByteArray format = reader.format();
+    if (format.isEmpty()) throw unreadable(QStringLiteral("%1 is no image: %2").arg(imagePath, reader.errorString()));
+    if (const QSize size = reader.size(); size.isValid() && qint64(size.width()) * size.height() * 4 >
+                                                                 qint64(kClipboardImageLimitMb) * 1024 * 1024)
+      throw ClipboardImageError(ImageProblem::tooLarge, QStringLiteral("%1 is an image of %2 x %3 pixels")
+                                                             .arg(imagePath)
+                                                             .arg(size.width())
+                                                             .arg(size.height())
+                                                             .toStdString());
+    if (!reader.read(&prepared.image) || prepared.image.isNull())
+      throw unreadable(QStringLiteral("Cannot read the image %1: %2").arg(imagePath, reader.errorString()));
+    if (!file.seek(0)) throw unreadable(QStringLiteral("Cannot read %1: %2").arg(imagePath, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size()) throw unreadable(QStringLiteral("Cannot read %1: %2").arg(imagePath, file.errorString()));
+    const QByteArray ownType = mimeTypeOfFormat(format);
+    if (!ownType.isEmpty()) prepared.formats.append({QString::fromLatin1(ownType), bytes});
+    if (ownType != "image/png") {
+      QByteArray png;
+      QBuffer pngBuffer(&png);
+      pngBuffer.open(QIODevice::WriteOnly);
+      QImageWriter writer(&pngBuffer, "png");
+      writer.setQuality(kClipboardPngQuality);
+      if (writer.write(prepared.image)) prepared.formats.append({QStringLiteral("image/png"), png});
+    }
+  } catch (const std::bad_alloc&) {
+    throw ClipboardImageError(ImageProblem::tooLarge, QStringLiteral("Out of memory for %1").arg(imagePath).toStdString());
+  }
+  return prepared;
+}
 
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  if (!clipboard) throw failure(QStringLiteral("The clipboard is not available"));
+QCoro::Task<std::shared_ptr<const PreparedImage>> QtClipboardImageChannel::prepare(QString imagePath) {
+  const quint64 ticket = latest_->fetch_add(1) + 1;
+  const quint64 changesAtStart = changes_;
+  std::shared_ptr<std::atomic<quint64>> latest = latest_;
+  QPointer<QtClipboardImageChannel> self(this);
+  using Outcome = std::pair<std::shared_ptr<PreparedImage>, std::exception_ptr>;
+  QFuture<Outcome> future = QtConcurrent::run(&pool_, [imagePath, ticket, latest]() -> Outcome {
+    // A request overtaken while it waited is not decoded at all.
+    if (latest->load() != ticket) return {};
+    try {
+      return {std::make_shared<PreparedImage>(prepareFile(imagePath)), nullptr};
+    } catch (...) {
+      return {nullptr, std::current_exception()};
+    }
+  });
+  Outcome outcome = co_await future;
+  if (outcome.second) std::rethrow_exception(outcome.second);
+  if (!self || !outcome.first || latest->load() != ticket || changes_ != changesAtStart)
+    co_return std::shared_ptr<const PreparedImage>();
+  outcome.first->ticket = ticket;
+  outcome.first->changesAtStart = changesAtStart;
+  co_return outcome.first;
+}
 
+bool QtClipboardImageChannel::write(const PreparedImage& image) {
+  if (image.ticket != latest_->load() || image.changesAtStart != changes_) return false;
+  QClipboard* clipboard = applicationClipboard();
+  if (!clipboard) throw std::runtime_error("The clipboard is not available");
   auto* mime = new QMimeData;
   // Qt converts the image to further formats (BMP, JPEG, ...) when another program asks for them.
-  mime->setImageData(image);
-  const QByteArray ownType = mimeTypeOfFormat(format);
-  if (!ownType.isEmpty()) mime->setData(QString::fromLatin1(ownType), bytes);
-  if (ownType != "image/png") {
-    QByteArray png;
-    QBuffer pngBuffer(&png);
-    pngBuffer.open(QIODevice::WriteOnly);
-    if (QImageWriter(&pngBuffer, "png").write(image)) mime->setData(QStringLiteral("image/png"), png);
-  }
+  mime->setImageData(image.image);
+  for (const auto& [type, bytes] : image.formats) mime->setData(type, bytes);
   clipboard->setMimeData(mime);
   return true;
 }

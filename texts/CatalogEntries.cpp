@@ -81,6 +81,8 @@ std::vector<CatalogEntry> catalogEntries(const TextCatalog& c) {
   add(u"clipboardTab.showMore"_s, c.clipboardTab.showMore);
   add(u"clipboardTab.copiedNotice"_s, c.clipboardTab.copiedNotice);
   add(u"clipboardTab.clipboardCleared"_s, c.clipboardTab.clipboardCleared);
+  add(u"clipboardTab.imageUnreadable"_s, c.clipboardTab.imageUnreadable);
+  add(u"clipboardTab.imageTooLarge"_s, c.clipboardTab.imageTooLarge);
   add(u"clipboardEdit.addUrl"_s, c.clipboardEdit.addUrl);
   add(u"clipboardEdit.enterTextOrUrlToCopy"_s, c.clipboardEdit.enterTextOrUrlToCopy);
   add(u"clipboardEdit.enterOrEditTextOrUrl"_s, c.clipboardEdit.enterOrEditTextOrUrl);
@@ -127,6 +129,8 @@ std::vector<CatalogEntry> catalogEntries(const TextCatalog& c) {
   add(u"transfer.peerClipboardEmpty"_s, c.transfer.peerClipboardEmpty);
   add(u"transfer.pasteFailed"_s, c.transfer.pasteFailed);
   add(u"transfer.copyFailed"_s, c.transfer.copyFailed);
+  add(u"transfer.receivedImageUnreadable"_s, c.transfer.receivedImageUnreadable);
+  add(u"transfer.receivedImageTooLarge"_s, c.transfer.receivedImageTooLarge);
   add(u"transferCancel.copyCanceled"_s, c.transferCancel.copyCanceled);
   add(u"transferCancel.cancelCopyQuestion"_s, c.transferCancel.cancelCopyQuestion);
   add(u"transferCancel.cancelPasteQuestion"_s, c.transferCancel.cancelPasteQuestion);

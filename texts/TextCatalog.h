@@ -92,6 +92,8 @@ struct ClipboardTabTexts : TranslationSection {
   QString showMore = QB_TEXT("Show More");
   QString copiedNotice = QB_TEXT("Copied to clipboard");
   QString clipboardCleared = QB_TEXT("Clipboard cleared");
+  QString imageUnreadable = QB_TEXT("The image cannot be read, so it is not on the clipboard");
+  QString imageTooLarge = QB_TEXT("The image is too large for the clipboard");
 };
 
 // Editing the clipboard's text.
@@ -185,6 +187,10 @@ struct TransferTexts : TranslationSection {
   TextWithText peerClipboardEmpty{QB_TEXT("<device>: Clipboard is empty"), {"device"}};
   TextWithTwoTexts pasteFailed{QB_TEXT("Paste to <device>: <error>"), {"device", "error"}};
   TextWithTwoTexts copyFailed{QB_TEXT("Copy to <device>: <error>"), {"device", "error"}};
+  TextWithText receivedImageUnreadable{
+      QB_TEXT("<device>: The image received cannot be read, so it is not on the clipboard"), {"device"}};
+  TextWithText receivedImageTooLarge{QB_TEXT("<device>: The image received is too large for the clipboard"),
+                                     {"device"}};
 };
 
 // Cancelling a transfer.

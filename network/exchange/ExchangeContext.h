@@ -6,6 +6,7 @@
 // in; each function reads its source when it is called, so work that runs across a change (new
 // clients after a new identity) uses what is current. Tests fill in what they need.
 
+#include "clipboard/ClipboardOperations.h"
 #include "core/SettingsState.h"
 #include "core/model/Clipboard.h"
 #include "core/model/Device.h"
@@ -76,6 +77,12 @@ struct ExchangeContext {
   // Puts a received entry on the clipboard and says so with `message` on `ui`.
   std::function<QCoro::Task<void>(ClipboardEntry entry, std::shared_ptr<ClipboardUiContext> ui, QString message)>
       copyToClipboard;
+  // Makes a received entry ready for the clipboard (its files read, its image decoded on a
+  // worker); throws platform::ClipboardImageError or std::runtime_error as
+  // prepareEntryForClipboard does.
+  std::function<QCoro::Task<PreparedEntry>(ClipboardEntry entry)> prepareClipboard;
+  // Puts a prepared entry on the clipboard; false when nothing was written. Throws ClipboardError.
+  std::function<bool(const PreparedEntry& prepared)> writeClipboard;
 
   // The sending side: outgoing sessions, the progress of transfers in both directions, and the
   // paste that answers a peer's copy request.

@@ -295,18 +295,33 @@ QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<Ht
       completed = entryOf(*sessionWithId(context_, sessionId));
     }
   }
+  bool clipboardReady = true;
   if (completed) {
-    if (exchange.settings().saveHistory) {
-      co_await addReceivedToHistory(exchange, *completed);
+    // What goes on the clipboard is made ready before the answer, so that the sender learns whether
+    // the paste arrived; writing it, and the history, follow the answer.
+    ReceivedContent content;
+    try {
+      auto preparing = exchange.prepareClipboard(*completed);
+      content.prepared = co_await std::move(preparing);
+    } catch (const platform::ClipboardImageError& error) {
+      content.problem = error.problem;
+      content.detail = QString::fromUtf8(error.what());
+    } catch (const std::exception& error) {
+      content.detail = QString::fromUtf8(error.what());
     }
+    if (!content.prepared)
+      Logger("Server").warning(QStringLiteral("Could not put the received entry on the clipboard"), content.detail);
+    clipboardReady = content.prepared.has_value();
     ServerContext* context = &context_;
-    ClipboardEntry entry = *completed;
-    QTimer::singleShot(0, context->guard(), [context, entry] { finishReceiveSession(*context, entry); });
+    const bool keepInHistory = exchange.settings().saveHistory;
+    QTimer::singleShot(0, context->guard(), [context, entry = *completed, content, keepInHistory] {
+      finishReceiveSession(*context, entry, content, keepInHistory);
+    });
   }
 
   const auto after = sessionWithId(context_, sessionId);
   const ReceivingFile* result = after ? after->files.find(partId) : nullptr;
-  if (result && result->status == FileStatus::finished) co_return jsonResponse(200);
+  if (result && result->status == FileStatus::finished && clipboardReady) co_return jsonResponse(200);
   if (tooLarge) co_return jsonResponse(413, "Could not save file");
   co_return jsonResponse(500, "Could not save file");
 }
@@ -323,18 +338,33 @@ QCoro::Task<void> addReceivedToHistory(ExchangeContext context, ClipboardEntry e
   }
 }
 
-QCoro::Task<void> finishReceiveSession(ServerContext& context, ClipboardEntry entry) {
+QCoro::Task<void> finishReceiveSession(ServerContext& context, ClipboardEntry entry, ReceivedContent content,
+                                       bool keepInHistory) {
   const auto state = context.stateOrNull();
   const bool answersCopy = state && state->copyId.has_value();
   endReceiveSession(context);
-  const ExchangeContext& exchange = context.exchange();
-  auto ui = mountedRoot(exchange.ui());
-  if (!ui) co_return;
-  exchange.ui().popToFirstRoute();
-  const TextCatalog& t = exchange.texts();
-  const QString device = entry.alias.value_or(QString());
-  const QString message = answersCopy ? t.transfer.copiedFromClipboard(device) : t.transfer.copiedToClipboard(device);
-  co_await exchange.copyToClipboard(std::move(entry), ui, message);
+  const ExchangeContext exchange = context.exchange();  // a copy: the server may go while the history is saved
+  // The clipboard before the history, whose write waits for the disk.
+  if (auto ui = mountedRoot(exchange.ui())) {
+    exchange.ui().popToFirstRoute();
+    const TextCatalog& t = exchange.texts();
+    const QString device = entry.alias.value_or(QString());
+    if (content.prepared) {
+      try {
+        if (exchange.writeClipboard(*content.prepared)) {
+          if (ui->isMounted())
+            ui->showInfoMessage(answersCopy ? t.transfer.copiedFromClipboard(device) : t.transfer.copiedToClipboard(device));
+        }
+      } catch (const std::exception& error) {
+        if (ui->isMounted()) ui->showMessage(QString::fromUtf8(error.what()));
+      }
+    } else if (ui->isMounted()) {
+      ui->showMessage(!content.problem                                   ? content.detail
+                      : *content.problem == platform::ImageProblem::tooLarge ? t.transfer.receivedImageTooLarge(device)
+                                                                         : t.transfer.receivedImageUnreadable(device));
+    }
+  }
+  if (keepInHistory) co_await addReceivedToHistory(exchange, std::move(entry));
 }
 
 // ---------------------------------------------------------------------------------------------

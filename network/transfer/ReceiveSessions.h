@@ -51,9 +51,19 @@ void cancelReceiveSession(const ServerContext& context);
 // Ends the receive session (its progress is dropped) and forgets the awaited copy id.
 void endReceiveSession(const ServerContext& context);
 
+// What a completed session puts on the clipboard, made ready before the last upload is answered:
+// the prepared entry, or why there is none (an image's problem, else the failure's text).
+struct ReceivedContent {
+  std::optional<PreparedEntry> prepared;
+  std::optional<platform::ImageProblem> problem;
+  QString detail;
+};
+
 // The work after the last part: ends the session and, while the window is shown, closes every
-// page above the first and puts the entry on the clipboard.
-QCoro::Task<void> finishReceiveSession(ServerContext& context, ClipboardEntry entry);
+// page above the first and puts the entry on the clipboard, or says why it cannot; then adds the
+// entry to the history when `keepInHistory`.
+QCoro::Task<void> finishReceiveSession(ServerContext& context, ClipboardEntry entry, ReceivedContent content,
+                                       bool keepInHistory);
 
 // The UTF-8 text of the first bytes of a file, read as the session's text: an incomplete
 // character cut off at the end of a longer file is dropped; none when the bytes are not UTF-8.

@@ -19,11 +19,12 @@ namespace {
 struct RecordingImageChannel : platform::ClipboardImageChannel {
   QStringList paths;
   bool fail = false;
-  bool copyImage(const QString& imagePath) override {
+  QCoro::Task<std::shared_ptr<const platform::PreparedImage>> prepare(QString imagePath) override {
     if (fail) throw std::runtime_error("image channel failed");
     paths.append(imagePath);
-    return true;
+    co_return std::make_shared<platform::PreparedImage>();
   }
+  bool write(const platform::PreparedImage&) override { return true; }
 };
 
 ClipboardEntry entryOf(std::optional<QString> text, std::optional<QString> html = std::nullopt,

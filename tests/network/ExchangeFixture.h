@@ -123,11 +123,14 @@ class FakeImageChannel : public platform::ClipboardImageChannel {
  public:
   QStringList copied;
   std::optional<QString> failure;  // thrown after the path is recorded
-  bool copyImage(const QString& path) override {
+  std::optional<platform::ImageProblem> problem;  // likewise
+  QCoro::Task<std::shared_ptr<const platform::PreparedImage>> prepare(QString path) override {
     copied.append(path);
     if (failure) throw std::runtime_error(failure->toStdString());
-    return true;
+    if (problem) throw platform::ClipboardImageError(*problem, "image problem");
+    co_return std::make_shared<platform::PreparedImage>();
   }
+  bool write(const platform::PreparedImage&) override { return true; }
 };
 
 inline StoredSecurityContext testIdentity(int index) {

@@ -20,6 +20,8 @@
 #include <limits>
 
 using namespace qb;
+
+Q_DECLARE_METATYPE(qb::platform::ImageProblem)
 using namespace qb::test;
 using qb::testing::await;
 
@@ -162,8 +164,9 @@ class UploadRoutesTest : public QObject {
     QTRY_VERIFY(!b_->session());
     QVERIFY(b_->sendSide->removedProgress.contains(sid));
 
+    // The history follows the answer.
+    QTRY_COMPARE(b_->history().size(), 1);
     const QList<ClipboardEntry> history = b_->history();
-    QCOMPARE(history.size(), 1);
     const ClipboardEntry entry = history[0];
     QCOMPARE(entry.id, sid);
     QVERIFY(entry.imageFile);
@@ -183,6 +186,32 @@ class UploadRoutesTest : public QObject {
     QVERIFY(log.contains("[TCP] Saving png to " + b_->historyPath() + "/" + *entry.imageFile));
     QVERIFY(log.contains("[TCP] png saved"));
     QVERIFY(log.contains("[TCP] notes/readme.txt saved"));
+  }
+
+  // The last upload's answer says whether the content reached the clipboard; the history keeps
+  // what arrived either way.
+  void imageThatCannotGoOnTheClipboard_data() {
+    QTest::addColumn<platform::ImageProblem>("problem");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unreadable") << platform::ImageProblem::unreadable
+                                << "Alpha: The image received cannot be read, so it is not on the clipboard";
+    QTest::newRow("too large") << platform::ImageProblem::tooLarge
+                               << "Alpha: The image received is too large for the clipboard";
+  }
+  void imageThatCannotGoOnTheClipboard() {
+    QFETCH(platform::ImageProblem, problem);
+    QFETCH(QString, message);
+    b_->images->problem = problem;
+    const auto tokens = openSession(pasteOf({part("i", "jpg", 5000)}, "i"));
+    const auto answer = upload(uploadPath(tokens.sessionId, "i", *tokens.files.value("i")), 5000);
+    QCOMPARE(answer.value("status").toInt(), 500);
+    QCOMPARE(messageOf(answer), QString("Could not save file"));
+    QTRY_VERIFY(!b_->session());
+    QCOMPARE(b_->images->copied.size(), 1);
+    QTRY_COMPARE(b_->ui->page->errors, QStringList{message});
+    QVERIFY(b_->ui->page->infos.isEmpty());
+    QTRY_COMPARE(b_->history().size(), 1);
+    QVERIFY(b_->history()[0].imageFile);
   }
 
   void uploadRefusals_data() {
@@ -361,7 +390,7 @@ class UploadRoutesTest : public QObject {
     // The last part completes the session with errors; only what was saved is listed.
     QCOMPARE(upload(uploadPath(tokens.sessionId, "f", *tokens.files.value("f")), 5).value("status").toInt(), 200);
     QTRY_VERIFY(!b_->session());
-    QCOMPARE(b_->history().size(), 1);
+    QTRY_COMPARE(b_->history().size(), 1);
     QCOMPARE(b_->history()[0].imageFile, std::nullopt);
     QCOMPARE(b_->history()[0].files, QStringList{tokens.sessionId + "/x.txt"});
   }
@@ -408,6 +437,7 @@ class UploadRoutesTest : public QObject {
       QCOMPARE(send("t", textBytes), 200);
     }
     QTRY_VERIFY(!b_->session());
+    QTRY_COMPARE(b_->history().size(), 1);
     const ClipboardEntry entry = b_->history().at(0);
     QCOMPARE(entry.text, std::optional(QString(510, 'a')));
     QVERIFY(entry.textFile && entry.textFile->startsWith("TXT_") && entry.textFile->endsWith(".txt"));
@@ -424,6 +454,7 @@ class UploadRoutesTest : public QObject {
     QCOMPARE(tokens.files.keys(), QList<QString>{"h"});
     QCOMPARE(b_->post(uploadPath(tokens.sessionId, "h", *tokens.files.value("h")), html, "text/html").status, 200);
     QTRY_VERIFY(!b_->session());
+    QTRY_COMPARE(b_->history().size(), 1);
     QCOMPARE(b_->history().at(0).text, std::optional<QString>("short"));
     QTRY_COMPARE(b_->clipboard->content.empty() ? QString() : b_->clipboard->content[0]->text(), QString("short"));
     QCOMPARE(b_->clipboard->content[0]->html(), QString::fromUtf8(html));
@@ -447,6 +478,7 @@ class UploadRoutesTest : public QObject {
     QCOMPARE(b_->post(uploadPath(tokens.sessionId, "i", *tokens.files.value("i")), "new!").status, 200);
     QTRY_VERIFY(!b_->session());
     const QString expected = QString(desired).replace(".png", "-2.png");
+    QTRY_COMPARE(b_->history().size(), 1);
     QCOMPARE(b_->history().at(0).imageFile, std::optional(expected));
     QCOMPARE(readFile(b_->historyPath() + "/" + expected), QByteArray("new!"));
     QCOMPARE(readFile(taken.fileName()), QByteArray("old"));

@@ -20,11 +20,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The keys that only some languages translate; every language translates every other key but the
-// three camera-access texts.
+// three camera-access texts and the texts on images that cannot go on the clipboard.
 const QStringList kPartialKeys = {"systemDefault", "networkLogAndInfo", "emptyLabel", "copiedToClipboard",
                                   "photo",         "peerBusy",          "pasteAction", "copyLog",
                                   "clearLog",      "copyInfo",          "resetSettings", "quit"};
-const QStringList kEnglishOnlyKeys = {"cameraAccessTitle", "cameraAccessMessage", "openSettings"};
+const QStringList kEnglishOnlyKeys = {"cameraAccessTitle", "cameraAccessMessage", "openSettings",
+                                      "imageUnreadable",   "imageTooLarge",       "receivedImageUnreadable",
+                                      "receivedImageTooLarge"};
 
 struct Language {
   AppLocale locale;

@@ -122,7 +122,11 @@ QCoro::Task<void> pickImageAndCopy(AppContainer& container, QWidget* parent, std
   try {
     const std::optional<QString> path = co_await container.read(imagePickerProvider).pickImageFile(parent);
     if (!path || path->isEmpty()) co_return;
-    container.read(clipboardImageChannelProvider).copyImage(*path);
+    auto copying = container.read(clipboardImageChannelProvider).copyImage(*path);
+    if (!co_await std::move(copying)) co_return;  // a newer clipboard change came first
+  } catch (const platform::ClipboardImageError& error) {
+    if (mounted(page)) page->showMessage(imageProblemText(container, error.problem));
+    co_return;
   } catch (const std::exception& error) {
     if (mounted(page)) page->showMessage(QString::fromUtf8(error.what()));
     co_return;
