@@ -62,9 +62,18 @@ QByteArray encodeRgbaAsBmp(const QByteArray& rgba, int width, int height, bool o
   return encoder.buffer();
 }
 
-void writeClipboardBmp(AppContainer& container, const QByteArray& bmp) {
+std::optional<QByteArray> encodeRgbaAsPng(const QByteArray& rgba, int width, int height, bool opaque) {
+  if (width <= 0 || height <= 0 || rgba.size() < qint64(width) * height * 4) return std::nullopt;
+  QImage image(reinterpret_cast<const uchar*>(rgba.constData()), width, height, width * 4,
+               opaque ? QImage::Format_RGBX8888 : QImage::Format_RGBA8888);
+  return encodePngPaeth(DecodedImage{image, opaque ? 3 : 4, 255});
+}
+
+void writeClipboardBmp(AppContainer& container, const QByteArray& bmp, const std::optional<QByteArray>& png) {
   auto item = std::make_unique<QMimeData>();
   item->setData(QStringLiteral("image/bmp"), bmp);
+  // Browsers and chat programs on X11 read images as PNG only.
+  if (png) item->setData(QStringLiteral("image/png"), *png);
   std::vector<std::unique_ptr<QMimeData>> items;
   items.push_back(std::move(item));
   container.read(clipboardFacilityProvider).write(std::move(items));
@@ -75,11 +84,24 @@ QCoro::Task<bool> writeCroppedImage(AppContainer& container, QByteArray sourceBy
   std::optional<RawPixels> pixels = co_await rendering;
   if (!pixels) co_return false;
   const bool transparent = co_await hasTransparencyInBackground(std::move(sourceBytes));
-  QFuture<QByteArray> encoding = QtConcurrent::run([pixels = std::move(*pixels), transparent] {
-    return encodeRgbaAsBmp(pixels.rgba, pixels.width, pixels.height, !transparent);
+  struct Encoded {
+    QByteArray bmp;
+    std::optional<QByteArray> png;
+  };
+  QFuture<Encoded> encoding = QtConcurrent::run([pixels = std::move(*pixels), transparent] {
+    Encoded encoded{encodeRgbaAsBmp(pixels.rgba, pixels.width, pixels.height, !transparent), std::nullopt};
+    try {
+      // From the BMP's pixels, whose alpha is already set as the crop keeps it.
+      encoded.png = encodeRgbaAsPng(QByteArray::fromRawData(encoded.bmp.constData() + BmpEncoder::kHeaderSize,
+                                                            encoded.bmp.size() - BmpEncoder::kHeaderSize),
+                                    pixels.width, pixels.height, !transparent);
+    } catch (const std::bad_alloc&) {
+      // Out of memory for the PNG: the BMP goes alone.
+    }
+    return encoded;
   });
-  const QByteArray bmp = co_await encoding;
-  writeClipboardBmp(container, bmp);
+  const Encoded encoded = co_await encoding;
+  writeClipboardBmp(container, encoded.bmp, encoded.png);
   co_return true;
 }
 

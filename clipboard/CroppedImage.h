@@ -1,7 +1,7 @@
 #pragma once
 
-// Writing a cropped image to the clipboard: one BMP item that keeps the crop's transparency only
-// when the uncropped image had any. The pixel work runs on a background worker.
+// Writing a cropped image to the clipboard: one item, BMP and PNG, that keeps the crop's
+// transparency only when the uncropped image had any. The pixel work runs on a background worker.
 
 #include <QByteArray>
 #include <QImage>
@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 #include "core/AppContainer.h"
 
@@ -22,9 +23,13 @@ QCoro::Task<bool> hasTransparencyInBackground(QByteArray bytes);
 // alpha set to 255 when `opaque`. Throws std::invalid_argument when `rgba` is too short.
 QByteArray encodeRgbaAsBmp(const QByteArray& rgba, int width, int height, bool opaque);
 
-// Replaces the clipboard's content with one item holding `bmp` as "image/bmp". Throws
-// ClipboardError.
-void writeClipboardBmp(AppContainer& container, const QByteArray& bmp);
+// The PNG file of `rgba` (as for encodeRgbaAsBmp), its alpha left out when `opaque`; none when
+// `rgba` is too short or encoding fails.
+std::optional<QByteArray> encodeRgbaAsPng(const QByteArray& rgba, int width, int height, bool opaque);
+
+// Replaces the clipboard's content with one item holding `bmp` as "image/bmp" and, when given,
+// `png` as "image/png". Throws ClipboardError.
+void writeClipboardBmp(AppContainer& container, const QByteArray& bmp, const std::optional<QByteArray>& png);
 
 // Renders the crop (`render`, on the worker), reads its pixels, tests `sourceBytes` (the uncropped
 // image) for transparency, encodes the BMP and writes it to the clipboard. False, with nothing

@@ -65,7 +65,7 @@ class CroppedImageTest : public QObject {
     QCOMPARE(f.facility->writes, 1);
     QCOMPARE(f.facility->content.size(), size_t(1));
     const QMimeData& item = *f.facility->content.front();
-    QCOMPARE(item.formats(), QStringList{"image/bmp"});
+    QCOMPARE(item.formats(), (QStringList{"image/bmp", "image/png"}));
     const QByteArray bmp = item.data("image/bmp");
     QCOMPARE(bmp.size(), 122 + 3 * 2 * 4);
     QCOMPARE(le32(bmp, 18), 3);
@@ -78,6 +78,10 @@ class CroppedImageTest : public QObject {
     QCOMPARE(back.size(), QSize(3, 2));
     QCOMPARE(back.pixelColor(0, 0).alpha(), firstAlpha);
     QCOMPARE(back.pixelColor(2, 1), QColor(10, 200, 30));
+    // The PNG beside it, for programs that read no BMP: the same pixels, with alpha only when kept.
+    const QImage png = QImage::fromData(item.data("image/png"), "PNG");
+    QCOMPARE(png.hasAlphaChannel(), firstAlpha != 255);
+    QCOMPARE(png.convertToFormat(QImage::Format_ARGB32), back.convertToFormat(QImage::Format_ARGB32));
   }
 
   void nothingIsWrittenWithoutPixels() {

@@ -406,14 +406,18 @@ class ImageCropTest : public QObject {
     QCOMPARE(shownWhileWritten, QStringList{"progress"});
     QTRY_VERIFY(!home.clipboardPage()->isProcessing());
 
-    QCOMPARE(home.peer.clipboard->content.front()->formats(), QStringList{"image/bmp"});
+    QCOMPARE(home.peer.clipboard->content.front()->formats(), (QStringList{"image/bmp", "image/png"}));
     const QImage bmp = QImage::fromData(home.clipboardBmp(), "BMP");
     QCOMPARE(bmp.size(), crop.size());
+    // The PNG beside it holds the same pixels.
+    const QImage png = QImage::fromData(home.peer.clipboard->content.front()->data("image/png"), "PNG");
+    QCOMPARE(png.convertToFormat(QImage::Format_ARGB32), bmp.convertToFormat(QImage::Format_ARGB32));
     QCOMPARE(bmp.pixelColor(0, 0).alpha(), keepsAlpha ? 0 : 255);
     QCOMPARE(bmp.pixelColor(bmp.width() - 1, bmp.height() - 1).alpha(), keepsAlpha ? 0 : 255);
     QCOMPARE(bmp.pixelColor(bmp.width() / 2, bmp.height() / 2).alpha(), 255);
-    // The change report brings the new image to the card.
-    QTRY_COMPARE(home.container().read(clipboardProvider).state().image, std::optional<QByteArray>(home.clipboardBmp()));
+    // The change report brings the new image, read as its PNG, to the card.
+    QTRY_COMPARE(home.container().read(clipboardProvider).state().image,
+                 std::optional<QByteArray>(home.peer.clipboard->content.front()->data("image/png")));
     QTRY_COMPARE(home.card()->shownKind(), QStringLiteral("image"));
   }
 

@@ -139,15 +139,21 @@ class XvfbImageCropTest : public QObject {
     const QRect crop = cropper->cropRect();
     QVERIFY2(std::abs(crop.left() - 4) <= 1 && std::abs(crop.right() - 115) <= 1, qPrintable(QString::number(crop.width())));
     QTest::mouseClick(page->doneButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(app.clipboardImage() && app.clipboardImage()->startsWith("BM"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(app.clipboardImage() && *app.clipboardImage() != image, 10000);
 
     const XclipResult targets = xclip({"-o", "-t", "TARGETS"});
     QVERIFY(targets.ok);
     QVERIFY2(targets.output.contains("image/bmp"), targets.output.constData());
+    QVERIFY2(targets.output.contains("image/png"), targets.output.constData());
     const XclipResult read = xclip({"-o", "-t", "image/bmp"});
     QVERIFY(read.ok);
     const QImage bmp = QImage::fromData(read.output, "BMP");
     QCOMPARE(bmp.size(), crop.size());
+    // Browsers and chat programs read the PNG: the same pixels.
+    const XclipResult png = xclip({"-o", "-t", "image/png"});
+    QVERIFY(png.ok);
+    QCOMPARE(QImage::fromData(png.output, "PNG").convertToFormat(QImage::Format_ARGB32),
+             bmp.convertToFormat(QImage::Format_ARGB32));
     const int w = bmp.width() - 1, h = bmp.height() - 1;
     for (QPoint corner : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h)})
       QCOMPARE(bmp.pixelColor(corner).alpha(), transparentCorners ? 0 : 255);
