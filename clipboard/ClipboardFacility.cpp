@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 
 namespace qb {
 
@@ -41,6 +42,53 @@ void QtClipboardFacility::write(std::vector<std::unique_ptr<QMimeData>> items) {
 void QtClipboardFacility::connectChangeSource() {
   QClipboard& clipboard = systemClipboard();
   connect(&clipboard, &QClipboard::dataChanged, this, &ClipboardFacility::changed);
+}
+
+X11ClipboardFacility::X11ClipboardFacility(std::unique_ptr<platform::X11SelectionReader> reader)
+    : reader_(std::move(reader)) {}
+
+X11ClipboardFacility::~X11ClipboardFacility() = default;
+
+QCoro::Task<void> X11ClipboardFacility::fetch() {
+  fetched_.reset();
+  failure_.reset();
+  // This program's own content is Qt's to give, without a round trip through the X server.
+  if (systemClipboard().ownsClipboard()) co_return;
+  QPointer<X11ClipboardFacility> alive(this);
+  platform::SelectionContent content;
+  std::optional<QString> failure;
+  try {
+    content = co_await reader_->read();
+  } catch (const std::exception& error) {
+    failure = QString::fromUtf8(error.what());
+  }
+  if (!alive) co_return;
+  failure_ = failure;
+  if (failure) co_return;
+  auto item = std::make_unique<QMimeData>();
+  for (const auto& [type, bytes] : content.formats) {
+    if (type == u"text/plain") {
+      item->setText(QString::fromUtf8(bytes));
+    } else if (type == u"text/html") {
+      item->setHtml(QString::fromUtf8(bytes));
+    } else {
+      item->setData(type, bytes);
+    }
+  }
+  fetched_ = std::move(item);
+}
+
+QList<const QMimeData*> X11ClipboardFacility::items() {
+  if (failure_) throw ClipboardError(failure_->toStdString());
+  if (fetched_) return {fetched_.get()};
+  return QtClipboardFacility::items();
+}
+
+std::shared_ptr<ClipboardFacility> makeClipboardFacility() {
+  if (QGuiApplication::platformName() == u"xcb")
+    if (auto reader = platform::X11SelectionReader::connect())
+      return std::make_shared<X11ClipboardFacility>(std::move(reader));
+  return std::make_shared<QtClipboardFacility>();
 }
 
 }  // namespace qb

@@ -7,11 +7,15 @@
 #include <QMimeData>
 #include <QObject>
 
+#include <qcoro/qcorotask.h>
+
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "core/AppContainer.h"
+#include "platform/X11Selection.h"
 
 namespace qb {
 
@@ -24,8 +28,11 @@ class ClipboardFacility : public QObject {
  public:
   using QObject::QObject;
 
-  // The clipboard's items, in the clipboard's order; valid until the clipboard next changes.
-  // Throws ClipboardError when the clipboard cannot be read.
+  // Reads another program's clipboard off the interface thread, for the next `items()`; does
+  // nothing where `items()` reads it itself.
+  virtual QCoro::Task<void> fetch() { co_return; }
+  // The clipboard's items, in the clipboard's order (as fetched, when `fetch` reads); valid until
+  // the clipboard next changes. Throws ClipboardError when the clipboard cannot be read.
   virtual QList<const QMimeData*> items() = 0;
   // Replaces the clipboard's content; an empty list empties it. Throws ClipboardError.
   virtual void write(std::vector<std::unique_ptr<QMimeData>> items) = 0;
@@ -57,8 +64,28 @@ class QtClipboardFacility : public ClipboardFacility {
   void connectChangeSource() override;
 };
 
+// On X11 another program's clipboard is read by a connection of its own on a worker: Qt's own
+// read of a large image or text holds the event loop for seconds. Writing stays with Qt, and so
+// does reading this program's own content.
+class X11ClipboardFacility : public QtClipboardFacility {
+  Q_OBJECT
+ public:
+  explicit X11ClipboardFacility(std::unique_ptr<platform::X11SelectionReader> reader);
+  ~X11ClipboardFacility() override;
+
+  QCoro::Task<void> fetch() override;
+  QList<const QMimeData*> items() override;
+
+ private:
+  std::unique_ptr<platform::X11SelectionReader> reader_;
+  std::unique_ptr<QMimeData> fetched_;
+  std::optional<QString> failure_;
+};
+
+// The X11 facility when the program runs on X11 and the display answers, else Qt's.
+std::shared_ptr<ClipboardFacility> makeClipboardFacility();
+
 inline const Provider<ClipboardFacility> clipboardFacilityProvider{
-    "clipboardFacilityProvider",
-    [](AppContainer&) -> std::shared_ptr<ClipboardFacility> { return std::make_shared<QtClipboardFacility>(); }};
+    "clipboardFacilityProvider", [](AppContainer&) { return makeClipboardFacility(); }};
 
 }  // namespace qb

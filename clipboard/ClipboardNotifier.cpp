@@ -1,5 +1,7 @@
 #include "clipboard/ClipboardNotifier.h"
 
+#include "clipboard/HtmlText.h"
+
 #include <QPointer>
 #include <QUrl>
 
@@ -91,6 +93,8 @@ std::optional<ClipboardState> readClipboardOnce(ClipboardFacility& facility) {
           }
       }
     }
+    // A clipboard of HTML alone is shown and sent as that HTML, with the text a reader sees.
+    if (!state.text && state.html) state.text = nonEmpty(plainTextOfHtml(*state.html));
     return state;
   } catch (const std::exception& error) {
     clipboardLogger().warning(QStringLiteral("Failed to read clipboard: ") + QString::fromUtf8(error.what()));
@@ -108,19 +112,25 @@ QCoro::Task<ClipboardState> readClipboard(ClipboardNotifier& notifier) {
     co_await QCoro::sleepFor(duration);
     if (!alive) throw std::logic_error("clipboard container destroyed during a read");
   };
-  const bool reported = notifier.facility().isWatching();
+  ClipboardFacility& facility = notifier.facility();
+  const auto readOnce = [&facility, &alive]() -> QCoro::Task<std::optional<ClipboardState>> {
+    co_await facility.fetch();
+    if (!alive) throw std::logic_error("clipboard container destroyed during a read");
+    co_return readClipboardOnce(facility);
+  };
+  const bool reported = facility.isWatching();
   const quint64 changes = notifier.changes();
   if (reported && notifier.readAt() == changes) co_return notifier.state();
-  std::optional<ClipboardState> read = readClipboardOnce(notifier.facility());
+  std::optional<ClipboardState> read = co_await readOnce();
   if (!read) {
     clipboardLogger().info(QStringLiteral("Read clipboard: first attempt failed, trying again"));
     co_await pause(100ms);
-    read = readClipboardOnce(notifier.facility());
+    read = co_await readOnce();
   }
   if (!read) {
     clipboardLogger().info(QStringLiteral("Read clipboard: second attempt failed, trying again"));
     co_await pause(300ms);
-    read = readClipboardOnce(notifier.facility());
+    read = co_await readOnce();
   }
   // A format whose data the owner did not deliver is asked for again next time.
   const bool whole = read && !(read->imageFormat && !read->image);

@@ -83,6 +83,11 @@ class ClipboardStateTest : public QObject {
     QTest::newRow("empty text and html count as none")
         << ClipboardSpec{{{d("text/plain", ""), d("text/html", "")}}} << none << none << noImage << noFormat
         << QStringList{};
+    QTest::newRow("html alone gives its text")
+        << ClipboardSpec{{{d("text/html", "<p>Total:&nbsp;<b>5</b> &amp; more</p><p>next</p>")}}}
+        << std::optional<QString>("Total: 5 & more\nnext")
+        << std::optional<QString>("<p>Total:&nbsp;<b>5</b> &amp; more</p><p>next</p>") << noImage << noFormat
+        << QStringList{};
     QTest::newRow("text and html") << ClipboardSpec{{{d("text/plain", "hi"), d("text/html", "<b>hi</b>")}}}
                                    << std::optional<QString>("hi") << std::optional<QString>("<b>hi</b>")
                                    << noImage << noFormat << QStringList{};

@@ -11,6 +11,7 @@
 #include "clipboard/ClipboardOperations.h"
 #include "clipboard/ImagePreparation.h"
 #include "platform/ClipboardImage.h"
+#include "tests/support/AwaitTask.h"
 #include "tests/support/Xclip.h"
 
 using namespace qb;
@@ -71,6 +72,17 @@ class XvfbClipboardTest : public QObject {
   void htmlFromAnotherProgram() {
     QVERIFY(setByXclip("text/html", "<p>Hello <b>there</b></p>"));
     QTRY_COMPARE(notifier_->state().html, std::optional<QString>("<p>Hello <b>there</b></p>"));
+    // HTML alone shows, and is sent, with the text it reads as.
+    QCOMPARE(notifier_->state().text, std::optional<QString>("Hello there"));
+  }
+
+  // Far over one X request: the owner sends it in INCR chunks.
+  void largeTextFromAnotherProgram() {
+    QByteArray text(24 * 1024 * 1024, 'x');
+    for (qsizetype i = 0; i < text.size(); i += 1000) text[i] = char('a' + (i / 1000) % 26);
+    QVERIFY(setByXclip("UTF8_STRING", text));
+    QTRY_COMPARE_WITH_TIMEOUT(notifier_->state().text.value_or(QString()).size(), text.size(), 30000);
+    QCOMPARE(notifier_->state().text->toLatin1(), text);
   }
 
   void pngFromAnotherProgram() {
@@ -133,7 +145,7 @@ class XvfbClipboardTest : public QObject {
     const QString path = dir_.filePath("picture." + fileFormat);
     QVERIFY(image.save(path));
     platform::QtClipboardImageChannel channel;
-    QVERIFY(channel.copyImage(path));
+    QVERIFY(testing::await(channel.copyImage(path)));
     // Other programs get it as PNG and as BMP.
     for (const char* target : {"image/png", "image/bmp"}) {
       const XclipResult read = xclipOut(target);
@@ -154,8 +166,27 @@ class XvfbClipboardTest : public QObject {
     file.write("not an image");
     file.close();
     platform::QtClipboardImageChannel channel;
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, channel.copyImage(path));
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, channel.copyImage(dir_.filePath("missing.png")));
+    for (const QString& file : {path, dir_.filePath("missing.png")}) {
+      try {
+        testing::await(channel.copyImage(file));
+        QFAIL(qPrintable("no failure for " + file));
+      } catch (const platform::ClipboardImageError& error) {
+        QCOMPARE(error.problem, platform::ImageProblem::unreadable);
+      }
+    }
+  }
+
+  // Decoded, over Qt's own limit of 128 MB: the clipboard has it at full size.
+  void imageOverQtsDefaultLimit() {
+    QImage image(8200, 4200, QImage::Format_RGB32);
+    image.fill(QColor(10, 120, 40));
+    const QString path = dir_.filePath("large.jpg");
+    QVERIFY(image.save(path, "JPEG", 80));
+    platform::QtClipboardImageChannel channel;
+    QVERIFY(testing::await(channel.copyImage(path), 60000));
+    const XclipResult read = xclipOut("image/png");
+    QVERIFY(read.ok);
+    QCOMPARE(QImage::fromData(read.output, "PNG").size(), QSize(8200, 4200));
   }
 };
 

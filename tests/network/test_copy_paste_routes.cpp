@@ -122,11 +122,14 @@ class CopyPasteRoutesTest : public QObject {
     QCOMPARE(b_->log(), QStringList{"[TCP] Received /COPY from 127.0.0.1"});
   }
 
-  void copyOfHtmlAloneIsEmpty() {
-    b_->clipboard->set({{{{"text/html", QByteArray("<b>x</b>")}}, {}}});
+  // HTML alone is content: it is sent, with the text it reads as.
+  void copyOfHtmlAloneSendsIt() {
+    b_->clipboard->set({{{{"text/html", QByteArray("<b>x</b> y")}}, {}}});
     await(b_->container->read(clipboardProvider).dispatch(RefreshClipboardAction{}));
-    QVERIFY(b_->container->read(clipboardProvider).state().html);
-    QCOMPARE(b_->post(kCopyPath, jsonText(CopyDto{"b-gave-a", "c"}.toJson())).status, 204);
+    QCOMPARE(b_->post(kCopyPath, jsonText(CopyDto{"b-gave-a", "c"}.toJson())).status, 200);
+    QTRY_COMPARE(b_->sendSide->sends.size(), 1);
+    QCOMPARE(b_->sendSide->sends[0].clipboard.html, std::optional<QString>("<b>x</b> y"));
+    QCOMPARE(b_->sendSide->sends[0].clipboard.text, std::optional<QString>("x y"));
   }
 
   void acceptedCopyAnswersWithAPaste() {

@@ -246,6 +246,43 @@ def main():
                 check(name + ", pasted and copied",
                       both_ways(text_on_a(text, html), text_on_b(text, html if kept else None),
                                 "HTML_" if long_kept else None, html.encode() if long_kept else None))
+            # A clipboard of HTML alone goes as that HTML, with the text it reads as.
+            a.command("preserve 1")
+            b.command("preserve 1")
+            def html_alone():
+                a.xclip(["-t", "text/html", "-i"], b"<p>only <b>HTML</b> here</p>")
+                a.command("paste %s" % fp_b, 60)
+                wait(text_on_b("only HTML here", "<p>only <b>HTML</b> here</p>"), 20, "the HTML on B's clipboard")
+            check("HTML alone, pasted", html_alone)
+
+            # Over Qt's default decoding limit of 128 MB: B's clipboard holds it at full size.
+            def large_photo():
+                photo = subprocess.run(["convert", "-size", "7000x7000", "gradient:#204080-#e0a020", "jpg:-"],
+                                       capture_output=True, check=True).stdout
+                a.xclip(["-t", "image/jpeg", "-i"], photo)
+                count = len(a.lines(r"^INFO "))
+                a.command("paste %s" % fp_b, 120)
+                def arrived():
+                    png = b.xclip(["-t", "image/png"]) or b""
+                    return png[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", png[16:24]) == (7000, 7000)
+                wait(arrived, 120, "the 7000 x 7000 image on B's clipboard")
+                wait(lambda: len(a.lines(r"^INFO ")) > count, 20, "A's message")
+                assert a.lines(r"^INFO ")[-1] == "INFO B: Pasted to clipboard", a.tail()
+            check("49 MP photo, pasted at full size", large_photo)
+
+            # What cannot go on B's clipboard is an error for A, and B says why in words.
+            def not_an_image():
+                a.xclip(["-t", "image/jpeg", "-i"], b"these bytes are no JPEG at all" * 100)
+                errors_a, errors_b = len(a.lines(r"^MESSAGE ")), len(b.lines(r"^MESSAGE "))
+                infos_a = len(a.lines(r"^INFO "))
+                a.command("paste %s" % fp_b, 60)
+                wait(lambda: len(a.lines(r"^MESSAGE ")) > errors_a, 30, "A's error")
+                assert a.lines(r"^MESSAGE ")[-1] == "MESSAGE Paste to B: Error", a.tail()
+                wait(lambda: len(b.lines(r"^MESSAGE ")) > errors_b, 10, "B's error")
+                assert b.lines(r"^MESSAGE ")[-1].endswith("The image received cannot be read, so it is not on the "
+                                                          "clipboard"), b.tail()
+                assert len(a.lines(r"^INFO ")) == infos_a, a.tail()  # no "Pasted to clipboard"
+            check("an image B cannot read, pasted", not_an_image)
             a.command("preserve 0")
             b.command("preserve 0")
 
