@@ -66,15 +66,9 @@ QCoro::Task<void> X11ClipboardFacility::fetch() {
   failure_ = failure;
   if (failure) co_return;
   auto item = std::make_unique<QMimeData>();
-  for (const auto& [type, bytes] : content.formats) {
-    if (type == u"text/plain") {
-      item->setText(QString::fromUtf8(bytes));
-    } else if (type == u"text/html") {
-      item->setHtml(QString::fromUtf8(bytes));
-    } else {
-      item->setData(type, bytes);
-    }
-  }
+  for (const auto& [type, bytes] : content.formats) item->setData(type, bytes);
+  if (content.text) item->setText(*content.text);
+  if (content.html) item->setHtml(*content.html);
   fetched_ = std::move(item);
 }
 

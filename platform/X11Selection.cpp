@@ -183,17 +183,19 @@ struct X11SelectionReader::Connection {
     }
     for (const char* target : kTextTargets) {
       if (!offered.contains(target)) continue;
-      std::optional<QByteArray> text = convert(atom(target), kMaxFormatBytes);
-      if (text && std::strcmp(target, "STRING") == 0) text = QString::fromLatin1(*text).toUtf8();
-      content.formats.append({QStringLiteral("text/plain"), text.value_or(QByteArray())});
+      // Decoded here: a long text takes the interface thread tens of milliseconds.
+      const std::optional<QByteArray> text = convert(atom(target), kMaxFormatBytes);
+      content.text = !text ? QString() : std::strcmp(target, "STRING") == 0 ? QString::fromLatin1(*text)
+                                                                               : QString::fromUtf8(*text);
       break;
     }
     if (offered.contains("text/html")) {
-      std::optional<QByteArray> html = convert(atom("text/html"), kMaxFormatBytes);
+      const std::optional<QByteArray> html = convert(atom("text/html"), kMaxFormatBytes);
       // Some programs send HTML as UTF-16 with a byte-order mark.
-      if (html && html->startsWith("\xFF\xFE"))
-        html = QString::fromUtf16(reinterpret_cast<const char16_t*>(html->constData() + 2), (html->size() - 2) / 2).toUtf8();
-      content.formats.append({QStringLiteral("text/html"), html.value_or(QByteArray())});
+      content.html = !html                           ? QString()
+                     : html->startsWith("\xFF\xFE") ? QString::fromUtf16(reinterpret_cast<const char16_t*>(html->constData() + 2),
+                                                                         (html->size() - 2) / 2)
+                                                    : QString::fromUtf8(*html);
     }
     return content;
   }

@@ -16,11 +16,13 @@
 
 namespace qb::platform {
 
-// The clipboard's content in the formats the program reads: "text/uri-list", the first image
-// format offered of PNG, JPEG, TIFF, WebP and BMP (unless the URI list names files), "text/plain"
-// (UTF-8) and "text/html" (UTF-8).
+// The clipboard's content in the formats the program reads: "text/uri-list" and the first image
+// format offered of PNG, JPEG, TIFF, WebP and BMP (unless the URI list names files) as bytes, the
+// plain text and the HTML decoded (empty when offered but not delivered).
 struct SelectionContent {
   QList<QPair<QString, QByteArray>> formats;
+  std::optional<QString> text;
+  std::optional<QString> html;
   // Targets offered whose data the owner did not deliver.
   QList<QString> undelivered;
 };
