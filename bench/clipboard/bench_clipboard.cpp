@@ -15,7 +15,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QImageWriter>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -93,17 +95,11 @@ QSize pngSize(const QByteArray& png) {
   return {int(qFromBigEndian<quint32>(png.constData() + 16)), int(qFromBigEndian<quint32>(png.constData() + 20))};
 }
 
-// What another program reads as image/png, read while this process keeps serving it.
-QByteArray readBackPng() {
-  QProcess xclip;
-  xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-o", "-t", "image/png"});
-  QByteArray out;
-  while (xclip.state() != QProcess::NotRunning || xclip.bytesAvailable()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    out += xclip.readAllStandardOutput();
-    xclip.waitForReadyRead(1);
-  }
-  return out + xclip.readAllStandardOutput();
+// The PNG that the clipboard offers other programs (the end-to-end test reads it through xclip;
+// here that would time Qt serving it in small chunks, not the program).
+QByteArray offeredPng() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data ? data->data(QStringLiteral("image/png")) : QByteArray();
 }
 
 // The resident memory of the case's process before its work began.
@@ -126,7 +122,7 @@ int receiveCase(const QString& file, const QString& label) {
       done = true;
     });
   });
-  const QSize size = ok ? pngSize(readBackPng()) : QSize();
+  const QSize size = ok ? pngSize(offeredPng()) : QSize();
   printRow("receive", label, t, ok ? QStringLiteral("image/png %1 x %2").arg(size.width()).arg(size.height()) : "failed");
   return ok ? 0 : 1;
 }
@@ -238,6 +234,7 @@ int main(int argc, char** argv) {
     const QString label = QStringLiteral("%1 MP JPEG, %2 MB").arg(p.size.megapixels).arg(QFileInfo(p.jpeg).size() >> 20);
     std::printf("         %d x %d: decoded %lld MB\n", p.size.width, p.size.height,
                 (qint64(p.size.width) * p.size.height * 4) >> 20);
+    std::fflush(stdout);
     runCase({"receive", p.jpeg, label});
     runCase({"copy-image", p.png, QStringLiteral("%1 MP PNG, %2 MB").arg(p.size.megapixels).arg(QFileInfo(p.png).size() >> 20)});
   }
