@@ -7,7 +7,7 @@ fingerprints, from 100 source addresses of the sandbox, a tenth of them with the
 host 3 is an honest client asking the program's info route every 50 ms. For each rate it prints
 the program's memory (RSS) and open descriptors before, at the peak and 5 s after the flood, the
 honest client's latency (median, 95th percentile, worst, failures) during the flood, and the
-log lines the flood caused. It asserts nothing. Needs root.
+log lines the flood caused. It asserts nothing.
 
     bench/discovery/flood.py --program build/app/quillbay [--rates 1000,10000] [--seconds 10]
 """

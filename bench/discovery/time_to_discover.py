@@ -11,7 +11,7 @@ namespaces, nothing reaches a real network) and prints, for each size and run:
   near the core count means the run measured the machine, not the protocol;
 - with --address-change, the cost of a LAN-wide address change (a second address on every host):
   hellos and accepted connections in the 15 s that follow it.
-It asserts nothing. Needs root.
+It asserts nothing.
 
     bench/discovery/time_to_discover.py --program build/app/quillbay [--hosts 10,20,40,60] [--runs 3]
 """

@@ -1,4 +1,4 @@
-"""Exchange figures in a sandbox network (needs root, Xvfb, xclip; nginx comes from
+"""Exchange figures in a sandbox network (needs Xvfb, xclip; nginx comes from
 `scripts/setup --bench`). Everything runs inside the sandbox's namespaces: instance A on host 1,
 instance B on host 2, nginx on host 2, curl on host 1.
 

@@ -3,10 +3,11 @@
 // 20480-character text, a 10 MB text and a 4K image, each timed from the clipboard's change to
 // the card showing it, with the longest stall of the interface thread meanwhile.
 //
-//   unshare -n taskset -c 6,7 build/bench/home/bench_home           offscreen, the state set directly
-//   unshare -n xvfb-run -a taskset -c 6,7 build/bench/home/bench_home --x11   the real X clipboard, via xclip
+//   unshare -rn taskset -c 6,7 build/bench/home/bench_home           offscreen, the state set directly
+//   unshare -rn xvfb-run -a taskset -c 6,7 build/bench/home/bench_home --x11   the real X clipboard, via xclip
 //
-// (unshare -n, as root: a network namespace of its own, though nothing here sends a packet.)
+// (unshare -rn: a network namespace of its own, inside a user namespace of its own, though nothing
+// here sends a packet.)
 
 #include <QApplication>
 #include <QBuffer>

@@ -8,6 +8,23 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// The `unshare` options that give the program a network namespace of its own: any user may make
+// one inside a user namespace of its own; where the kernel forbids that, root makes it directly.
+QStringList isolation() {
+  static const QStringList options = [] {
+    QProcess probe;
+    probe.start("unshare", {"--user", "--map-root-user", "--net", "--", "true"});
+    const bool userNamespace =
+        probe.waitForFinished(10'000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    return userNamespace ? QStringList{"--user", "--map-root-user", "--net"} : QStringList{"--net"};
+  }();
+  return options;
+}
+
+}  // namespace
+
 // Runs the program as a new user would: a home folder of its own, the offscreen platform, inside a
 // new network namespace (only a loopback interface, so nothing it does can leave the machine).
 class ProgramRun {
@@ -24,7 +41,7 @@ class ProgramRun {
     process_.setProcessEnvironment(env);
     process_.setWorkingDirectory(home);
     process_.setProgram("unshare");
-    process_.setArguments(QStringList{"--net", "--", QStringLiteral(QB_PROGRAM_PATH)} + arguments);
+    process_.setArguments(isolation() + QStringList{"--", QStringLiteral(QB_PROGRAM_PATH)} + arguments);
     process_.start();
   }
   ~ProgramRun() {
@@ -68,10 +85,10 @@ class TestProgramStart : public QObject {
  private slots:
   void initTestCase() {
     QProcess probe;
-    probe.start("unshare", {"--net", "--", "true"});
+    probe.start("unshare", isolation() + QStringList{"--", "true"});
     QVERIFY2(probe.waitForFinished(10'000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0,
-             "the program is started inside a new network namespace: needs `unshare` (util-linux) and root "
-             "(CAP_SYS_ADMIN)");
+             "the program is started inside a new network namespace: needs `unshare` (util-linux) and user "
+             "namespaces (sysctl kernel.unprivileged_userns_clone, user.max_user_namespaces) or root");
   }
 
   // A first start, and a start over a store file that is not JSON: the program runs, writes its

@@ -30,21 +30,29 @@ PYTHON = sys.executable or "python3"
 
 
 class SandboxUnavailable(RuntimeError):
-    """The machine cannot make network namespaces (not root, no iproute2, no netns support)."""
+    """The machine cannot make network namespaces (no user namespaces and not root, no iproute2)."""
+
+
+_mode = None
 
 
 def check_can_make_namespaces():
-    if os.geteuid() != 0:
-        raise SandboxUnavailable(
-            "the end-to-end tests build a network of network namespaces and need root "
-            "(CAP_NET_ADMIN); run them as root, e.g. sudo ctest -L e2e")
-    if shutil.which("ip") is None:
-        raise SandboxUnavailable("the 'ip' command is missing (Debian package iproute2; scripts/setup installs it)")
-    probe = "qbprobe%d" % os.getpid()
-    made = subprocess.run(["ip", "netns", "add", probe], capture_output=True, text=True)
-    if made.returncode != 0:
-        raise SandboxUnavailable("cannot make a network namespace: " + made.stderr.strip())
-    subprocess.run(["ip", "netns", "del", probe], capture_output=True)
+    """How sandboxes are made here: "user" (a user namespace of their own, any user) or "root"."""
+    global _mode
+    if _mode is None:
+        if shutil.which("ip") is None:
+            raise SandboxUnavailable("the 'ip' command is missing (Debian package iproute2; scripts/setup installs it)")
+        found = subprocess.run([NETNS, "mode"], capture_output=True, text=True)
+        if found.returncode != 0:
+            raise SandboxUnavailable(found.stderr.strip())
+        _mode = found.stdout.strip()
+    return _mode
+
+
+def sandbox_names():
+    """The names of the sandboxes that exist (those of this user, or all of them as root)."""
+    listed = subprocess.run([NETNS, "list"], capture_output=True, text=True, check=True).stdout
+    return set(listed.split())
 
 
 _live_sandboxes = []
@@ -83,6 +91,7 @@ class Sandbox:
         self.hosts = hosts
         self.processes = []
         self.instances = []
+        self._entries = {}
         self.workdir = tempfile.mkdtemp(prefix=self.name + "-")
         made = subprocess.run([NETNS, "up", self.name, str(hosts)], capture_output=True, text=True)
         if made.returncode != 0:
@@ -98,12 +107,21 @@ class Sandbox:
     def namespace(self, i):
         return "%s-h%d" % (self.name, i)
 
+    def _enter(self, i):
+        """The command that runs a command inside host i."""
+        if i not in self._entries:
+            found = subprocess.run([NETNS, "enter", self.name, str(i)], capture_output=True, text=True)
+            if found.returncode != 0:
+                raise SandboxUnavailable(found.stderr.strip())
+            self._entries[i] = found.stdout.splitlines()
+        return self._entries[i]
+
     @staticmethod
     def ip(i):
         return "10.77.0.%d" % (10 + i)
 
     def command(self, i, argv):
-        return ["ip", "netns", "exec", self.namespace(i)] + list(argv)
+        return self._enter(i) + list(argv)
 
     def run(self, i, argv, **kwargs):
         kwargs.setdefault("capture_output", True)

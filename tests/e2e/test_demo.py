@@ -3,7 +3,7 @@ both windows after each step; with a display (a Xvfb standing in for the user's)
 as two nested X servers, "Quillbay 1" and "Quillbay 2"; however it ends, nothing it started is left.
 
 Run by CTest as: test_demo.py --node <path of qb_home_node> [unittest arguments]
-Needs root (network namespaces), Xvfb, Xephyr, xclip, xdotool and ImageMagick (scripts/setup).
+Needs network namespaces (scripts/netns), Xvfb, Xephyr, xclip, xdotool and ImageMagick (scripts/setup).
 """
 
 import hashlib
@@ -25,8 +25,7 @@ STEPS = ["found", "pairing-request", "paired", "text-pasted", "image-pasted", "c
 
 
 def demo_namespaces():
-    listed = subprocess.run(["ip", "netns", "list"], capture_output=True, text=True).stdout
-    return [line.split()[0] for line in listed.splitlines() if line.startswith("qbdemo")]
+    return [name for name in sb.sandbox_names() if name.startswith("qbdemo")]
 
 
 def node_processes():

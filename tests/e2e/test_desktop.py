@@ -3,7 +3,7 @@ host, inside a network namespace of a sandbox, and a second host that listens to
 group for the exit announcement.
 
 Run by CTest as: test_desktop.py --program <path of quillbay> [unittest arguments]
-Needs root (network namespaces), Xvfb, trayer, xdotool and xwininfo (scripts/setup installs them).
+Needs network namespaces (scripts/netns), Xvfb, trayer, xdotool and xwininfo (scripts/setup installs them).
 """
 
 import ctypes

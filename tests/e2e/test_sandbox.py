@@ -3,6 +3,7 @@
 import os
 import subprocess
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -22,18 +23,33 @@ print(data.decode(), sender[0], flush=True)
 """
 
 
-def namespaces():
-    out = subprocess.run(["ip", "netns", "list"], capture_output=True, text=True).stdout
-    return {line.split()[0] for line in out.splitlines() if line.strip()}
+def modes():
+    """The ways of making a sandbox that this machine offers: as root both, else the user's own."""
+    return ["user", "root"] if os.geteuid() == 0 else ["user"]
+
+
+def user_namespace(pid):
+    return os.readlink("/proc/%d/ns/user" % pid)
 
 
 class SandboxTest(unittest.TestCase):
+    mode = None
+
     @classmethod
     def setUpClass(cls):
+        if cls.mode is None:
+            raise unittest.SkipTest("run per mode")
+        os.environ["QB_SANDBOX_MODE"] = cls.mode
+        sb._mode = None
         try:
-            sb.check_can_make_namespaces()
+            assert sb.check_can_make_namespaces() == cls.mode
         except sb.SandboxUnavailable as e:
             raise AssertionError("cannot run: " + str(e))
+
+    @classmethod
+    def tearDownClass(cls):
+        os.environ.pop("QB_SANDBOX_MODE", None)
+        sb._mode = None
 
     def test_hosts_see_only_their_sandbox(self):
         with sb.Sandbox(3, tag="t") as box:
@@ -44,11 +60,28 @@ class SandboxTest(unittest.TestCase):
                 routes = box.run(i, ["ip", "route", "show", "table", "all"]).stdout
                 self.assertNotIn("default", routes)
                 self.assertIn("224.0.0.0/4 dev eth0", routes)
+                # What the host's tools read of its devices is its own network's.
+                self.assertEqual(box.run(i, ["ls", "/sys/class/net"]).stdout.split(), ["eth0", "lo"])
+            # The bridge joins the hosts' ports and nothing else.
+            links = box.run(0, ["ip", "-o", "link"]).stdout
+            self.assertEqual(sorted(line.split(": ")[1].split("@")[0] for line in links.splitlines()),
+                             ["br0", "lo", "p1", "p2", "p3"])
             # Outside addresses are unreachable from inside.
             out = box.python(1, "import socket\ns=socket.socket(socket.AF_INET,socket.SOCK_DGRAM)\n"
                                 "try:\n s.sendto(b'x',('198.51.100.7',9)); print('sent')\n"
                                 "except OSError as e: print(e.errno)")
             self.assertEqual(out.strip(), "101")  # ENETUNREACH
+            # A user's sandbox is a user namespace of its own: its root holds no power over this machine.
+            inside = box.python(1, "import os\nprint(os.readlink('/proc/self/ns/user'))").strip()
+            if self.mode == "user":
+                self.assertNotEqual(inside, user_namespace(os.getpid()))
+                host = box.spawn(1, ["sleep", "30"])
+                time.sleep(0.5)
+                self.assertEqual(user_namespace(host.pid), inside)
+                self.assertEqual(box.run(1, ["ip", "link", "add", "x0", "type", "bridge"]).returncode, 0)
+                self.assertNotIn("x0", subprocess.run(["ip", "-o", "link"], capture_output=True, text=True).stdout)
+            else:
+                self.assertEqual(inside, user_namespace(os.getpid()))
 
     def test_multicast_reaches_the_other_hosts(self):
         with sb.Sandbox(3, tag="t") as box:
@@ -63,19 +96,35 @@ class SandboxTest(unittest.TestCase):
                 r.stdout.close()
 
     def test_removed_afterwards_also_on_failure(self):
-        names = set()
         with self.assertRaises(ZeroDivisionError):
             with sb.Sandbox(2, tag="t") as box:
-                names = {box.namespace(1), box.namespace(2), box.name + "-sw"}
-                self.assertTrue(names <= namespaces())
-                box.spawn(1, ["sleep", "600"])
+                name = box.name
+                self.assertIn(name, sb.sandbox_names())
+                left = box.spawn(1, ["sleep", "600"])
                 1 / 0
-        self.assertFalse(names & namespaces())
+        self.assertNotIn(name, sb.sandbox_names())
+        self.assertIsNotNone(left.poll())
 
     def test_parallel_sandboxes_do_not_collide(self):
         with sb.Sandbox(1, tag="t") as a, sb.Sandbox(1, tag="t") as b:
             self.assertNotEqual(a.name, b.name)
             self.assertEqual(a.ip(1), b.ip(1))  # same addresses, separate networks
+
+
+class UserSandboxTest(SandboxTest):
+    mode = "user"
+
+
+class RootSandboxTest(SandboxTest):
+    mode = "root"
+
+
+def load_tests(loader, _tests, _pattern):
+    suite = unittest.TestSuite()
+    for case in (UserSandboxTest, RootSandboxTest):
+        if case.mode in modes():
+            suite.addTests(loader.loadTestsFromTestCase(case))
+    return suite
 
 
 if __name__ == "__main__":
