@@ -1,11 +1,13 @@
 #include "core/Startup.h"
 
+#include <QDBusConnection>
 #include <QDebug>
 #include <QPixmapCache>
 #include <QSettings>
 
 #include "core/Logger.h"
 #include "core/Platform.h"
+#include "platform/DesktopAppearance.h"
 
 namespace qb {
 
@@ -19,7 +21,13 @@ bool startHidden(const QStringList& arguments) {
 
 std::optional<SystemColorSchemes> loadSystemColorSchemes() {
   // No platform built for here has a core palette of its own; the accent colour is the only source.
-#if defined(Q_OS_WIN)
+#if defined(Q_OS_LINUX)
+  if (const std::optional<QColor> accent = platform::readPortalAccentColor(QDBusConnection::sessionBus())) {
+    qDebug() << "System accent colour detected";
+    return SystemColorSchemes{*accent, *accent};
+  }
+  qDebug() << "System accent colour not available";
+#elif defined(Q_OS_WIN)
   const QSettings dwm(QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\DWM"), QSettings::NativeFormat);
   bool ok = false;
   const quint32 abgr = dwm.value(QStringLiteral("AccentColor")).toUInt(&ok);

@@ -47,7 +47,8 @@ struct StartupSteps {
 // opened even after its file was deleted.
 QCoro::Task<std::unique_ptr<AppContainer>> runStartup(QStringList arguments, StartupSteps steps);
 
-// The system's colour schemes from its accent colour, or none when the system gives no colours.
+// The system's colour schemes from its accent colour (Windows: the window manager's; Linux: the
+// desktop portal's), or none when the system gives no colours.
 std::optional<SystemColorSchemes> loadSystemColorSchemes();
 
 }  // namespace qb

@@ -83,7 +83,18 @@ AppRoot::AppRoot(AppContainer& container, HomeBuilder home, QWidget* parent)
     return showEditDeviceDialog(navigator, texts(), [this]() -> const ColorScheme& { return theme_.scheme; },
                                 std::move(device));
   });
-  systemDark_ = systemPrefersDark();
+  systemSchemes_ = containerSchemes();
+  // The desktop's own preference and accent, where its portal gives them, live.
+  if (const auto& services = container_.read(shellServicesProvider); services.desktopAppearance) {
+    appearance_ = services.desktopAppearance(this);
+    connect(appearance_, &platform::DesktopAppearance::colorSchemeChanged, this,
+            [this] { setSystemDark(desktopPrefersDark()); });
+    connect(appearance_, &platform::DesktopAppearance::accentColorChanged, this,
+            [this](std::optional<QColor> accent) {
+              setSystemSchemes(accent ? std::optional(SystemColorSchemes{*accent, *accent}) : std::nullopt);
+            });
+  }
+  systemDark_ = desktopPrefersDark();
 
   // The theme follows the settings state's (theme mode, primary colour) selection, when the
   // container has a settings store.
@@ -121,12 +132,27 @@ const TextCatalog& AppRoot::texts() const { return currentTranslations(container
 
 AppLocale AppRoot::currentLocale() const { return texts().locale(); }
 
-std::optional<SystemColorSchemes> AppRoot::systemSchemes() const {
+std::optional<SystemColorSchemes> AppRoot::containerSchemes() const {
   try {
     return container_.read(systemColorSchemesProvider);
   } catch (const std::exception&) {
     return std::nullopt;  // the container was made without system colours
   }
+}
+
+bool AppRoot::desktopPrefersDark() const {
+  switch (appearance_ ? appearance_->colorScheme() : platform::ColorSchemePreference::none) {
+    case platform::ColorSchemePreference::dark: return true;
+    case platform::ColorSchemePreference::light: return false;
+    case platform::ColorSchemePreference::none: break;
+  }
+  return systemPrefersDark();
+}
+
+void AppRoot::setSystemSchemes(const std::optional<SystemColorSchemes>& schemes) {
+  if (schemes == systemSchemes_) return;
+  systemSchemes_ = schemes;
+  rebuild(true);
 }
 
 void AppRoot::setThemeSelection(const ThemeSelection& selection) {
@@ -154,7 +180,7 @@ void AppRoot::rebuildHome() {
 void AppRoot::rebuild(bool animate) {
   const std::optional<Argb> primary =
       selection_.primaryColor ? std::optional<Argb>(selection_.primaryColor->rgba()) : std::nullopt;
-  const auto schemes = systemSchemes();
+  const auto& schemes = systemSchemes_;
   const AppLocale locale = currentLocale();
   light_ = buildAppTheme(Brightness::light, primary, schemes, locale);
   dark_ = buildAppTheme(Brightness::dark, primary, schemes, locale);
@@ -202,7 +228,7 @@ bool AppRoot::focusNextPrevChild(bool next) { return navigator_->moveFocus(next)
 
 bool AppRoot::event(QEvent* event) {
   // The system's palette changed: follow its brightness.
-  if (event->type() == QEvent::ApplicationPaletteChange) setSystemDark(systemPrefersDark());
+  if (event->type() == QEvent::ApplicationPaletteChange) setSystemDark(desktopPrefersDark());
   return QWidget::event(event);
 }
 

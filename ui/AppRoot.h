@@ -18,6 +18,10 @@
 
 class QShortcut;
 
+namespace qb::platform {
+class DesktopAppearance;
+}
+
 namespace qb {
 
 class AppContainer;
@@ -73,6 +77,9 @@ class AppRoot : public QWidget, public UserMessages {
   // The system switched between light and dark.
   void setSystemDark(bool dark);
   bool systemDark() const { return systemDark_; }
+  // The system's colour schemes changed (its accent colour); none falls back to the blue seed.
+  void setSystemSchemes(const std::optional<SystemColorSchemes>& schemes);
+  const std::optional<SystemColorSchemes>& systemSchemes() const { return systemSchemes_; }
   // Builds the home page anew with this builder (the HomePage unless one is set).
   void setHomeBuilder(HomeBuilder builder);
 
@@ -91,7 +98,9 @@ class AppRoot : public QWidget, public UserMessages {
  private:
   void rebuild(bool animate);
   void rebuildHome();
-  std::optional<SystemColorSchemes> systemSchemes() const;
+  std::optional<SystemColorSchemes> containerSchemes() const;
+  // The desktop portal's preference where it states one, else the toolkit's palette.
+  bool desktopPrefersDark() const;
   AppLocale currentLocale() const;
 
   AppContainer& container_;
@@ -103,6 +112,8 @@ class AppRoot : public QWidget, public UserMessages {
   HomeBuilder homeBuilder_;
   ThemeSelection selection_;
   bool systemDark_ = false;
+  std::optional<SystemColorSchemes> systemSchemes_;
+  platform::DesktopAppearance* appearance_ = nullptr;
   AppTheme light_, dark_, theme_;
   bool built_ = false;
 };

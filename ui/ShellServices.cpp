@@ -19,6 +19,9 @@ std::shared_ptr<ShellServices> programShellServices() {
   services->refreshAndAnnounce = [](AppContainer& c) {
     return c.read(networkScanServiceProvider).refreshAndAnnounce();
   };
+  services->desktopAppearance = [](QObject* owner) {
+    return new platform::DesktopAppearance(QDBusConnection::sessionBus(), platform::kPortalTimeoutMs, owner);
+  };
   return services;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The services that the shell and the home page start: the network-state listener of the shell
-// and the home page's first-frame work. The program wires the real ones (programShellServices);
+// The services that the shell and the home page start: the network-state listener of the shell,
+// the desktop appearance it follows and the home page's first-frame work. The program wires the real ones (programShellServices);
 // a container without them (widget tests) starts nothing, so no test touches the network.
 
 #include <QObject>
@@ -13,6 +13,7 @@
 
 #include "core/AppContainer.h"
 #include "desktop/DesktopStart.h"
+#include "platform/DesktopAppearance.h"
 
 namespace qb {
 
@@ -26,6 +27,9 @@ struct ShellServices {
   std::function<QCoro::Task<void>(AppContainer&)> refreshDevices;
   std::function<QCoro::Task<void>(AppContainer&)> refreshUnlessScanning;
   std::function<QCoro::Task<void>(AppContainer&)> refreshAndAnnounce;
+  // The desktop's light or dark preference and accent colour, followed by the shell for as long
+  // as `owner` lives; without it the shell follows the toolkit's palette.
+  std::function<platform::DesktopAppearance*(QObject* owner)> desktopAppearance;
 };
 
 // Runs one of the services when the program wired it; nothing otherwise.
@@ -35,8 +39,9 @@ QCoro::Task<void> runService(AppContainer& container,
 inline const Provider<ShellServices> shellServicesProvider{
     "shellServicesProvider", [](AppContainer&) { return std::make_shared<ShellServices>(); }};
 
-// What the program runs: the network-state hook, and after the first frame the desktop's
-// first-frame work (home tab, network refresh, server, first scan, sleep handler).
+// What the program runs: the network-state hook, the desktop portal's appearance on the session
+// bus, and after the first frame the desktop's first-frame work (home tab, network refresh,
+// server, first scan, sleep handler).
 std::shared_ptr<ShellServices> programShellServices();
 
 }  // namespace qb
