@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 
 #include <exception>
@@ -10,6 +11,8 @@
 #include "desktop/Desktop.h"
 #include "desktop/DesktopStart.h"
 #include "locales/LocaleStartup.h"
+#include "platform/AutostartList.h"
+#include "texts/LanguageFiles.h"
 #include "ui/AppRoot.h"
 #include "ui/ShellServices.h"
 
@@ -69,6 +72,11 @@ QCoro::Task<> start(Program& program) {
     QApplication::exit(0);
     co_return;
   }
+  // Without them the language dialog has nothing to export.
+  if (const QString languages = qb::languageFileRoot(); languages.isEmpty())
+    qb::Logger("Init").warning(QStringLiteral("Language files not found beside the program"));
+  else
+    qb::Logger("Init").fine(QStringLiteral("Language files in ") + QDir::toNativeSeparators(languages + "/assets/i18n"));
   buildRoot(program);
 }
 
@@ -81,6 +89,8 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillbay"));
+  // The window belongs to the installed desktop entry (its icon, its place in the dock).
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(qb::platform::kDesktopEntryId));
   // The program lives in the tray: a hidden window is no reason to end.
   QApplication::setQuitOnLastWindowClosed(false);
   program.desktop = std::make_unique<qb::Desktop>();

@@ -1,6 +1,5 @@
 #include "locales/LanguageFileExport.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -18,13 +17,8 @@ QString suggestedLanguageFileName(const QString& appName, std::optional<AppLocal
 QCoro::Task<void> exportLanguageFile(std::optional<AppLocale> choice, QString appName, SaveLocationPicker pick,
                                      QString assetRoot) {
   const QString relative = languageFileAssetPath(choice);
-  if (assetRoot.isEmpty()) {
-    // Beside the program in a build; under share/quillbay once installed.
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    assetRoot = programFolder;
-    const QString installed = programFolder + QStringLiteral("/../share/quillbay");
-    if (!QFile::exists(assetRoot + u'/' + relative) && QFile::exists(installed + u'/' + relative)) assetRoot = installed;
-  }
+  // Beside the program in a build; under share/quillbay once installed.
+  if (assetRoot.isEmpty()) assetRoot = languageFileRoot();
   QFile asset(assetRoot + u'/' + relative);
   if (!asset.open(QIODevice::ReadOnly)) co_return;
   const QByteArray bytes = asset.readAll();

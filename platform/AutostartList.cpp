@@ -55,9 +55,10 @@ QByteArray XdgAutostartFolder::desktopEntry(const QString& name, const QString& 
                             "Type=Application\n"
                             "Name=%1\n"
                             "Exec=%2\n"
+                            "Icon=%3\n"
                             "Terminal=false\n"
                             "X-GNOME-Autostart-enabled=true\n")
-                            .arg(plainValue(name), exec);
+                            .arg(plainValue(name), exec, QLatin1String(kDesktopEntryId));
   return entry.toUtf8();
 }
 

@@ -10,6 +10,9 @@
 
 namespace qb::platform {
 
+// The name of the installed program's desktop entry and of its icon in the icon theme.
+inline constexpr const char* kDesktopEntryId = "com.velmora.quillbay";
+
 // A read or write of the list that failed; what() names the entry and the cause.
 class AutostartError : public std::runtime_error {
  public:
@@ -39,7 +42,7 @@ class XdgAutostartFolder : public AutostartList {
 
   // $XDG_CONFIG_HOME/autostart, or ~/.config/autostart when it is not set.
   static QString userFolder();
-  // The desktop entry that starts `program` with `arguments`.
+  // The desktop entry that starts `program` with `arguments`, with the installed program's icon.
   static QByteArray desktopEntry(const QString& name, const QString& program, const QString& arguments);
 
   QString entryPath(const QString& name) const;

@@ -14,5 +14,9 @@ convert "$tmp/full.png" -resize 1024x1024 png32:app_icon-1024.png
 convert "$tmp/full.png" -resize 512x512 png32:app_icon-512.png
 convert "$tmp/full.png" -resize 256x256 png32:app_icon-256.png
 convert "$tmp/full.png" -resize 128x128 png32:menubar-128.png
+# The smaller sizes of the installed icon theme (hicolor).
+for size in 16 24 32 48 64 128; do
+  convert "$tmp/full.png" -resize ${size}x${size} png32:app_icon-$size.png
+done
 convert "$tmp/full.png" -define icon:auto-resize=256,128,64,48,32,16 app_icon.ico
 rm -rf "$tmp"

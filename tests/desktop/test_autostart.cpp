@@ -124,6 +124,7 @@ class TestAutostart : public QObject {
     const QString path = list.entryPath("Quillbay");
     QVERIFY(list.isPresent("Quillbay"));
     QVERIFY(readFile(path).split('\n').contains(exec.toUtf8()));
+    QVERIFY(readFile(path).split('\n').contains("Icon=com.velmora.quillbay"));
     QProcess validate;
     validate.start(validator, {path});
     QVERIFY(validate.waitForFinished(10000));

@@ -3,8 +3,9 @@
 Every host is a namespace of its own with loopback and one interface (10.77.0.<10+i>/24) on a
 bridge that lives in a further namespace; see scripts/netns. Nothing is attached to this
 machine's own namespace and no host has a default route, so the program's /24 scans and
-multicast announcements never leave the sandbox. Everything is removed on exit, on failure and
-on SIGINT/SIGTERM.
+multicast announcements never leave the sandbox. Any user can make one: a user namespace of the
+sandbox's own owns its namespaces (as root, where the kernel forbids that, named namespaces).
+Everything is removed on exit, on failure and on SIGINT/SIGTERM.
 """
 
 import argparse

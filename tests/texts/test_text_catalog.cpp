@@ -4,7 +4,10 @@
 #include "texts/TextCatalog.h"
 #include "texts/languages/Languages.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qb;
@@ -242,6 +245,31 @@ class TextCatalogTest : public QObject {
     QCOMPARE(languageFileAssetPath(AppLocale::zhHant), QStringLiteral("assets/i18n/zh-Hant.json"));
     QCOMPARE(builtInLanguageFile(AppLocale::de),
              QCoreApplication::applicationDirPath() + QStringLiteral("/assets/i18n/de.json"));
+  }
+
+  // The language files of a build lie beside the program, those of an installation under
+  // <prefix>/share/quillbay for a program in <prefix>/bin; only a folder with the English file counts.
+  void languageFileRoot_data() {
+    QTest::addColumn<QStringList>("files");  // below the temporary folder; the program is in bin/
+    QTest::addColumn<QString>("root");       // below the temporary folder, "-" for none
+    QTest::newRow("build") << QStringList{"bin/assets/i18n/en.json"} << "bin";
+    QTest::newRow("installed") << QStringList{"share/quillbay/assets/i18n/en.json"} << "share/quillbay";
+    QTest::newRow("both: the program's own") << QStringList{"bin/assets/i18n/en.json", "share/quillbay/assets/i18n/en.json"}
+                                             << "bin";
+    QTest::newRow("no English file") << QStringList{"share/quillbay/assets/i18n/de.json"} << "-";
+    QTest::newRow("nothing") << QStringList{} << "-";
+  }
+  void languageFileRoot() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, root);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid() && QDir(dir.path()).mkpath("bin"));
+    for (const QString& file : files) {
+      QVERIFY(QDir(dir.path()).mkpath(QFileInfo(file).path()));
+      QFile f(dir.filePath(file));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(qb::languageFileRoot(dir.filePath("bin")), root == "-" ? QString() : dir.filePath(root));
   }
 };
 
