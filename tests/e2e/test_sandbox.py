@@ -1,13 +1,17 @@
 """The sandbox network itself: isolated hosts, multicast between them, nothing beyond them."""
 
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import sandbox as sb  # noqa: E402
+
+DEMO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "demo")
 
 RECEIVE = r"""
 import socket, struct, sys
@@ -119,11 +123,48 @@ class RootSandboxTest(SandboxTest):
     mode = "root"
 
 
+class WithoutUserNamespacesTest(unittest.TestCase):
+    """A kernel that forbids unprivileged user namespaces (an `unshare` that always fails stands in
+    for it): a user learns it in one line naming the sysctl, root makes named namespaces."""
+
+    def setUp(self):
+        self.bin = tempfile.mkdtemp(prefix="qbnouserns-")
+        os.chmod(self.bin, 0o755)
+        fake = os.path.join(self.bin, "unshare")
+        with open(fake, "w") as f:
+            f.write("#!/bin/sh\necho 'unshare: unshare failed: Operation not permitted' >&2\nexit 1\n")
+        os.chmod(fake, 0o755)
+        self.addCleanup(shutil.rmtree, self.bin, True)
+        self.env = dict(os.environ, PATH=self.bin + ":" + os.environ.get("PATH", "/usr/bin:/bin"))
+        self.env.pop("QB_SANDBOX_MODE", None)
+
+    def as_user(self, argv):
+        """argv as a user that is not root (this one, or nobody when the test runs as root)."""
+        drop = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] if os.geteuid() == 0 else []
+        return subprocess.run(drop + argv, env=self.env, capture_output=True, text=True, timeout=60, cwd="/")
+
+    def test_a_user_is_told_in_one_line(self):
+        for argv in ([sb.NETNS, "mode"], [sb.NETNS, "up", "qbnouserns", "1"], [DEMO, "--for", "1"]):
+            done = self.as_user(argv)
+            self.assertEqual(done.returncode, 1, done)
+            lines = done.stderr.splitlines()
+            self.assertEqual(len(lines), 1, done.stderr)
+            self.assertRegex(lines[0], r"unprivileged user namespaces \(.*sysctl (kernel|user)\.")
+            self.assertEqual(done.stdout, "")
+
+    def test_root_makes_named_namespaces(self):
+        if os.geteuid() != 0:
+            self.skipTest("needs root")
+        done = subprocess.run([sb.NETNS, "mode"], env=self.env, capture_output=True, text=True, timeout=60)
+        self.assertEqual((done.returncode, done.stdout.strip()), (0, "root"), done.stderr)
+
+
 def load_tests(loader, _tests, _pattern):
     suite = unittest.TestSuite()
     for case in (UserSandboxTest, RootSandboxTest):
         if case.mode in modes():
             suite.addTests(loader.loadTestsFromTestCase(case))
+    suite.addTests(loader.loadTestsFromTestCase(WithoutUserNamespacesTest))
     return suite
 
 
