@@ -42,6 +42,8 @@ endfunction()
 # qb_test(<name> SOURCES ... LIBS ... [XVFB] [LABELS ...] [TIMEOUT s])
 # A Qt Test executable registered with CTest. Tests run on the offscreen platform unless XVFB
 # is given, in which case they run under xvfb-run on the xcb platform (a real X11 clipboard).
+# The tests that mount a small disk of their own (tests/support/SmallDisk.h).
+set(QB_OWN_MOUNT_TESTS test_persistence test_upload_routes)
 function(qb_test name)
   cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -50,6 +52,9 @@ function(qb_test name)
   if(ARG_XVFB)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+  elseif(name IN_LIST QB_OWN_MOUNT_TESTS)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/with-own-mounts $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -360,7 +360,7 @@ class TestPersistence : public QObject {
   // A full disk: the write fails with its reason, and the file on disk and the values in memory
   // stay as they were. A buffered save used to lose the error of its last flush and rename a
   // short (often empty) file over the store, so that the next start made a new identity.
-  // Needs root for a small tmpfs.
+  // Mounts a small tmpfs (CTest runs the test with mounts of its own).
   void fullDiskKeepsTheStore() {
     SmallDisk disk(256 * 1024);
     QVERIFY2(disk.mounted(), qPrintable(disk.error()));

@@ -1,7 +1,7 @@
 """Discovery end to end: real program instances in a sandbox network of network namespaces.
 
 Run by CTest as: test_discovery.py --program <path of quillbay> [unittest arguments]
-Needs root. The instances see only their sandbox, so multicast and scans stay inside it.
+The instances see only their sandbox, so multicast and scans stay inside it.
 """
 
 import json

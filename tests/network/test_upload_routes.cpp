@@ -664,7 +664,7 @@ class UploadRoutesTest : public QObject {
 
   // A full disk used to read "Could not write ...: Unknown error". Small chunks fail only when the
   // write buffer is flushed, large ones at once; both give the system's reason and leave no file.
-  // Needs root for a small tmpfs.
+  // Mounts a small tmpfs (CTest runs the test with mounts of its own).
   void fullDiskSaysSo_data() {
     QTest::addColumn<int>("chunkSize");
     QTest::newRow("chunks that sit in the write buffer") << 1000;

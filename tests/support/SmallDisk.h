@@ -1,6 +1,7 @@
 #pragma once
 
-// A small tmpfs mounted for one test, to make a disk fill up. Needs root; `error()` says why
+// A small tmpfs mounted for one test, to make a disk fill up. Needs root, or a mount namespace of
+// the test's own (CTest runs such tests through tests/support/with-own-mounts); `error()` says why
 // the mount failed otherwise.
 
 #include <QDir>
@@ -18,7 +19,7 @@ class SmallDisk {
     QProcess mount;
     mount.start("mount", {"-t", "tmpfs", "-o", QStringLiteral("size=%1").arg(bytes), "tmpfs", path_});
     if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
-      error_ = "this test needs root to mount a small tmpfs: " + QString::fromLocal8Bit(mount.readAllStandardError());
+      error_ = "this test mounts a small tmpfs (as root or through tests/support/with-own-mounts): " + QString::fromLocal8Bit(mount.readAllStandardError());
     else
       mounted_ = true;
   }
