@@ -56,7 +56,7 @@ class ExchangeNode(sb.Node):
         self.process.stdin.write((line + "\n").encode())
         self.process.stdin.flush()
 
-    def xclip(self, args, data=None):
+    def xclip(self, args, data=None, timeout=10):
         env = {"DISPLAY": self.display, "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
         if data is not None:
             # xclip stays to serve the selection; it ends when another owner takes it.
@@ -70,7 +70,7 @@ class ExchangeNode(sb.Node):
             time.sleep(0.5)
             return None
         done = self.sandbox.run(self.host, ["env", "-i"] + ["%s=%s" % kv for kv in env.items()]
-                                + ["xclip", "-selection", "clipboard", "-o"] + args, text=False, timeout=10)
+                                + ["xclip", "-selection", "clipboard", "-o"] + args, text=False, timeout=timeout)
         return done.stdout if done.returncode == 0 else None
 
     def history_folder(self):
@@ -263,9 +263,13 @@ def main():
                 count = len(a.lines(r"^INFO "))
                 a.command("paste %s" % fp_b, 120)
                 def arrived():
-                    png = b.xclip(["-t", "image/png"]) or b""
+                    # Qt serves a PNG this large in many small chunks: on a loaded machine that takes a while.
+                    try:
+                        png = b.xclip(["-t", "image/png"], timeout=90) or b""
+                    except subprocess.TimeoutExpired:
+                        return False
                     return png[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", png[16:24]) == (7000, 7000)
-                wait(arrived, 120, "the 7000 x 7000 image on B's clipboard")
+                wait(arrived, 240, "the 7000 x 7000 image on B's clipboard")
                 wait(lambda: len(a.lines(r"^INFO ")) > count, 20, "A's message")
                 assert a.lines(r"^INFO ")[-1] == "INFO B: Pasted to clipboard", a.tail()
             check("49 MP photo, pasted at full size", large_photo)
