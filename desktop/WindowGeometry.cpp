@@ -1,7 +1,9 @@
 #include "desktop/WindowGeometry.h"
 
 #include <QGuiApplication>
+#include <QEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +23,24 @@ QList<QSizeF> displaySizes() {
   for (const QScreen* screen : QGuiApplication::screens()) sizes << QSizeF(screen->size());
   return sizes;
 }
+
+// Corrects the position once more after the window's first show, when its frame is known.
+class FirstShowWatcher : public QObject {
+ public:
+  explicit FirstShowWatcher(QWidget& window) : QObject(&window), window_(window) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &window_ && event->type() == QEvent::Show) {
+      window_.removeEventFilter(this);
+      for (int delay : {0, 500})
+        QTimer::singleShot(delay, &window_, [window = &window_] { keepFrameOnScreen(*window); });
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+};
 
 }  // namespace
 
@@ -73,7 +93,35 @@ void restoreWindow(QWidget& window, const WindowService& service, platform::AppW
     }
   } else {
     window.move(int(stored.position->x()), int(stored.position->y()));
+    keepFrameOnScreen(window);
+    // The title bar is known only once the window manager has framed the shown window.
+    auto* framed = new FirstShowWatcher(window);
+    window.installEventFilter(framed);
   }
+}
+
+void keepFrameOnScreen(QWidget& window) {
+  const QScreen* screen = QGuiApplication::screenAt(window.pos());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect inner = window.geometry();
+  const QRect frame = window.frameGeometry();
+  const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                         frame.bottom() - inner.bottom());
+  const QSize room(area.width() - margins.left() - margins.right(), area.height() - margins.top() - margins.bottom());
+  const QSize size(std::max(window.minimumWidth(), std::min(inner.width(), room.width())),
+                   std::max(window.minimumHeight(), std::min(inner.height(), room.height())));
+  if (size != inner.size()) window.resize(size);
+  const int frameWidth = size.width() + margins.left() + margins.right();
+  const int frameHeight = size.height() + margins.top() + margins.bottom();
+  // Right and bottom edges first, so that a frame larger than the area keeps its top-left corner
+  // (the title bar) on the display.
+  int x = std::min(frame.left(), area.right() + 1 - frameWidth);
+  int y = std::min(frame.top(), area.bottom() + 1 - frameHeight);
+  x = std::max(x, area.left());
+  y = std::max(y, area.top());
+  if (x != frame.left() || y != frame.top()) window.move(x, y);
 }
 
 QCoro::Task<void> saveWindowPosition(WindowService service, QPointF position) {

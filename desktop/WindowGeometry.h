@@ -43,8 +43,13 @@ bool isOnScreen(std::optional<QPointF> position, const QList<QSizeF>& displays);
 // The same over the sizes of the toolkit's displays, in their order.
 bool isOnScreen(std::optional<QPointF> position);
 
+// Moves the window, and shrinks it where it is larger (never below the minimum), so that its whole
+// frame lies in the usable area of the display under its top-left corner.
+void keepFrameOnScreen(QWidget& window);
+
 // Minimum size, then the stored size and position when the position is on screen, else the
-// default size, centred through the channel (a failed centring is ignored).
+// default size, centred through the channel (a failed centring is ignored). A stored position is
+// corrected so that the whole frame shows, again once the shown window has its frame.
 void restoreWindow(QWidget& window, const WindowService& service, platform::AppWindowsChannel& channel);
 
 // Store "window_pos_x" then "window_pos_y" when on screen; nothing otherwise.

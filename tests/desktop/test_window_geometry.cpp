@@ -96,11 +96,18 @@ class TestWindowGeometry : public QObject {
     QTest::newRow("display to the left: default size, centred")
         << QVariantMap{{"x", -1200}, {"y", 100}, {"w", 700}, {"h", 550}} << QSize(0, 0) << QPoint(11, 22) << true;
     QTest::newRow("position without size")
-        << QVariantMap{{"x", 30}, {"y", 40}} << QSize(0, 0) << QPoint(30, 40) << false;
+        << QVariantMap{{"x", 30}, {"y", 10}} << QSize(0, 0) << QPoint(30, 0) << false;
     QTest::newRow("size without position")
         << QVariantMap{{"w", 700}, {"h", 550}} << QSize(0, 0) << QPoint(11, 22) << true;
     QTest::newRow("huge size: within the displays")
-        << QVariantMap{{"x", 10}, {"y", 10}, {"w", 1e12}, {"h", 1e300}} << QSize(1, 1) << QPoint(10, 10) << false;
+        << QVariantMap{{"x", 10}, {"y", 10}, {"w", 1e12}, {"h", 1e300}} << QSize(1, 1) << QPoint(0, 0) << false;
+    // The whole window on the display (800 x 800 here), not its top-left corner alone.
+    QTest::newRow("low on the display: moved up")
+        << QVariantMap{{"x", 100}, {"y", 500}, {"w", 540}, {"h", 500}} << QSize(540, 500) << QPoint(100, 300) << false;
+    QTest::newRow("at the right edge: moved left")
+        << QVariantMap{{"x", 700}, {"y", 10}, {"w", 400}, {"h", 500}} << QSize(400, 500) << QPoint(400, 10) << false;
+    QTest::newRow("taller than the display: its height, at the top")
+        << QVariantMap{{"x", 100}, {"y", 50}, {"w", 540}, {"h", 900}} << QSize(540, 800) << QPoint(100, 0) << false;
     QTest::newRow("size below the minimum")
         << QVariantMap{{"x", 10}, {"y", 10}, {"w", 5}, {"h", -50}} << QSize(400, 500) << QPoint(10, 10) << false;
     QTest::newRow("huge position")
