@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <cmath>
 #include <memory>
 
 #include "core/AppContainer.h"
@@ -65,6 +66,16 @@ inline std::shared_ptr<Outcome<bool>> captureVoid(QCoro::Task<void> task) {
     o->value = true;
   }(std::move(task), outcome);
   return outcome;
+}
+
+// The WCAG 2 contrast ratio of two opaque colours (1 to 21).
+inline double contrastRatio(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The colour at the middle of a widget as drawn.

@@ -10,6 +10,7 @@
 
 #include "desktop/Autostart.h"
 #include "tests/ui/SettingsTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "texts/TextCatalog.h"
 #include "locales/LocaleSettings.h"
 #include "ui/nav/MessageBar.h"
@@ -83,8 +84,9 @@ class SettingsPageTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
     QTest::newRow("plain") << "Office PC" << "Office PC";
+    QTest::newRow("trimmed, inner spaces kept") << "  Office   PC  " << "Office   PC";
     QTest::newRow("line break") << "Office\nPC" << "Office PC";
-    QTest::newRow("tab and carriage return") << "A\t\rB" << "A B";
+    QTest::newRow("tab and carriage return") << "A\t\rB" << "A  B";
     QTest::newRow("only spaces") << "   " << "";
     QTest::newRow("300 characters") << QString(300, QLatin1Char('x')) << QString(kMaxDeviceNameLength, QLatin1Char('x'));
     // An emoji across the cut is dropped whole, not split into half a surrogate pair.
@@ -369,6 +371,30 @@ class SettingsPageTest : public QObject {
     QCOMPARE(shell.store().getInt(QStringLiteral("port")), std::optional<qint64>(taken.serverPort()));
   }
 
+  // The name's limit is said where it is typed: the field stops at it and counts; what is stored
+  // is the typed name, trimmed only.
+  void deviceNameDialogSaysItsLimit() {
+    SettingsShell shell;
+    testing::await(shell.settings().set(settings::deviceName, QStringLiteral("Desk")));
+    SettingsPage* page = shell.open();
+    QTest::mouseClick(page->entry(QStringLiteral("deviceName")), Qt::LeftButton);
+    auto* dialog = shell.top<ValueInputDialog>();
+    QVERIFY(dialog && dialog->counter());
+    QVERIFY(dialog->counter()->isVisible());
+    QCOMPARE(dialog->counter()->text(), QStringLiteral("4/64"));
+    dialog->field()->clear();
+    QTest::keyClicks(dialog->field(), QStringLiteral(" My  Desk ") + QString(70, QLatin1Char('x')));
+    QCOMPARE(dialog->field()->text().size(), kMaxDeviceNameLength);
+    QCOMPARE(dialog->counter()->text(), QStringLiteral("64/64"));
+    dialog->field()->setText(QStringLiteral("  My  Desk  "));
+    QCOMPARE(dialog->counter()->text(), QStringLiteral("12/64"));
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QTRY_COMPARE(shell.settings().state().deviceName, QStringLiteral("My  Desk"));
+    // Other value dialogs have no counter.
+    QTest::mouseClick(page->entry(QStringLiteral("historyDepth")), Qt::LeftButton);
+    QVERIFY(shell.top<ValueInputDialog>() && !shell.top<ValueInputDialog>()->counter());
+  }
+
   void themeDialog_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("stored");
@@ -397,6 +423,47 @@ class SettingsPageTest : public QObject {
     QTest::mouseClick(shell.top<ThemeDialog>()->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!shell.top<ThemeDialog>());
     QCOMPARE(shell.store().getString(QStringLiteral("theme_mode")), std::optional<QString>(stored));
+  }
+
+  // The chosen theme's radio stands out in both themes: a primary ring and dot; the others an
+  // empty ring. Right to left, the ring sits at the row's right end.
+  void themeRadiosShowTheChoice_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("rtl");
+    QTest::newRow("light") << int(ThemeMode::light) << false;
+    QTest::newRow("dark") << int(ThemeMode::dark) << false;
+    QTest::newRow("dark, right to left") << int(ThemeMode::dark) << true;
+  }
+  void themeRadiosShowTheChoice() {
+    QFETCH(int, mode);
+    QFETCH(bool, rtl);
+    SettingsShell shell;
+    testing::await(shell.settings().set(settings::themeMode, ThemeMode(mode)));
+    if (rtl) testing::await(shell.container().read(localeSettingsProvider).setLocale(AppLocale::ar));
+    SettingsPage* page = shell.open();
+    QTest::mouseClick(page->entry(QStringLiteral("theme")), Qt::LeftButton);
+    auto* dialog = shell.top<ThemeDialog>();
+    QVERIFY(dialog);
+    QTest::qWait(20);
+    const ColorScheme& s = shell.root->theme().scheme;
+    auto* chosen = static_cast<ChoiceRadioButton*>(dialog->choice(ThemeMode(mode)));
+    auto* other = static_cast<ChoiceRadioButton*>(dialog->choice(ThemeMode::system));
+    QVERIFY(chosen->isChecked() && !other->isChecked());
+    QCOMPARE(chosen->ringCentre().x() > chosen->width() / 2, rtl);
+    QTest::qWait(AppRoot::kThemeAnimationMs + 100);
+    // As drawn on the dialog (the radio's own background is transparent).
+    auto drawn = [dialog](QWidget* w) { return dialog->grab(QRect(w->mapTo(dialog, QPoint(0, 0)), w->size())).toImage(); };
+    const QImage on = drawn(chosen), off = drawn(other);
+    const QPoint c = chosen->ringCentre();
+    const QColor background = off.pixelColor(other->ringCentre());
+    QCOMPARE(on.pixelColor(c).name(), s.primary.name());
+    QCOMPARE(background.name(), s.surfaceContainer.name());
+    QVERIFY(contrastRatio(on.pixelColor(c), background) >= 3.0);
+    // The ring: 20 px across, in the primary colour when chosen and on-surface-variant otherwise.
+    QCOMPARE(on.pixelColor(c + QPoint(ChoiceRadioButton::kRing / 2 - 1, 0)).name(), s.primary.name());
+    QCOMPARE(off.pixelColor(other->ringCentre() + QPoint(ChoiceRadioButton::kRing / 2 - 1, 0)).name(),
+             s.onSurfaceVariant.name());
+    QCOMPARE(on.pixelColor(c + QPoint(ChoiceRadioButton::kRing / 2 + 2, 0)).name(), s.surfaceContainer.name());
   }
 
   void clearNowAsksFirst_data() {

@@ -98,6 +98,20 @@ QString elevatedButtonStyle(const ColorScheme& scheme, std::optional<QColor> for
   return css;
 }
 
+QColor disabledContentColor(const ColorScheme& scheme) { return withAlpha(scheme.onSurface, kDisabledContentOpacity); }
+
+QString menuStyleSheet(const ColorScheme& s) {
+  return QStringLiteral(
+             "QMenu { background: %1; color: %2; border: 1px solid %3; border-radius: 4px; padding: 8px 0; }\n"
+             "QMenu::item { padding: 10px 32px 10px 12px; background: transparent; }\n"
+             "QMenu::item:selected { background: %4; }\n"
+             "QMenu::item:disabled { color: %5; }\n"
+             "QMenu::icon { padding-left: 12px; }\n"
+             "QMenu::separator { height: 1px; background: %3; margin: 8px 0; }\n")
+      .arg(cssColor(s.surfaceContainer), cssColor(s.onSurface), cssColor(s.outlineVariant),
+           cssColor(blendOver(s.surfaceContainer, s.onSurface, 0.08)), cssColor(disabledContentColor(s)));
+}
+
 namespace {
 
 QPalette paletteOf(const ColorScheme& s) {
@@ -126,8 +140,7 @@ QPalette paletteOf(const ColorScheme& s) {
   set(QPalette::Mid, s.outlineVariant);
   set(QPalette::Dark, s.outline);
   set(QPalette::Shadow, s.shadow);
-  QColor disabledText = s.onSurface;
-  disabledText.setAlphaF(0.38);
+  const QColor disabledText = disabledContentColor(s);
   for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
     p.setColor(QPalette::Disabled, role, disabledText);
   for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase})
@@ -142,8 +155,7 @@ QString styleSheetOf(const ColorScheme& s) {
   auto press = [](const QColor& base, const QColor& on) { return cssColor(blendOver(base, on, 0.12)); };
   QColor disabledFill = s.onSurface;
   disabledFill.setAlphaF(0.12);
-  QColor disabledText = s.onSurface;
-  disabledText.setAlphaF(0.38);
+  const QColor disabledText = disabledContentColor(s);
   const QColor raisedText = dark ? QColor(Qt::white) : s.primary;
   QColor scrim = s.scrim;
   scrim.setAlphaF(0.32);
@@ -198,6 +210,12 @@ QString styleSheetOf(const ColorScheme& s) {
              "QPushButton[buttonRole=\"filledError\"]:hover { background: %3; }\n"
              "QPushButton[buttonRole=\"filledError\"]:pressed { background: %4; }\n")
              .arg(c(s.error), c(s.onError), hover(s.error, s.onError), press(s.error, s.onError));
+  // A role's rules outrank the plain disabled rule: disabled filled buttons get their own.
+  css += QStringLiteral(
+             "QPushButton[buttonRole=\"filled\"]:disabled, QPushButton[buttonRole=\"filledError\"]:disabled "
+             "{ background: %1; color: %2; }\n"
+             "QPushButton[buttonRole=\"text\"]:disabled { background: transparent; color: %2; }\n")
+             .arg(c(disabledFill), c(disabledText));
 
   // Floating action buttons: circular, surface-container-high with an on-surface-variant icon.
   css += QStringLiteral(
@@ -210,6 +228,12 @@ QString styleSheetOf(const ColorScheme& s) {
              "font-size: 14px; font-weight: 500; }\n"
              "QToolButton:hover { background: %2; }\nQToolButton:pressed { background: %3; }\n")
              .arg(c(s.onSurfaceVariant), cssColor(withAlpha(s.onSurface, 0.08)), cssColor(withAlpha(s.onSurface, 0.12)));
+
+  // The radios of the choice dialogs draw themselves in these colours.
+  css += QStringLiteral(
+             "qb--ChoiceRadioButton { qproperty-selectedColor: %1; qproperty-ringColor: %2; "
+             "qproperty-disabledColor: %3; qproperty-labelColor: %4; }\n")
+             .arg(c(s.primary), c(s.onSurfaceVariant), c(disabledText), c(s.onSurface));
 
   // Dialogs and sheets.
   css += QStringLiteral("QWidget#ModalBarrier { background: %1; }\n").arg(c(scrim));
@@ -243,6 +267,10 @@ QString styleSheetOf(const ColorScheme& s) {
                   c(withAlpha(s.onError, 0.08)), c(withAlpha(s.onError, 0.12)), c(withAlpha(s.inversePrimary, 0.08)),
                   c(withAlpha(s.inversePrimary, 0.12)))
              .arg(c(withAlpha(s.onInverseSurface, 0.08)), c(withAlpha(s.onInverseSurface, 0.12)));
+
+  // Pop-up menus: the raised surface-container with an outline, as Material's menus stand off the
+  // page (a drop shadow needs a compositor, which a desktop may not run).
+  css += menuStyleSheet(s);
 
   // The bubble of an info button and the toolkit's tool tips.
   css += QStringLiteral("QLabel#InfoBubble { background: %1; color: %2; border-radius: 4px; padding: 10px; }\n")

@@ -59,6 +59,14 @@ void applyTheme(QWidget* root, const AppTheme& theme);
 // style-sheet rules would otherwise override the font set on them.
 QString cssFontOf(TextRole role);
 
+// The style of pop-up menus (part of the theme's style sheet; menus styled on their own use it).
+QString menuStyleSheet(const ColorScheme& scheme);
+
+// Text and icons of a control out of use, and text the theme calls disabled: the on-surface colour
+// at an opacity that keeps 3:1 against the theme's surfaces (Material's 38 % falls below it).
+inline constexpr double kDisabledContentOpacity = 0.55;
+QColor disabledContentColor(const ColorScheme& scheme);
+
 // The colour helpers of the pages.
 QColor surfaceTintOf(const ColorScheme& scheme);
 QColor cardSurfaceColor(const ColorScheme& scheme);

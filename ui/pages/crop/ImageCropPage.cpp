@@ -187,7 +187,7 @@ void ImageCropPage::changeEvent(QEvent* event) {
 
 void ImageCropPage::restyle() {
   const ColorScheme& s = scheme_();
-  const QString disabledText = cssColor(withAlpha(s.onSurface, 0.38));
+  const QString disabledText = cssColor(disabledContentColor(s));
   const QString css =
       QStringLiteral(
           "QPushButton#CropDone:disabled { background: %1; color: %2; }\n"

@@ -2,6 +2,8 @@
 
 #include <QButtonGroup>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include "texts/TextCatalog.h"
 #include "ui/AppRoot.h"
 #include "ui/nav/Navigator.h"
+#include "ui/theme/AppTheme.h"
 
 namespace qb {
 
@@ -29,12 +32,59 @@ QPushButton* dialogButton(const QString& text, const char* role) {
 
 ChoiceRadioButton::ChoiceRadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) {
   setCursor(Qt::PointingHandCursor);
-  setMinimumHeight(40);
+  setAttribute(Qt::WA_Hover);
+  setMinimumHeight(kTarget);
+  // The focus ring goes round the whole row.
+  setProperty("focusRadius", kTarget / 2);
+}
+
+QSize ChoiceRadioButton::sizeHint() const {
+  const int label = text().isEmpty() ? 0 : kLabelGap + fontMetrics().horizontalAdvance(text()) + kLabelGap;
+  return {kTarget + label, std::max(kTarget, fontMetrics().height())};
+}
+
+QSize ChoiceRadioButton::minimumSizeHint() const { return {kTarget, kTarget}; }
+
+QPoint ChoiceRadioButton::ringCentre() const {
+  const int x = isRightToLeft() ? width() - kTarget / 2 : kTarget / 2;
+  return {x, height() / 2};
+}
+
+void ChoiceRadioButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QPointF centre = QPointF(ringCentre()) + QPointF(0.5, 0.5);
+  const QColor mark = !isEnabled() ? disabled_ : isChecked() ? selected_ : ring_;
+  if (isEnabled() && (underMouse() || isDown())) {
+    // The state layer of the target: 8 % on hover, 12 % while pressed.
+    QColor layer = isChecked() ? selected_ : ring_;
+    layer.setAlphaF(isDown() ? 0.12 : 0.08);
+    p.setPen(Qt::NoPen);
+    p.setBrush(layer);
+    p.drawEllipse(centre, kTarget / 2.0, kTarget / 2.0);
+  }
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(mark, 2.0));
+  p.drawEllipse(centre, kRing / 2.0 - 1.0, kRing / 2.0 - 1.0);
+  if (isChecked()) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(mark);
+    p.drawEllipse(centre, kDot / 2.0, kDot / 2.0);
+  }
+  if (text().isEmpty()) return;
+  QRect label = rect();
+  if (isRightToLeft()) label.setRight(width() - kTarget - kLabelGap - 1);
+  else label.setLeft(kTarget + kLabelGap);
+  p.setPen(isEnabled() ? label_ : disabled_);
+  const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter);
+  p.drawText(label, int(align) | Qt::TextSingleLine,
+             fontMetrics().elidedText(text(), Qt::ElideRight, label.width()));
 }
 
 namespace {
 
-QLineEdit* makeField(const QString& value, const std::optional<QString>& hint, bool numeric) {
+QWidget* makeField(const QString& value, const std::optional<QString>& hint, bool numeric,
+                   std::optional<int> maxLength) {
   auto* field = new QLineEdit(value);
   field->setObjectName(QStringLiteral("ValueField"));
   if (hint) field->setPlaceholderText(*hint);
@@ -42,17 +92,37 @@ QLineEdit* makeField(const QString& value, const std::optional<QString>& hint, b
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
     field->setInputMethodHints(Qt::ImhDigitsOnly);
   }
-  return field;
+  if (!maxLength) return field;
+  // The limit where the text is typed: a counter at the end under the field.
+  field->setMaxLength(*maxLength);
+  auto* box = new QWidget;
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  column->addWidget(field);
+  auto* counter = new QLabel;
+  counter->setObjectName(QStringLiteral("ValueCounter"));
+  counter->setFont(textStyle(counter->font(), TextRole::labelSmall));
+  counter->setStyleSheet(cssFontOf(TextRole::labelSmall));
+  column->addWidget(counter, 0, Qt::AlignTrailing);
+  auto update = [field, counter, limit = *maxLength] {
+    counter->setText(QStringLiteral("%1/%2").arg(field->text().size()).arg(limit));
+  };
+  QObject::connect(field, &QLineEdit::textChanged, counter, update);
+  update();
+  return box;
 }
 
 }  // namespace
 
 ValueInputDialog::ValueInputDialog(const TextCatalog& texts, const QString& title, const QString& value,
-                                   std::optional<QString> hint, bool numeric, QWidget* parent)
-    : DialogFrame(titleLabel(title), makeField(value, hint, numeric),
+                                   std::optional<QString> hint, bool numeric, std::optional<int> maxLength,
+                                   QWidget* parent)
+    : DialogFrame(titleLabel(title), makeField(value, hint, numeric, maxLength),
                   {dialogButton(texts.actions.cancel, "text"), dialogButton(texts.actions.ok, "filled")}, parent) {
   setObjectName(QStringLiteral("DialogFrame"));
   field_ = findChild<QLineEdit*>(QStringLiteral("ValueField"));
+  counter_ = findChild<QLabel*>(QStringLiteral("ValueCounter"));
   for (QPushButton* button : findChildren<QPushButton*>()) {
     if (button->property("buttonRole").toString() == QStringLiteral("text")) cancel_ = button;
     else ok_ = button;
@@ -66,9 +136,10 @@ void ValueInputDialog::confirm() { closeRouteOf(this, field_->text().trimmed());
 
 QCoro::Task<std::optional<QString>> showValueInputDialog(Navigator& navigator, const TextCatalog& texts,
                                                          QString title, QString value,
-                                                         std::optional<QString> hint, bool numeric) {
+                                                         std::optional<QString> hint, bool numeric,
+                                                         std::optional<int> maxLength) {
   const QVariant result =
-      co_await navigator.showDialog(new ValueInputDialog(texts, title, value, std::move(hint), numeric));
+      co_await navigator.showDialog(new ValueInputDialog(texts, title, value, std::move(hint), numeric, maxLength));
   if (!result.isValid()) co_return std::nullopt;
   co_return result.toString();
 }
@@ -88,7 +159,7 @@ QString cleanDeviceName(const QString& name) {
                                  c == QChar::ParagraphSeparator)
                                     ? QChar(u' ')
                                     : c;
-  clean = clean.simplified();
+  clean = clean.trimmed();
   if (clean.size() > kMaxDeviceNameLength) {
     // Never cut between the two halves of a surrogate pair.
     int end = kMaxDeviceNameLength;

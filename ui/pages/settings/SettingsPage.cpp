@@ -276,7 +276,8 @@ QCoro::Task<void> SettingsPage::editDeviceName() {
   QPointer<SettingsPage> self(this);
   AppContainer& container = container_;
   const TextCatalog& t = texts();
-  auto dialog = showValueInputDialog(*navigator, t, t.deviceEdit.deviceName, last_.deviceName, std::nullopt, false);
+  auto dialog = showValueInputDialog(*navigator, t, t.deviceEdit.deviceName, last_.deviceName, std::nullopt, false,
+                                     kMaxDeviceNameLength);
   QPointer<AppContainer> alive(&container);
   const std::optional<QString> result = co_await std::move(dialog);
   if (!self || !result || !alive) co_return;
