@@ -2,7 +2,9 @@
 // cases it refuses a value, the restart that follows on the settings page, the firewall link
 // and cancelling.
 
+#include <QApplication>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -141,6 +143,49 @@ class PortDiscoveryDialogTest : public QObject {
     }
   }
 
+  // The explanation bubbles inside the real window's frame: drawn on the theme's inverse surface
+  // within the window, reached with Tab, opened with Space or Return, closed by Escape alone.
+  void infoBubblesAreThemedAndKeyboardDriven() {
+    QWidget frame;  // the desktop's window around the shell; outlives it
+    SettingsShell shell({460, 520});
+    auto* layout = new QVBoxLayout(&frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(shell.root.get());
+    frame.resize(460, 520);
+    frame.show();
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    SettingsPage* page = shell.open();
+    PortDiscoveryDialog* dialog = openDialog(shell, page);
+    QVERIFY(dialog);
+    QTest::qWait(50);
+    auto* port = static_cast<InfoField*>(dialog->portField());
+    InfoButton* info = port->infoButton();
+    port->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), info);
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+      QTest::keyClick(info, key);
+      QVERIFY2(info->bubbleShown(), qPrintable(QKeySequence(key).toString()));
+      QLabel* bubble = info->bubble();
+      const QRect inWindow(bubble->mapTo(&frame, QPoint(0, 0)), bubble->size());
+      QVERIFY(frame.rect().contains(inWindow));
+      QVERIFY(bubble->width() <= InfoButton::kMaxBubbleWidth);
+      const QColor background = bubble->grab().toImage().pixelColor(4, bubble->height() / 2);
+      QCOMPARE(background.name(), shell.root->theme().scheme.inverseSurface.name());
+      QTest::keyClick(info, Qt::Key_Escape);
+      QVERIFY(!info->bubbleShown());
+      QCOMPARE(shell.top<PortDiscoveryDialog>(), dialog);
+    }
+    // A click opens it and a second one closes it.
+    QTest::mouseClick(info, Qt::LeftButton);
+    QVERIFY(info->bubbleShown());
+    QTest::mouseClick(info, Qt::LeftButton);
+    QVERIFY(!info->bubbleShown());
+    QTest::keyClick(info, Qt::Key_Escape);
+    QTRY_VERIFY(!shell.top<PortDiscoveryDialog>());
+  }
+
   void okStoresEverythingAndRestarts() {
     SettingsShell shell;
     SettingsPage* page = shell.open();
@@ -224,6 +269,8 @@ class PortDiscoveryDialogTest : public QObject {
     QTest::newRow("empty range removes it") << "224.0.0.192" << "" << "" << "224.0.0.192" << std::optional<QString>();
     QTest::newRow("group of one host") << "10.0.0.1" << "10.77.0.1-5" << "Invalid multicast group" << "239.9.9.9" << old;
     QTest::newRow("group no address") << "300.1.1.1" << "10.77.0.1-5" << "Invalid multicast group" << "239.9.9.9" << old;
+    // The messages are the catalog's, in the current language.
+    QTest::newRow("de: letters") << "224.0.0.192" << "10.77.0.x-20" << "Ungültiger IP-Bereich" << "224.0.0.192" << old;
   }
   void refusedValuesKeepTheStoredOnes() {
     QFETCH(QString, multicast);
@@ -232,6 +279,8 @@ class PortDiscoveryDialogTest : public QObject {
     QFETCH(QString, group);
     QFETCH(std::optional<QString>, storedRange);
     SettingsShell shell;
+    if (QString::fromLatin1(QTest::currentDataTag()).startsWith(QStringLiteral("de:")))
+      testing::await(shell.container().read(localeSettingsProvider).setLocale(AppLocale::de));
     testing::await(shell.settings().set(settings::scanIpRange, QStringLiteral("10.77.0.1-5")));
     testing::await(shell.settings().set(settings::multicastGroup, QStringLiteral("239.9.9.9")));
     SettingsPage* page = shell.open();

@@ -3,6 +3,7 @@
 // page. The pictures go to $QB_SCREENSHOT_DIR when it is set, else to a temporary folder.
 
 #include <QDir>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,6 +13,7 @@
 #include "tests/ui/SettingsTestSupport.h"
 #include "locales/LocaleSettings.h"
 #include "ui/pages/settings/PortDiscoveryDialog.h"
+#include "ui/widgets/AppWidgets.h"
 #include "ui/pages/settings/SettingsDialogs.h"
 #include "ui/widgets/FocusRing.h"
 
@@ -38,6 +40,7 @@ class SettingsScreensTest : public QObject {
       QTest::newRow(qPrintable("page-narrow-" + mode)) << "page" << dark << narrow << "en" << 0;
       QTest::newRow(qPrintable("page-end-" + mode)) << "page-end" << dark << wide << "en" << 0;
       QTest::newRow(qPrintable("port-" + mode)) << "port" << dark << wide << "en" << 0;
+      QTest::newRow(qPrintable("port-info-" + mode)) << "port-info" << dark << narrow << "en" << 0;
       QTest::newRow(qPrintable("value-" + mode)) << "value" << dark << wide << "en" << 0;
       QTest::newRow(qPrintable("theme-" + mode)) << "theme" << dark << wide << "en" << 0;
       QTest::newRow(qPrintable("language-" + mode)) << "language" << dark << wide << "en" << 0;
@@ -68,10 +71,25 @@ class SettingsScreensTest : public QObject {
     QVERIFY(page);
     QTest::qWait(400);
     if (frame == "page-end") {
-      auto* body = page->body()->findChild<QScrollBar*>();
-      if (body) body->setValue(body->maximum());
+      // The page's own scroll view, not the first scroll bar inside it.
+      auto* body = qobject_cast<QAbstractScrollArea*>(page->body());
+      QVERIFY(body);
+      QScrollBar* bar = body->verticalScrollBar();
+      QVERIFY2(bar->maximum() > 0, "the page does not scroll at this size");
+      bar->setValue(bar->maximum());
+      QCOMPARE(bar->value(), bar->maximum());
     } else if (frame == "port") {
       QTest::mouseClick(page->entry(QStringLiteral("portDiscovery")), Qt::LeftButton);
+    } else if (frame == "port-info") {
+      // The multicast field's explanation, opened from the keyboard.
+      QTest::mouseClick(page->entry(QStringLiteral("portDiscovery")), Qt::LeftButton);
+      QTest::qWait(400);
+      auto* dialog = shell.top<PortDiscoveryDialog>();
+      QVERIFY(dialog);
+      InfoButton* info = static_cast<InfoField*>(dialog->multicastField())->infoButton();
+      info->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(info, Qt::Key_Space);
+      QVERIFY(info->bubbleShown());
     } else if (frame == "value") {
       QTest::mouseClick(page->entry(QStringLiteral("historyDepth")), Qt::LeftButton);
     } else if (frame == "language") {

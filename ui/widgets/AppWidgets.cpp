@@ -1,6 +1,8 @@
 #include "ui/widgets/AppWidgets.h"
 
+#include <QApplication>
 #include <QEasingCurve>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -19,10 +21,21 @@ InfoButton::InfoButton(QString message, QWidget* parent) : QToolButton(parent), 
   setObjectName(QStringLiteral("InfoButton"));
   setIconSize(QSize(20, 20));
   setCursor(Qt::WhatsThisCursor);
+  setFocusPolicy(Qt::TabFocus);
   // Screen readers read the explanation the bubble shows.
   setAccessibleName(message_);
   updateIcon();
+  connect(this, &QToolButton::clicked, this, [this] {
+    if (bubbleShown() && !openedByHover_) {
+      hideBubble();
+    } else {
+      showBubble();
+      openedByHover_ = false;  // a click keeps it open when the pointer leaves
+    }
+  });
 }
+
+InfoButton::~InfoButton() { delete bubble_; }
 
 void InfoButton::updateIcon() { setIcon(glyphIcon(Glyph::infoOutlined, palette().color(QPalette::WindowText), 20)); }
 
@@ -33,43 +46,82 @@ void InfoButton::changeEvent(QEvent* event) {
 
 void InfoButton::enterEvent(QEnterEvent* event) {
   QToolButton::enterEvent(event);
+  if (bubbleShown()) return;
   showBubble();
+  openedByHover_ = true;
 }
 
 void InfoButton::leaveEvent(QEvent* event) {
   QToolButton::leaveEvent(event);
-  hideBubble();
+  if (openedByHover_) hideBubble();
+}
+
+void InfoButton::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    click();
+    return;
+  }
+  QToolButton::keyPressEvent(event);
+}
+
+void InfoButton::focusOutEvent(QFocusEvent* event) {
+  QToolButton::focusOutEvent(event);
+  if (!openedByHover_) hideBubble();
+}
+
+QWidget* InfoButton::bubbleHost() const {
+  // The themed content of the window: the window itself when it carries the style sheet, else its
+  // outermost child on the way to this button (a window's own frame is outside the theme).
+  QWidget* top = window();
+  if (top == this || !top->styleSheet().isEmpty()) return top;
+  QWidget* host = const_cast<InfoButton*>(this);
+  while (host->parentWidget() != top) host = host->parentWidget();
+  return host;
 }
 
 void InfoButton::showBubble() {
-  QWidget* host = window();
-  if (!bubble_) {
+  QWidget* host = bubbleHost();
+  if (!bubble_ || bubble_->parentWidget() != host) {
+    delete bubble_;
     bubble_ = new QLabel(host);
     bubble_->setObjectName(QStringLiteral("InfoBubble"));
+    bubble_->setTextFormat(Qt::PlainText);
     bubble_->setWordWrap(true);
     bubble_->setAttribute(Qt::WA_StyledBackground);
     bubble_->installEventFilter(this);
   }
   bubble_->setText(message_);
-  bubble_->setMaximumWidth(300);
-  bubble_->adjustSize();
-  const QSize size(std::min(300, bubble_->sizeHint().width()), bubble_->heightForWidth(std::min(300, bubble_->sizeHint().width())));
+  bubble_->ensurePolished();
+  const int maxWidth = std::min(kMaxBubbleWidth, std::max(0, host->width() - 16));
+  bubble_->setMaximumWidth(maxWidth);
+  const int width = std::min(maxWidth, bubble_->sizeHint().width());
+  const int height = std::max(bubble_->heightForWidth(width), bubble_->minimumSizeHint().height());
   const QPoint centre = mapTo(host, rect().center());
-  int x = std::clamp(centre.x() - size.width() / 2, 8, std::max(8, host->width() - size.width() - 8));
-  int y = centre.y() + 30;
-  if (y + size.height() > host->height()) y = centre.y() - 30 - size.height();  // no room below
-  bubble_->setGeometry(x, y, size.width(), std::max(size.height(), bubble_->minimumSizeHint().height()));
+  const int x = std::clamp(centre.x() - width / 2, 8, std::max(8, host->width() - width - 8));
+  int y = centre.y() + kBubbleOffset;
+  if (y + height > host->height()) y = std::max(0, centre.y() - kBubbleOffset - height);  // no room below
+  bubble_->setGeometry(x, y, width, height);
   bubble_->show();
   bubble_->raise();
+  qApp->installEventFilter(this);
 }
 
 void InfoButton::hideBubble() {
+  openedByHover_ = false;
+  qApp->removeEventFilter(this);
   if (bubble_) bubble_->hide();
 }
 
 bool InfoButton::eventFilter(QObject* watched, QEvent* event) {
   if (watched == bubble_ && event->type() == QEvent::MouseButtonPress) {
     hideBubble();
+    return true;
+  }
+  // While the bubble shows, Escape closes it and nothing else (not the dialog under it).
+  if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && bubbleShown() &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    event->accept();
+    if (event->type() == QEvent::KeyPress) hideBubble();
     return true;
   }
   return QToolButton::eventFilter(watched, event);
@@ -209,6 +261,14 @@ WrappedLabel::WrappedLabel(int maxLines, QWidget* parent) : QLabel(parent), maxL
   setTextFormat(Qt::PlainText);
   setWordWrap(true);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void WrappedLabel::setMaxLines(int maxLines) {
+  maxLines = std::max(1, maxLines);
+  if (maxLines == maxLines_) return;
+  maxLines_ = maxLines;
+  updateGeometry();
+  update();
 }
 
 QStringList WrappedLabel::linesAt(int width) const {

@@ -14,26 +14,36 @@
 
 namespace qb {
 
-// An info icon; hovering shows the message in a bubble, a press on the bubble dismisses it.
+// An info icon; hovering, a click, Return or Space shows the message in a bubble; a press on the
+// bubble, Escape or a second click dismisses it. The bubble lies inside the window's themed
+// content, so it has the theme's colours and stays within the window.
 class InfoButton : public QToolButton {
   Q_OBJECT
  public:
+  static constexpr int kMaxBubbleWidth = 300;
+  static constexpr int kBubbleOffset = 30;
   explicit InfoButton(QString message, QWidget* parent = nullptr);
+  ~InfoButton() override;
   QString message() const { return message_; }
   QLabel* bubble() const { return bubble_; }
+  bool bubbleShown() const { return bubble_ && bubble_->isVisible(); }
   void showBubble();
   void hideBubble();
 
  protected:
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
   void updateIcon();
+  QWidget* bubbleHost() const;
   QString message_;
   QPointer<QLabel> bubble_;
+  bool openedByHover_ = false;
 };
 
 // The asset of the application icon at 256 logical pixels for a display's pixel ratio.
@@ -90,6 +100,8 @@ class WrappedLabel : public QLabel {
   Q_OBJECT
  public:
   explicit WrappedLabel(int maxLines, QWidget* parent = nullptr);
+  void setMaxLines(int maxLines);
+  int maxLines() const { return maxLines_; }
   // The lines drawn at a content width.
   QStringList linesAt(int width) const;
   bool hasHeightForWidth() const override { return true; }

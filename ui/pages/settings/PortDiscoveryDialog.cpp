@@ -54,7 +54,6 @@ InfoField::InfoField(const QString& text, const QString& hint, const QString& in
     : QLineEdit(text, parent) {
   setPlaceholderText(hint);
   info_ = new InfoButton(info, this);
-  info_->setFocusPolicy(Qt::NoFocus);
   placeInfoButton();
 }
 
