@@ -2,6 +2,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QApplication>
 #include <QtTest>
 
 #include "UiTestSupport.h"
@@ -49,6 +50,28 @@ class FramesTest : public QObject {
     if (expected < 0) QVERIFY(!result->value.has_value());
     else QCOMPARE(result->value, std::optional<bool>(expected == 1));
     QCOMPARE(shell.nav().routeCount(), 1);
+  }
+
+  // Return answers the button that has the focus when the dialog opens: "OK" for a plain
+  // question, "Cancel" for one that deletes.
+  void returnOnOpeningAnswersTheFocusedButton_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("plain") << int(ConfirmKind::plain) << true;
+    QTest::newRow("destructive") << int(ConfirmKind::destructive) << false;
+  }
+  void returnOnOpeningAnswersTheFocusedButton() {
+    QFETCH(int, kind);
+    QFETCH(bool, expected);
+    Shell shell;
+    auto result = capture(showConfirmDialog(shell.nav(), shell.root->texts(), "Delete entry?",
+                                            std::optional<QString>("This action cannot be undone."), ConfirmKind(kind)));
+    auto* dialog = qobject_cast<ConfirmDialog*>(shell.nav().topRoute());
+    QVERIFY(dialog);
+    QTRY_COMPARE(QApplication::focusWidget(), expected ? dialog->okButton() : dialog->cancelButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(result->done);
+    QCOMPARE(result->value, std::optional<bool>(expected));
   }
 
   void longDialogContentScrollsWithin412() {

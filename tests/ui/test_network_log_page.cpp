@@ -24,6 +24,7 @@
 #include "tests/support/AwaitTask.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/pages/networklog/NetworkLogPage.h"
+#include "ui/theme/AppTheme.h"
 
 using namespace qb;
 using namespace qb::test;
@@ -150,6 +151,54 @@ class NetworkLogPageTest : public QObject {
     QVERIFY(page->emptyLabel()->isVisible());
     QVERIFY(!page->copyLogButton()->isEnabled());
     QVERIFY(page->logView()->toPlainText().isEmpty());
+  }
+
+  // "Empty" in the theme's disabled colour (still 3:1 on the page) with 20 above and below it;
+  // a long log opens at its newest line and follows new ones until scrolled back.
+  void emptyIsFaintAndTheLogOpensAtItsNewestLine_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+  void emptyIsFaintAndTheLogOpensAtItsNewestLine() {
+    QFETCH(bool, dark);
+    Fixture f({}, {}, {400, 500});
+    f.shell->root->setThemeSelection({dark ? ThemeMode::dark : ThemeMode::light, std::nullopt});
+    auto* page = f.open();
+    QVERIFY(page);
+    const ColorScheme& s = f.shell->root->theme().scheme;
+    QLabel* empty = page->emptyLabel();
+    QTest::qWait(AppRoot::kThemeAnimationMs + 100);
+    QCOMPARE(empty->contentsMargins().top(), 20);
+    QCOMPARE(empty->contentsMargins().bottom(), 20);
+    const QImage image = page->grab(QRect(empty->mapTo(page, QPoint(0, 0)), empty->size())).toImage();
+    QColor text = s.surface;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (contrastRatio(image.pixelColor(x, y), s.surface) > contrastRatio(text, s.surface)) text = image.pixelColor(x, y);
+    const QColor expected = blendOver(s.surface, s.onSurface, kDisabledContentOpacity);
+    QVERIFY2(contrastRatio(text, expected) < 1.15, qPrintable(text.name() + QStringLiteral(" for ") + expected.name()));
+    QVERIFY(contrastRatio(text, s.surface) >= 3.0);
+    QVERIFY(contrastRatio(s.onSurface, s.surface) > contrastRatio(text, s.surface) * 1.5);
+
+    f.shell->nav().maybePopTop();
+    QTRY_VERIFY(!f.shell->nav().isShown(page));
+    for (int i = 0; i < 200; ++i) f.log().addLogLine(QStringLiteral("line %1").arg(i));
+    page = f.open();
+    QTest::qWait(50);
+    LogView* view = page->logView();
+    QScrollBar* bar = view->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    const QPoint bottom(5, view->viewport()->height() - 5);
+    QCOMPARE(view->cursorForPosition(bottom).block(), view->document()->lastBlock());
+    f.log().addLogLine(QStringLiteral("newest"));
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), bar->maximum());
+    bar->setValue(0);
+    f.log().addLogLine(QStringLiteral("after scrolling back"));
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), 0);
   }
 
   void linesHaveTheTimePrefixAndCopyJoinsThemWithNewlines() {

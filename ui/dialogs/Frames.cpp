@@ -137,7 +137,7 @@ QLabel* DialogFrame::contentLabel(const QString& text) {
 }
 
 ConfirmDialog::ConfirmDialog(const TextCatalog& texts, const QString& title, std::optional<QString> content,
-                             QWidget* parent)
+                             ConfirmKind kind, QWidget* parent)
     : DialogFrame(titleLabel(title), content ? contentLabel(*content) : nullptr,
                   {actionButton(texts.actions.cancel, "text"), actionButton(texts.actions.ok, "filled")}, parent) {
   setObjectName(QStringLiteral("DialogFrame"));
@@ -148,11 +148,16 @@ ConfirmDialog::ConfirmDialog(const TextCatalog& texts, const QString& title, std
   }
   connect(cancel_, &QPushButton::clicked, this, [this] { closeRouteOf(this, false); });
   connect(ok_, &QPushButton::clicked, this, [this] { closeRouteOf(this, true); });
+  // Return alone never deletes: the dialog opens on "Cancel".
+  if (kind == ConfirmKind::destructive) {
+    ok_->setDefault(false);
+    cancel_->setDefault(true);
+  }
 }
 
 QCoro::Task<std::optional<bool>> showConfirmDialog(Navigator& navigator, const TextCatalog& texts, QString title,
-                                                   std::optional<QString> content) {
-  const QVariant result = co_await navigator.showDialog(new ConfirmDialog(texts, title, std::move(content)));
+                                                   std::optional<QString> content, ConfirmKind kind) {
+  const QVariant result = co_await navigator.showDialog(new ConfirmDialog(texts, title, std::move(content), kind));
   if (!result.isValid()) co_return std::nullopt;
   co_return result.toBool();
 }

@@ -61,12 +61,18 @@ class DialogFrame : public QFrame {
   QWidget* actionRow_;
 };
 
+// What a confirmation does when it is answered with "OK".
+enum class ConfirmKind {
+  plain,        // "OK" is the default button and has the focus
+  destructive,  // deletes or resets: "Cancel" is the default button and has the focus
+};
+
 // A yes/no question: "Cancel" closes with false, "OK" with true.
 class ConfirmDialog : public DialogFrame {
   Q_OBJECT
  public:
   ConfirmDialog(const TextCatalog& texts, const QString& title, std::optional<QString> content,
-                QWidget* parent = nullptr);
+                ConfirmKind kind = ConfirmKind::plain, QWidget* parent = nullptr);
   QPushButton* cancelButton() const { return cancel_; }
   QPushButton* okButton() const { return ok_; }
 
@@ -77,7 +83,8 @@ class ConfirmDialog : public DialogFrame {
 
 // Opens a ConfirmDialog and gives its answer: true, false, or none when dismissed.
 QCoro::Task<std::optional<bool>> showConfirmDialog(Navigator& navigator, const TextCatalog& texts, QString title,
-                                                   std::optional<QString> content = std::nullopt);
+                                                   std::optional<QString> content = std::nullopt,
+                                                   ConfirmKind kind = ConfirmKind::plain);
 
 inline constexpr int kSheetMaxWidth = 400;
 

@@ -1,5 +1,7 @@
 #include "ui/pages/networklog/NetworkLogPage.h"
 
+#include <QScrollBar>
+
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QEvent>
@@ -148,6 +150,12 @@ LogView::LogView(QWidget* parent) : QPlainTextEdit(parent) {
   document()->setDocumentMargin(0);
   setFocusPolicy(Qt::NoFocus);
   viewport()->setCursor(Qt::IBeamCursor);
+  // The newest line stays in sight until the user scrolls back.
+  QScrollBar* bar = verticalScrollBar();
+  connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { following_ = value == bar->maximum(); });
+  connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+    if (following_) bar->setValue(maximum);
+  });
   updateHeight();
 }
 
@@ -265,6 +273,7 @@ NetworkLogPage::NetworkLogPage(AppContainer& container, const TextCatalog& texts
   empty_ = new QLabel(texts.general.emptyLabel);
   empty_->setObjectName(QStringLiteral("EmptyLog"));
   empty_->setAlignment(Qt::AlignCenter);
+  empty_->setContentsMargins(0, 20, 0, 20);
   copyLog_ = pageButton(texts.networkLog.copyLog);
   clearLog_ = pageButton(texts.networkLog.clearLog);
   // The view takes the tab's room up to its text's height, the end's stretch the rest.
@@ -318,10 +327,19 @@ void NetworkLogPage::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange) restyle();
 }
 
+bool NetworkLogPage::event(QEvent* event) {
+  const bool result = PageScaffold::event(event);
+  // The theme's colours are the navigator's, known once the page is in the shell.
+  if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) restyle();
+  return result;
+}
+
 void NetworkLogPage::restyle() {
   if (!empty_) return;
-  const QString css = QStringLiteral("QLabel { color: %1; margin: 20px 0; }")
-                          .arg(cssColor(window()->palette().color(QPalette::Disabled, QPalette::WindowText)));
+  const Navigator* navigator = Navigator::of(this);
+  const QColor color = navigator ? disabledContentColor(navigator->colorScheme())
+                                 : window()->palette().color(QPalette::Disabled, QPalette::WindowText);
+  const QString css = QStringLiteral("QLabel { color: %1; }").arg(cssColor(color));
   if (empty_->styleSheet() != css) empty_->setStyleSheet(css);
 }
 
@@ -493,7 +511,7 @@ QCoro::Task<void> NetworkLogPage::reset() {
   Navigator* navigator = Navigator::of(this);
   if (!navigator) co_return;
   auto question = showConfirmDialog(*navigator, texts_, texts_.settings.reset.resetSettingsQuestion,
-                                    texts_.settings.reset.resetWarning);
+                                    texts_.settings.reset.resetWarning, ConfirmKind::destructive);
   const std::optional<bool> answer = co_await std::move(question);
   if (answer != true || !self || !navigator->isShown(self)) co_return;
   auto resetting = container_.read(persistenceProvider).resetAllData();

@@ -89,6 +89,9 @@ class LogView : public QPlainTextEdit {
   // Shows `entries`, appending and dropping lines where the list only grew or lost its oldest.
   void showEntries(const QList<LogEntry>& entries, const LogTimeFormat& format);
   int lineCount() const { return int(shown_.size()); }
+  // Whether the view keeps the newest line in sight: from the start, and again once scrolled
+  // back to the end.
+  bool followsNewest() const { return following_; }
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
@@ -100,6 +103,7 @@ class LogView : public QPlainTextEdit {
   void updateHeight();
   QList<LogEntry> shown_;
   int textHeight_ = 0;
+  bool following_ = true;
 };
 
 // A row of icon-only tabs of equal width; the current one is drawn in the primary colour and
@@ -161,6 +165,7 @@ class NetworkLogPage : public PageScaffold {
   void showLog();
   void showInfo();
   void restyle();
+  bool event(QEvent* event) override;
   QCoro::Task<void> readSystem();
   QString displaysText(const QList<platform::DisplayInformation>& list) const;
 
