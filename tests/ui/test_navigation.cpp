@@ -114,6 +114,27 @@ class NavigationTest : public QObject {
     QCOMPARE(bar->width(), shell.root->width());
   }
 
+  // A long message wraps into as many lines as it needs and keeps its end; one beyond the
+  // length bound is cut before it is laid out, and the bar never takes more than half the window.
+  void longMessagesWrapWhole() {
+    Shell shell(QSize(400, 500));
+    MessageBar* bar = shell.nav().messageBar();
+    QStringList words;
+    for (int i = 0; i < 40; ++i) words << QStringLiteral("word%1").arg(i);
+    const QString text = words.join(QLatin1Char(' ')) + QStringLiteral(" (error 42)");
+    showMessage(shell.nav(), text);
+    auto* label = bar->findChild<WrappedLabel*>(QStringLiteral("MessageText"));
+    QVERIFY(label);
+    const QStringList lines = label->linesAt(label->contentsRect().width());
+    QVERIFY(lines.size() > 3);
+    QCOMPARE(lines.join(QLatin1Char(' ')).simplified(), text);
+    QVERIFY(bar->height() >= label->heightForWidth(label->width()));
+    showMessage(shell.nav(), QString(100000, QLatin1Char('x')));
+    QCOMPARE(bar->text().size(), MessageBar::kMaxTextLength);
+    QVERIFY(bar->text().endsWith(QChar(0x2026)));
+    QVERIFY(bar->height() <= shell.root->height() / 2 + 48);
+  }
+
   void messageButtons_data() {
     QTest::addColumn<bool>("info");
     QTest::addColumn<bool>("withAction");

@@ -23,7 +23,8 @@ MessageBar::MessageBar(QWidget* parent) : QFrame(parent) {
   row->setSpacing(10);
   icon_ = new QLabel(this);
   icon_->setFixedSize(24, 24);
-  // A long name without spaces wraps inside itself; three lines at most.
+  // The text takes the width left and wraps, a long name without spaces inside itself; the bar
+  // grows to at most half the window (relayout).
   label_ = new WrappedLabel(3, this);
   label_->setObjectName(QStringLiteral("MessageText"));
   label_->setContentsMargins(0, 10, 0, 10);
@@ -55,7 +56,7 @@ void MessageBar::showMessage(MessageKind kind, const QString& text, std::optiona
   const QColor iconColor = kind == MessageKind::error ? scheme.onError : scheme.onInverseSurface;
   icon_->setPixmap(glyphPixmap(kind == MessageKind::error ? Glyph::error : Glyph::info, iconColor, 24,
                                devicePixelRatioF()));
-  label_->setText(text);
+  label_->setText(text.size() > kMaxTextLength ? text.left(kMaxTextLength - 1) + QChar(0x2026) : text);
   onAction_ = action ? action->onPressed : std::function<void()>{};
   action_->setText(action ? action->label : QString());
   action_->setVisible(action.has_value());
@@ -91,6 +92,9 @@ void MessageBar::relayout() {
   QWidget* host = parentWidget();
   if (!host) return;
   const int width = host->width();
+  // As many lines as fit in half the window, three at the least.
+  const QMargins m = label_->contentsMargins();
+  label_->setMaxLines(std::max(3, (host->height() / 2 - m.top() - m.bottom()) / label_->fontMetrics().lineSpacing()));
   const int height = std::max(48, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
                                                                  : sizeHint().height());
   setGeometry(0, host->height() - bottomInset_ - height, width, height);

@@ -14,6 +14,7 @@
 #include "ui/color/ColorScheme.h"
 
 class QLabel;
+namespace qb { class WrappedLabel; }
 class QPushButton;
 class QToolButton;
 
@@ -25,6 +26,8 @@ class MessageBar : public QFrame {
   Q_OBJECT
  public:
   static constexpr int kDurationMs = 4000;
+  // A message longer than this is cut (with "…") before it is laid out.
+  static constexpr int kMaxTextLength = 2000;
 
   explicit MessageBar(QWidget* parent);
 
@@ -57,7 +60,7 @@ class MessageBar : public QFrame {
 
  private:
   QLabel* icon_;
-  QLabel* label_;
+  WrappedLabel* label_;
   QPushButton* action_;
   QToolButton* close_;
   QTimer timer_;
