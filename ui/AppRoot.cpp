@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QMenu>
 #include <QPropertyAnimation>
 #include <QShortcut>
 #include <QTimer>
@@ -14,6 +15,7 @@
 
 #include "core/Providers.h"
 #include "core/SettingsState.h"
+#include "desktop/Desktop.h"
 #include "texts/TextCatalog.h"
 #include "locales/LocaleSettings.h"
 #include "ui/ExchangeUiAdapter.h"
@@ -47,6 +49,28 @@ void showDamagedSettingsNotice(AppContainer& container, AppRoot* root) {
   }
 }
 
+// Keeps the pop-up menus opened inside the shell within its window: a menu placed past an edge
+// moves back inside (or to the window's top-left when it is larger than the window).
+class MenuKeeper : public QObject {
+ public:
+  explicit MenuKeeper(QWidget* shell) : QObject(shell), shell_(shell) { qApp->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menu || !menu->parentWidget() || !shell_->isAncestorOf(menu->parentWidget())) return false;
+    const QWidget* window = shell_->window();
+    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QRect placed = menu->geometry();
+    int x = std::max(area.left(), std::min(placed.left(), area.right() + 1 - placed.width()));
+    int y = std::max(area.top(), std::min(placed.top(), area.bottom() + 1 - placed.height()));
+    if (QPoint(x, y) != placed.topLeft()) menu->move(x, y);
+    return false;
+  }
+
+ private:
+  QWidget* shell_;
+};
+
 }  // namespace
 
 bool systemPrefersDark() {
@@ -55,10 +79,17 @@ bool systemPrefersDark() {
   return window.lightness() < text.lightness();
 }
 
-AppShortcuts::AppShortcuts(QWidget* shell, Navigator& navigator) : QObject(shell) {
+AppShortcuts::AppShortcuts(QWidget* shell, Navigator& navigator, std::function<void()> quit) : QObject(shell) {
   escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), shell);
   escape_->setContext(Qt::WindowShortcut);
   connect(escape_, &QShortcut::activated, &navigator, [&navigator] { navigator.maybePopTop(); });
+#ifdef Q_OS_LINUX
+  quit_ = new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Q), shell);
+  quit_->setContext(Qt::WindowShortcut);
+  connect(quit_, &QShortcut::activated, this, std::move(quit));
+#else
+  (void)quit;
+#endif
 }
 
 AppRoot::AppRoot(AppContainer& container, HomeBuilder home, QWidget* parent)
@@ -70,10 +101,11 @@ AppRoot::AppRoot(AppContainer& container, HomeBuilder home, QWidget* parent)
   navigator_ = new Navigator(this);
   // Desktop: pages open with the platform transition unless the caller chooses another.
   navigator_->setDefaultTransition(PageTransition::platform());
-  shortcuts_ = new AppShortcuts(this, *navigator_);
+  shortcuts_ = new AppShortcuts(this, *navigator_, [this] { quitApp(container_); });
   // On desktop a change between foreground and background needs nothing.
   lifecycle_ = new AppLifecycleWrapper([](AppLifecycleState) {}, this);
   focusRing_ = new FocusRing(this);
+  new MenuKeeper(this);
   // Dialogs and sheets are raised over everything when they open: the ring goes on top again.
   connect(navigator_, &Navigator::routesChanged, focusRing_, &FocusRing::refresh);
   connect(navigator_, &Navigator::focusMovedByKeyboard, focusRing_, &FocusRing::keyboardNavigated);

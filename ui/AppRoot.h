@@ -37,15 +37,16 @@ struct ThemeSelection {
   bool operator==(const ThemeSelection&) const = default;
 };
 
-// The keyboard shortcuts around the shell: Escape closes the topmost dialog, sheet or page.
-// (Select is the toolkit's own activation of the focused control.)
+// The keyboard shortcuts around the shell: Escape closes the topmost dialog, sheet or page; on
+// Linux Control+Q quits. (Select is the toolkit's own activation of the focused control.)
 class AppShortcuts : public QObject {
   Q_OBJECT
  public:
-  AppShortcuts(QWidget* shell, Navigator& navigator);
+  AppShortcuts(QWidget* shell, Navigator& navigator, std::function<void()> quit);
 
  private:
   QShortcut* escape_;
+  QShortcut* quit_ = nullptr;
 };
 
 class AppRoot : public QWidget, public UserMessages {

@@ -1,7 +1,10 @@
 #include <QAbstractButton>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -12,10 +15,16 @@
 
 #include "HomeTestSupport.h"
 #include "UiTestSupport.h"
+#include "core/Persistence.h"
+#include "core/Providers.h"
+#include "core/StoreRecovery.h"
 #include "locales/LocaleSettings.h"
+#include "tests/support/AwaitTask.h"
+#include "ui/nav/MessageBar.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/widgets/AppWidgets.h"
+#include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/PageScaffold.h"
 
 using namespace qb;
@@ -231,6 +240,73 @@ class AppRootTest : public QObject {
     QCOMPARE(focused.pixelColor(100, 20), fill);
   }
 
+  // A disabled button of every role reads as out of use: the faint on-surface fill (none for a
+  // text button) and no trace of its enabled colours, in both themes.
+  void disabledButtonsLookDisabled_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("role");
+    for (bool dark : {false, true})
+      for (const char* role : {"", "filled", "filledError", "text"})
+        QTest::addRow("%s %s", dark ? "dark" : "light", *role ? role : "raised") << dark << QString::fromLatin1(role);
+  }
+  void disabledButtonsLookDisabled() {
+    QFETCH(bool, dark);
+    QFETCH(QString, role);
+    Shell shell;
+    shell.root->setThemeSelection({dark ? ThemeMode::dark : ThemeMode::light, std::nullopt});
+    const ColorScheme& s = shell.root->theme().scheme;
+    auto* button = new QPushButton(QStringLiteral("Add"), shell.root.get());
+    if (!role.isEmpty()) button->setProperty("buttonRole", role);
+    button->move(20, 20);
+    button->show();
+    button->setEnabled(false);
+    QTest::qWait(AppRoot::kThemeAnimationMs + 100);  // the theme's fade is over
+    // As drawn over the page: the disabled fill is translucent.
+    const QImage image = shell.root->grab(button->geometry()).toImage();
+    const QColor fill = image.pixelColor(button->width() / 2, 3);
+    const QColor expected = role == QStringLiteral("text") ? s.surface : blendOver(s.surface, s.onSurface, 0.12);
+    auto near = [](const QColor& a, const QColor& b) {
+      return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= 9;
+    };
+    QVERIFY2(near(fill, expected), qPrintable(fill.name() + QStringLiteral(" for ") + expected.name()));
+    const QColor enabled = role == QStringLiteral("filled")        ? s.primary
+                           : role == QStringLiteral("filledError") ? s.error
+                           : role == QStringLiteral("text")        ? s.primary
+                                                                   : (dark ? QColor(Qt::white) : s.primary);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        QVERIFY2(!near(image.pixelColor(x, y), enabled), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+  }
+
+  // A menu opened at the window's right edge (as a history entry's menu) stays inside the window,
+  // raised off the page by its own surface and an outline.
+  void menusStayInsideTheWindowAndStandOff_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+  void menusStayInsideTheWindowAndStandOff() {
+    QFETCH(bool, dark);
+    Shell shell(QSize(400, 500));
+    shell.root->setThemeSelection({dark ? ThemeMode::dark : ThemeMode::light, std::nullopt});
+    const ColorScheme& s = shell.root->theme().scheme;
+    auto* anchor = new QWidget(shell.root.get());
+    anchor->setGeometry(360, 440, 30, 30);
+    anchor->show();
+    QMenu menu(anchor);
+    menu.addAction(QStringLiteral("Open the entry in a longer menu item"));
+    menu.addAction(QStringLiteral("Delete"));
+    menu.popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    const QRect window(shell.root->mapToGlobal(QPoint(0, 0)), shell.root->size());
+    QVERIFY2(window.contains(menu.geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(menu.x()).arg(menu.y())
+                                                              .arg(menu.width()).arg(menu.height())));
+    const QImage image = menu.grab().toImage();
+    QCOMPARE(image.pixelColor(menu.width() / 2, 3).name(), s.surfaceContainer.name());
+    QCOMPARE(image.pixelColor(menu.width() / 2, 0).name(), s.outlineVariant.name());
+    menu.close();
+  }
+
   void localeChangeRestylesShell() {
     Shell shell;
     QSignalSpy restyled(shell.root.get(), &AppRoot::restyled);
@@ -244,6 +320,40 @@ class AppRootTest : public QObject {
     QCOMPARE(QApplication::font().family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
 #endif
     QCOMPARE(QFontInfo(shell.root->font()).pixelSize(), 14);
+  }
+
+  // Right to left, the back arrow points right and a one-line name (a Latin one too) starts at
+  // the right edge.
+  void rightToLeftTurnsTheBackArrowAndNamesToTheStart() {
+    Shell shell;
+    auto* page = new PageScaffold(QStringLiteral("Page"));
+    auto* name = new ElidedLabel;
+    name->setFullText(QStringLiteral("Office PC"));
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->addWidget(name);
+    column->addStretch();
+    page->setBody(body);
+    shell.nav().pushPage(page, PageTransition::none());
+    QTest::qWait(20);
+    auto inkStart = [](QWidget* w) {
+      const QImage image = w->grab().toImage();
+      const QColor background = image.pixelColor(0, 0);
+      int first = image.width();
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (image.pixelColor(x, y) != background) first = std::min(first, x);
+      return first;
+    };
+    const QImage ltr = page->backButton()->icon().pixmap(24).toImage();
+    QVERIFY(inkStart(name) < name->width() / 2);
+    LocaleSettings& locale = shell.container->read(localeSettingsProvider);
+    auto arabic = capture(locale.applyLocale(AppLocale::ar, false));
+    QTRY_VERIFY(arabic->done);
+    QTRY_COMPARE(page->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(page->backButton()->icon().pixmap(24).toImage(), ltr.mirrored(true, false));
+    QTest::qWait(20);
+    QVERIFY(inkStart(name) > name->width() / 2);
   }
 
   // Arabic mirrors the window, pages included; another language turns it back.

@@ -8,9 +8,12 @@
 #include <QtTest>
 
 #include "UiTestSupport.h"
+#include "desktop/Desktop.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/pages/PairingRequestPage.h"
+#include "ui/pages/settings/AppearanceDialogs.h"
 #include "ui/widgets/FocusRing.h"
+#include "ui/widgets/SwitchTile.h"
 #include "ui/widgets/PageScaffold.h"
 
 using namespace qb;
@@ -233,6 +236,61 @@ class KeyboardTest : public QObject {
     QTest::mouseClick(shell.root->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(shell.root.get(), cancel->rect().center()));
     QTRY_VERIFY(result->done);
     QTRY_VERIFY(!ring.target());
+  }
+
+  // Control+Q quits from anywhere in the window, over a dialog too.
+  void controlQQuits() {
+    int exitCode = -1;
+    DesktopSeams seams;
+    seams.exitProcess = [&exitCode](int code) { exitCode = code; };
+    Desktop desktop(seams);
+    Shell shell;
+    shell.container->overrideWith(desktopProvider, std::shared_ptr<Desktop>(std::shared_ptr<Desktop>(), &desktop));
+    auto result = capture(showConfirmDialog(shell.nav(), shell.root->texts(), "Delete?"));
+    QTRY_VERIFY(focused());
+    press(Qt::Key_Q, Qt::ControlModifier);
+#ifdef Q_OS_LINUX
+    QTRY_COMPARE(exitCode, 0);
+#else
+    QTest::qWait(50);
+    QCOMPARE(exitCode, -1);
+#endif
+  }
+
+  // One ring per control: the shell's ring for a switch row, the swatch's own circle for a
+  // colour swatch; neither after a mouse click leaves the focus on the control.
+  void oneRingAfterKeyboardNoneAfterClicks() {
+    Shell shell;
+    CoveredPage covered;
+    auto* tile = new SwitchTile(QStringLiteral("Start with the system"),
+                                [&shell]() -> const ColorScheme& { return shell.root->theme().scheme; });
+    auto* swatch = new ColorSwatch(QColor(0x4caf50));
+    covered.page->body()->layout()->addWidget(tile);
+    covered.page->body()->layout()->addWidget(swatch);
+    auto pageResult = capture(shell.nav().pushPage(covered.page, PageTransition::none()));
+    QTest::qWait(20);
+    FocusRing& ring = shell.root->focusRing();
+    QWindow* window = shell.root->windowHandle();
+    const QImage plainSwatch = swatch->grab().toImage();
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, tile->mapTo(shell.root.get(), QPoint(20, 10)));
+    QTRY_COMPARE(focused(), static_cast<QWidget*>(tile));
+    QTest::mouseMove(window, QPoint(1, shell.root->height() - 2));
+    QTest::qWait(250);  // the switch's knob has moved
+    QVERIFY(!ring.target());
+    const QImage clickedTile = tile->grab().toImage();
+    walk(1);
+    QCOMPARE(focused(), static_cast<QWidget*>(swatch));
+    QTRY_VERIFY(swatch->grab().toImage() != plainSwatch);  // the swatch's own circle
+    QVERIFY(!ring.target());
+    walk(1, false);
+    QCOMPARE(focused(), static_cast<QWidget*>(tile));
+    QTRY_COMPARE(ring.target(), static_cast<QWidget*>(tile));
+    QCOMPARE(tile->grab().toImage(), clickedTile);  // no second ring of the tile's own
+    QTest::mouseClick(window, Qt::LeftButton, {}, swatch->mapTo(shell.root.get(), swatch->rect().center()));
+    QTRY_COMPARE(focused(), static_cast<QWidget*>(swatch));
+    QTRY_COMPARE(swatch->grab().toImage(), plainSwatch);
+    QVERIFY(!ring.target());
   }
 };
 

@@ -9,6 +9,13 @@ namespace qb {
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  alignToStart();
+}
+
+void ElidedLabel::alignToStart() {
+  // A label aligns by its text's own direction: a Latin name would stay left in a mirrored window.
+  const Qt::Alignment vertical = alignment() & Qt::AlignVertical_Mask;
+  setAlignment(vertical | Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
 }
 
 void ElidedLabel::setFullText(const QString& text) {
@@ -31,6 +38,7 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
 void ElidedLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
   if (event->type() == QEvent::FontChange) elide();
+  if (event->type() == QEvent::LayoutDirectionChange) alignToStart();
 }
 
 void ElidedLabel::elide() {

@@ -5,7 +5,8 @@
 namespace qb {
 
 // A one-line label that cuts its text with an ellipsis where it does not fit, and shows the whole
-// text as its tooltip then.
+// text as its tooltip then. It starts at the layout's start edge (the right one right to left),
+// whatever the script of its text.
 class ElidedLabel : public QLabel {
   Q_OBJECT
  public:
@@ -21,6 +22,7 @@ class ElidedLabel : public QLabel {
 
  private:
   void elide();
+  void alignToStart();
   QString full_;
 };
 

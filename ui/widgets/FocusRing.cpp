@@ -56,6 +56,10 @@ QColor FocusRing::ringColorFor(const QWidget* control) const {
   return color_;
 }
 
+bool FocusRing::shownOn(const QWidget* control) {
+  return control->hasFocus() && control->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void FocusRing::refresh() { follow(QApplication::focusWidget()); }
 
 void FocusRing::keyboardNavigated() {
@@ -89,7 +93,7 @@ void FocusRing::follow(QWidget* focused) {
     watchChain(focused);
   }
   if (!focused || !keyboard || !window->isAncestorOf(focused) || !focused->isVisible() || isTextField(focused) ||
-      focused->focusPolicy() == Qt::NoFocus) {
+      focused->focusPolicy() == Qt::NoFocus || focused->property("ownFocusRing").toBool()) {
     hide();
     return;
   }
@@ -123,12 +127,18 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Up || key == Qt::Key_Down ||
           key == Qt::Key_Left || key == Qt::Key_Right)
+      {
         keyboard_ = true;
+        parentWidget()->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        if (target_) target_->update();
+      }
     }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
       keyboard_ = false;
       parentWidget()->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
       hide();
+      // A control's own ring goes too (the press may leave the focus where it is).
+      if (QWidget* focused = QApplication::focusWidget()) focused->update();
     }
     return false;
   }

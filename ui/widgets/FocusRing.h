@@ -7,7 +7,8 @@
 // Shift+Tab, a shortcut) and hides after a mouse press, as desktop programs do. Text fields get
 // no ring: the caret and their own colours show their focus. A control (or one of its ancestors)
 // may give the ring another colour with the property "focusRingColor" (a QColor), and another
-// corner radius with "focusRadius" (an int, in pixels).
+// corner radius with "focusRadius" (an int, in pixels). A control that draws a ring of its own
+// shape sets "ownFocusRing" (true) and draws it while `shownOn` is true, so there is one ring.
 
 #include <QColor>
 #include <QPointer>
@@ -27,6 +28,9 @@ class FocusRing : public QWidget {
   QColor color() const { return color_; }
   // The control the ring is drawn around, or none while hidden.
   QWidget* target() const { return isVisible() ? target_.data() : nullptr; }
+  // Whether a control that draws its own ring draws it now: it has the focus and the focus was
+  // last moved by the keyboard.
+  static bool shownOn(const QWidget* control);
   // The ring's corner radius around `control`.
   static double radiusFor(const QWidget* control);
   // Follows the focus widget again (after focus or a position changed).

@@ -33,10 +33,23 @@ void IconButton::setLabel(const QString& label) {
 
 void IconButton::changeEvent(QEvent* event) {
   QToolButton::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) updateIcon();
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
+      event->type() == QEvent::LayoutDirectionChange)
+    updateIcon();
 }
 
-void IconButton::updateIcon() { setIcon(glyphIcon(glyph_, palette().color(QPalette::ButtonText), 24)); }
+void IconButton::updateIcon() {
+  const QColor color = palette().color(QPalette::ButtonText);
+  // The back arrow points to the start edge: right, right to left.
+  if (glyph_ == Glyph::arrowBack && isRightToLeft()) {
+    QIcon mirrored;
+    for (qreal ratio : {1.0, 2.0})
+      mirrored.addPixmap(QPixmap::fromImage(glyphPixmap(glyph_, color, 24, ratio).toImage().mirrored(true, false)));
+    setIcon(mirrored);
+    return;
+  }
+  setIcon(glyphIcon(glyph_, color, 24));
+}
 
 PageScaffold::PageScaffold(const QString& title, QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_StyledBackground);

@@ -1,5 +1,6 @@
 #include "ui/widgets/SwitchTile.h"
 
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -96,11 +97,6 @@ void SwitchTile::paintEvent(QPaintEvent*) {
   p.setPen(Qt::NoPen);
   p.setBrush(isChecked() ? s.onPrimary : s.outline);
   p.drawEllipse(QPointF(pos, track.center().y()), radius, radius);
-  if (hasFocus()) {
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(s.primary, 2));
-    p.drawRoundedRect(track.adjusted(-3, -3, 3, 3), 19, 19);
-  }
 }
 
 }  // namespace qb

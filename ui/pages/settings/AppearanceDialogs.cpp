@@ -1,5 +1,7 @@
 #include "ui/pages/settings/AppearanceDialogs.h"
 
+#include "ui/widgets/FocusRing.h"
+
 #include <QFileDialog>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -212,6 +214,7 @@ bool isDarkColor(const QColor& color) {
 ColorSwatch::ColorSwatch(QColor color, QWidget* parent) : QAbstractButton(parent), color_(std::move(color)) {
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
+  setProperty("ownFocusRing", true);  // a circle round the swatch
   setAccessibleName(color_.name(QColor::HexRgb));
   setToolTip(color_.name(QColor::HexRgb).toUpper());
 }
@@ -245,7 +248,7 @@ void ColorSwatch::paintEvent(QPaintEvent*) {
   p.setPen(Qt::NoPen);
   p.setBrush(color_);
   p.drawEllipse(circle);
-  if (hasFocus()) {
+  if (FocusRing::shownOn(this)) {
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(schemeFor(this)().onSurface, 2));
     p.drawEllipse(circle.adjusted(-3, -3, 3, 3));
