@@ -9,6 +9,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QScrollBar>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <qcoro/qcorotimer.h>
@@ -199,6 +201,24 @@ class AboutPagesTest : public QObject {
     page->list()->setCurrentRow(0);
     QTest::keyClick(page->list(), Qt::Key_Return);
     QTRY_VERIFY(qobject_cast<LicenseTextPage*>(shell.nav().topRoute()));
+  }
+
+  // A licence's fixed-width lines are not wrapped: each stays one line, and the view scrolls
+  // sideways to its end.
+  void licenceTextKeepsItsLines() {
+    Shell shell(QSize(400, 500));
+    const QString wide = QStringLiteral("THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR "
+                                        "IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY.");
+    auto* page = new LicenseTextPage({"gamma", "1", wide + u'\n' + wide});
+    shell.nav().pushPage(page, PageTransition::none());
+    QTest::qWait(20);
+    QPlainTextEdit* view = page->textView();
+    for (QTextBlock block = view->document()->firstBlock(); block.isValid(); block = block.next())
+      QCOMPARE(block.layout()->lineCount(), 1);
+    QScrollBar* sideways = view->horizontalScrollBar();
+    QVERIFY(sideways->maximum() > 0);
+    sideways->setValue(sideways->maximum());
+    QCOMPARE(sideways->value(), sideways->maximum());
   }
 
   void parseCollectedLicences_data() {

@@ -250,10 +250,13 @@ class AddDeviceDialogsTest : public QObject {
     QTest::newRow("address") << "192.168.0.20" << "192.168.0.20" << 49282 << true;
     QTest::newRow("with port") << "192.168.0.20:50000" << "192.168.0.20" << 50000 << true;
     QTest::newRow("port not a number") << "192.168.0.20:abc" << "192.168.0.20" << 49282 << true;
-    QTest::newRow("impossible address") << "999.1.1.1" << "" << 0 << true;
-    QTest::newRow("host name") << "host name" << "" << 0 << true;
-    QTest::newRow("resolvable name") << "pc.local" << "" << 0 << true;
-    QTest::newRow("short form") << "127.1" << "" << 0 << true;
+    // Names and other address forms go to the request, which finds out whether they answer.
+    QTest::newRow("impossible address") << "999.1.1.1" << "999.1.1.1" << 49282 << true;
+    QTest::newRow("resolvable name") << "pc.local" << "pc.local" << 49282 << true;
+    QTest::newRow("name with port") << "desk-2.example:50000" << "desk-2.example" << 50000 << true;
+    QTest::newRow("short form") << "127.1" << "127.1" << 49282 << true;
+    // What could not be a host, or would change the request's path, is not sent.
+    QTest::newRow("host name with a blank") << "host name" << "" << 0 << true;
     QTest::newRow("blank around") << " 10.0.0.1" << "" << 0 << true;
     QTest::newRow("path in the host") << "10.0.0.1/x?y=" << "" << 0 << true;
   }

@@ -270,6 +270,9 @@ LicenseTextPage::LicenseTextPage(const LibraryLicense& license, QWidget* parent)
   text_->setReadOnly(true);
   text_->setFrameShape(QFrame::NoFrame);
   text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // Licence texts are laid out in fixed-width lines: shown as written, scrolled sideways.
+  text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   text_->setStyleSheet(QStringLiteral("QPlainTextEdit#LicenseText { background: transparent; border: none; "
                                       "padding: 0 15px; font-size: 12px; }"));
   setBody(text_);

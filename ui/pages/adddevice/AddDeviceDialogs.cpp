@@ -1,5 +1,7 @@
 #include "ui/pages/adddevice/AddDeviceDialogs.h"
 
+#include <QRegularExpression>
+
 #include <QHBoxLayout>
 #include <QHostAddress>
 #include <QLabel>
@@ -46,7 +48,7 @@ QString listStyle(const ColorScheme& scheme) {
                         "QLabel#NoUnpairedDevices { color: %4; margin: 14px 0; }"
                         "QFrame#Divider { background: %5; }")
       .arg(cssColor(scheme.onSurface), cssColor(withAlpha(scheme.onSurface, 0.08)),
-           cssColor(withAlpha(scheme.onSurface, 0.12)), cssColor(withAlpha(scheme.onSurface, 0.38)),
+           cssColor(withAlpha(scheme.onSurface, 0.12)), cssColor(disabledContentColor(scheme)),
            cssColor(scheme.outlineVariant));
 }
 
@@ -110,9 +112,11 @@ LookupTarget parseLookupTarget(const QString& text, int defaultPort) {
   return target;
 }
 
-bool isLookupAddress(const QString& host) {
-  QHostAddress address;
-  return address.setAddress(host) && address.protocol() == QAbstractSocket::IPv4Protocol && address.toString() == host;
+bool isLookupHost(const QString& host) {
+  // An address or a host name: letters, digits, dots and hyphens only, so that the text cannot
+  // change the request's path or query.
+  static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9.-]{0,252}[A-Za-z0-9])?$"));
+  return name.match(host).hasMatch();
 }
 
 struct AddDeviceDialog::Parts {
@@ -348,7 +352,7 @@ QCoro::Task<void> IpLookupDialog::lookup() {
   setBusy(true);
   std::optional<Device> device;
   try {
-    if (services.fetchDeviceInfo && isLookupAddress(target.host)) {
+    if (services.fetchDeviceInfo && isLookupHost(target.host)) {
       auto probe = services.fetchDeviceInfo(target.host, target.port);
       std::optional<Device> answered = co_await std::move(probe);
       device = std::move(answered);

@@ -53,9 +53,9 @@ struct LookupTarget {
   bool operator==(const LookupTarget&) const = default;
 };
 LookupTarget parseLookupTarget(const QString& text, int defaultPort);
-// Only an IPv4 address written in its usual form is asked: a name would be looked up by the
-// resolver, and other text would change the request's address.
-bool isLookupAddress(const QString& host);
+// Whether a typed host is asked: an address or a host name (letters, digits, dots and hyphens);
+// other text would change the request's address.
+bool isLookupHost(const QString& host);
 
 class AddDeviceDialog : public DialogFrame {
   Q_OBJECT
