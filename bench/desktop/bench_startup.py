@@ -4,34 +4,64 @@ first instance (exec to exit). Everything runs in a network namespace of its own
 under a private Xvfb.
 
 Usage: bench_startup.py --program <quillbay> --minimal <minimal_widgets> [--runs N]
-The first frame is seen as the line that the services write right after it ("Starting server...").
+The first frame is seen as the line that the services write right after it ("Starting server...");
+the server is listening at its "Server started." line, whose time stamp is compared with the first's.
+Beside the wall-clock figures it prints the CPU time that each program's main thread had used by its
+first frame (less sensitive to other work on the machine) and the load average.
 """
 
 import argparse
 import os
+import re
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+from datetime import datetime
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
 import sandbox as sb  # noqa: E402
 
 
-def timed_line(box, argv, env, marker, timeout=30):
-    """Starts argv in host 1 and returns the seconds until a line containing `marker`, and the process."""
+STAMP = re.compile(r"^(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d+)")
+
+
+def stamp(line):
+    return datetime.strptime(STAMP.match(line).group(1)[:26], "%Y-%m-%d %H:%M:%S.%f").timestamp()
+
+
+def main_thread_cpu_ms(pid):
+    """CPU time that the process's main thread has run so far (the scheduler's count)."""
+    try:
+        with open("/proc/%d/task/%d/schedstat" % (pid, pid)) as f:
+            return int(f.read().split()[0]) / 1e6
+    except (OSError, ValueError, IndexError):
+        return float("nan")
+
+
+def timed_line(box, argv, env, marker, timeout=30, then=None):
+    """Starts argv in host 1; returns the seconds until a line containing `marker`, the main thread's
+    CPU ms by then, the process, and with `then` the seconds from the marker's time stamp to the
+    time stamp of the first line that contains `then`."""
     began = time.perf_counter()
     process = box.spawn(1, ["env", "-i"] + ["%s=%s" % kv for kv in env.items()] + argv,
                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     deadline = began + timeout
+    took = cpu = marked = None
     for line in process.stdout:
-        if marker in line:
-            return time.perf_counter() - began, process
+        if took is None and marker in line:
+            took = time.perf_counter() - began
+            cpu = main_thread_cpu_ms(process.pid)
+            if then is None:
+                return took, cpu, process, None
+            marked = stamp(line)
+        elif took is not None and then in line:
+            return took, cpu, process, stamp(line) - marked
         if time.perf_counter() > deadline:
             break
-    raise RuntimeError("%s never printed %r" % (argv[0], marker))
+    raise RuntimeError("%s never printed %r" % (argv[0], then if took is not None else marker))
 
 
 def main():
@@ -55,16 +85,19 @@ def main():
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
 
         # The first start makes the identity; the measured ones find it.
-        _, first = timed_line(box, [args.program], env, "Starting server...", timeout=60)
+        _, _, first, _ = timed_line(box, [args.program], env, "Starting server...", timeout=60)
         sb.stop_process(first)
 
-        program, minimal, second = [], [], []
+        program, minimal, second, cpu_program, cpu_minimal, listening = [], [], [], [], [], []
         for _ in range(args.runs):
-            took, p = timed_line(box, [args.minimal], env, "FIRST FRAME")
+            took, cpu, p, _ = timed_line(box, [args.minimal], env, "FIRST FRAME")
             minimal.append(took)
+            cpu_minimal.append(cpu)
             sb.stop_process(p)
-            took, p = timed_line(box, [args.program], env, "Starting server...")
+            took, cpu, p, server = timed_line(box, [args.program], env, "Starting server...", then="Server started.")
             program.append(took)
+            cpu_program.append(cpu)
+            listening.append(server)
             box.run(1, ["sleep", "0.5"])
             began = time.perf_counter()
             done = box.run(1, ["env", "-i"] + ["%s=%s" % kv for kv in env.items()] + [args.program])
@@ -75,10 +108,17 @@ def main():
 
         ms = lambda values: "median %6.1f ms  (min %6.1f, max %6.1f)" % tuple(
             1000 * v for v in (statistics.median(values), min(values), max(values)))
-        print("runs: %d (the time includes entering the namespace)" % args.runs)
+        cpu = lambda values: "median %6.1f ms  (min %6.1f, max %6.1f)" % (
+            statistics.median(values), min(values), max(values))
+        print("runs: %d (the time includes entering the namespace); load average %.1f"
+              % (args.runs, os.getloadavg()[0]))
         print("minimal Qt Widgets, exec to first frame:   " + ms(minimal))
         print("Quillbay, exec to the first frame:          " + ms(program))
         print("ratio (medians):                             %.2f" % (statistics.median(program) / statistics.median(minimal)))
+        print("main thread's CPU by the first frame: minimal " + cpu(cpu_minimal))
+        print("                                      Quillbay " + cpu(cpu_program))
+        print("CPU ratio (medians):                         %.2f" % (statistics.median(cpu_program) / statistics.median(cpu_minimal)))
+        print("server listening after the first frame:     " + ms(listening))
         print("second start that finds the first, to exit: " + ms(second))
 
 

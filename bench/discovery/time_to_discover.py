@@ -3,7 +3,10 @@
 
 Starts N real program instances at once in a sandbox network (tests/e2e/sandbox.py: network
 namespaces, nothing reaches a real network) and prints, for each size and run:
-- the seconds until every instance's network log has discovered every other instance;
+- the seconds from the last instance's "Server started." until every instance's network log has discovered every
+  other instance, and the whole run from the first start (on one machine the start of many programs is bound by
+  the cores, so the first figure is the protocol's and the second the machine's);
+- the instances that ended on their own during the run;
 - the hellos sent and the TCP connections accepted (TLS handshakes) in the start burst;
 - the SYNs dropped by full listen queues (TcpExtListenDrops, summed over the hosts);
 - the devices still missing 10 s after the start (pairs of instances that do not list each other);
@@ -18,10 +21,12 @@ It asserts nothing.
 
 import argparse
 import os
+import re
 import statistics
 import subprocess
 import sys
 import time
+from datetime import datetime
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
 import sandbox as sb  # noqa: E402
@@ -46,6 +51,17 @@ def total_counters(box, hosts):
         for key, value in counters(box, i).items():
             totals[key] += value
     return totals
+
+
+SERVER_STARTED = re.compile(r"^(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d+)\s+\[INFO\] \[Server\] Server started\.", re.M)
+
+
+def server_started_at(instance):
+    """The wall-clock time of the instance's first "Server started." line, from its own time stamp."""
+    found = SERVER_STARTED.search(instance.log())
+    if not found:
+        return None
+    return datetime.strptime(found.group(1)[:26], "%Y-%m-%d %H:%M:%S.%f").timestamp()
 
 
 def listed(instance, other_ip):
@@ -83,30 +99,43 @@ def one_run(program, hosts, timeout, address_change):
         for instance in instances:
             instance.start()
         done = {}
+        started = {}
+        ended = set()
         missing_at_10 = None
         cpu_at_complete = None
         while len(done) < hosts or missing_at_10 is None:
             now = time.time() - start
             if missing_at_10 is None and now >= 10:
                 missing_at_10 = missing_pairs(instances)
-            if now > timeout:
+            if now > timeout or len(done) + len(ended) == hosts and ended and missing_at_10 is not None:
                 break
             for instance in instances:
-                if instance.ip in done:
+                if instance.ip in done or instance.ip in ended:
                     continue
+                if instance.ip not in started:
+                    at = server_started_at(instance)
+                    if at is not None:
+                        started[instance.ip] = at
                 if instance.process.poll() is not None:
-                    raise RuntimeError("%s ended:\n%s" % (instance.ip, instance.tail()))
+                    ended.add(instance.ip)
+                    print("%s ended with %s:\n%s" % (instance.ip, instance.process.returncode, instance.tail()),
+                          file=sys.stderr)
+                    continue
                 if all(listed(instance, o.ip) for o in instances if o is not instance):
-                    done[instance.ip] = now
+                    done[instance.ip] = time.time()
             if cpu_at_complete is None and len(done) == hosts:
                 cpu_at_complete = (cpu_seconds(instances), time.time() - start)
             time.sleep(0.05)
         cpu, elapsed = cpu_at_complete or (cpu_seconds(instances), time.time() - start)
+        complete = max(done.values()) if len(done) == hosts else None
+        last_started = max(started.values()) if len(started) == hosts else None
         burst = total_counters(box, hosts)
         result = {
             "cpu": cpu,
             "cores_busy": cpu / max(0.01, elapsed),
-            "complete": max(done.values()) if len(done) == hosts else None,
+            "complete": complete - start if complete is not None else None,
+            "after_started": complete - last_started if complete is not None and last_started is not None else None,
+            "ended": len(ended),
             "hellos": hellos(instances),
             "handshakes": burst["TcpPassiveOpens"] - before["TcpPassiveOpens"],
             "dropped": burst["TcpExtListenDrops"] - before["TcpExtListenDrops"],
@@ -148,19 +177,25 @@ def main():
         for run in range(1, args.runs + 1):
             r = one_run(program, hosts, args.timeout, args.address_change)
             results.append(r)
-            line = ("discovery %d hosts, run %d: complete after %s s, %d hellos, %d handshakes, %d dropped SYNs, "
+            line = ("discovery %d hosts, run %d: complete %s s after the last \"Server started.\" (%s s from the first "
+                    "start), %d instances ended, %d hellos, %d handshakes, %d dropped SYNs, "
                     "%s pairs missing after 10 s, %d at the end; until complete the instances used %.1f CPU seconds (%.1f of "
                     "%d cores busy), load average %.1f"
-                    % (hosts, run, show(r["complete"], "%.2f"), r["hellos"], r["handshakes"], r["dropped"],
+                    % (hosts, run, show(r["after_started"], "%.2f"), show(r["complete"], "%.2f"), r["ended"],
+                       r["hellos"], r["handshakes"], r["dropped"],
                        show(r["missing10"]), r["missing_end"], r["cpu"], r["cores_busy"], os.cpu_count(),
                        os.getloadavg()[0]))
             if args.address_change:
                 line += "; address change: %d hellos, %d handshakes" % (r["change_hellos"], r["change_handshakes"])
             print(line, flush=True)
         complete = [r["complete"] for r in results if r["complete"] is not None]
-        print("discovery %d hosts: median complete %s s (%d of %d runs complete), median %d hellos, "
+        after = [r["after_started"] for r in results if r["after_started"] is not None]
+        print("discovery %d hosts: median complete %s s after the last \"Server started.\", %s s from the first start "
+              "(%d of %d runs complete), %d instances ended, median %d hellos, "
               "%d handshakes, %d dropped SYNs, %d pairs missing after 10 s"
-              % (hosts, show(statistics.median(complete) if complete else None, "%.2f"), len(complete), len(results),
+              % (hosts, show(statistics.median(after) if after else None, "%.2f"),
+                 show(statistics.median(complete) if complete else None, "%.2f"), len(complete), len(results),
+                 sum(r["ended"] for r in results),
                  statistics.median(r["hellos"] for r in results),
                  statistics.median(r["handshakes"] for r in results),
                  statistics.median(r["dropped"] for r in results),

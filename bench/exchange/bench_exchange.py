@@ -47,6 +47,25 @@ def status_mb(pid, field):
     return float("nan")
 
 
+def cpu_ms(pid):
+    """CPU time that a process's threads have run so far, in ms (the scheduler's own count, in ns)."""
+    total = 0
+    try:
+        for tid in os.listdir("/proc/%d/task" % pid):
+            with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as f:
+                total += int(f.read().split()[0])
+    except (OSError, IndexError, ValueError):
+        pass
+    return total / 1e6
+
+
+def idle_cpu_rate(pids, seconds=2.0):
+    """CPU ms per second that each process uses while nothing happens (its timers)."""
+    before = [cpu_ms(pid) for pid in pids]
+    time.sleep(seconds)
+    return [(cpu_ms(pid) - b) / seconds for pid, b in zip(pids, before)]
+
+
 def reset_peak(pid):
     """Starts a new VmHWM window (the kernel sets the peak to the current resident size)."""
     try:
@@ -343,15 +362,28 @@ def main():
         route = RoutePeer(sandbox, a, b)
 
         times, shown = [], []
+        cpu_a = cpu_b = 0.0
+        idle_a, idle_b = idle_cpu_rate([a.process.pid, b.process.pid])
         for i in range(options.pastes):
             a.xclip(["-t", "UTF8_STRING", "-i"], ("inline paste %d" % i).encode())
+            # CPU from the command to the end of B's own work (its clipboard and history follow the
+            # answer), less what the idle processes use in as long.
+            time.sleep(0.3)
+            began = time.perf_counter()
+            before_a, before_b = cpu_ms(a.process.pid), cpu_ms(b.process.pid)
             a.command("paste %s" % fp_b, 60)
+            time.sleep(0.3)
+            took = time.perf_counter() - began
+            cpu_a += cpu_ms(a.process.pid) - before_a - idle_a * took
+            cpu_b += cpu_ms(b.process.pid) - before_b - idle_b * took
             words = a.lines(r"^TIME paste ")[-1].split()
             times.append(float(words[2]))
             shown.append(float(words[3]))
         print("inline text paste, median of %d: %.1f ms until A shows B's answer (min %.1f, max %.1f), "
-              "%.1f ms until the paste ends with A's history written (min %.1f, max %.1f)"
-              % (len(times), med(shown), min(shown), max(shown), med(times), min(times), max(times)), flush=True)
+              "%.1f ms until the paste ends with A's history written (min %.1f, max %.1f); "
+              "CPU per paste (mean, less the idle processes' own): sender %.2f ms, receiver %.2f ms; load average %.1f"
+              % (len(times), med(shown), min(shown), max(shown), med(times), min(times), max(times),
+                 cpu_a / len(times), cpu_b / len(times), os.getloadavg()[0]), flush=True)
 
         rows = []
         for megabytes in sizes:
@@ -400,7 +432,9 @@ def main():
         if rows:
             print("summary: longest stall during the uploads: sender %.1f ms, receiver %.1f ms"
                   % (max(r["stall_a"] for r in rows), max(r["stall_b"] for r in rows)))
-        print("summary: inline text paste %.1f ms to B's answer shown, %.1f ms to its end" % (med(shown), med(times)))
+        print("summary: inline text paste %.1f ms to B's answer shown, %.1f ms to its end, CPU per paste sender %.2f ms, "
+              "receiver %.2f ms; load average %.1f" % (med(shown), med(times), cpu_a / len(times), cpu_b / len(times),
+                                                     os.getloadavg()[0]))
     return 0
 
 
