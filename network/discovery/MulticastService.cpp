@@ -151,7 +151,10 @@ void MulticastService::handleDatagram(const QByteArray& payload, const QHostAddr
     return;
   }
   if (parsed.kind == ParsedAnnouncement::Kind::Exit) {
-    nearby_().removeDeviceByIp(ip);
+    // Anyone can send from any address: only the device that the datagram names leaves.
+    const Device* listed = nearby_().state().devices.find(ip);
+    if (listed && listed->fingerprint.compare(parsed.fingerprint, Qt::CaseInsensitive) == 0)
+      nearby_().removeDeviceByIp(ip);
     context_.addLogLine(QStringLiteral("[UDP] Exit announcement from %1").arg(ip));
     return;
   }

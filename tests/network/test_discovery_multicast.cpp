@@ -196,6 +196,18 @@ class DiscoveryMulticastTest : public QObject {
     QCOMPARE(f.world.log.last(), QString("[UDP] Exit announcement from 127.0.0.1"));
   }
 
+  // An exit sent from a listed device's address in another device's name leaves it listed.
+  void forgedExitKeepsDevice() {
+    Fixture f;
+    Fixture::run(f.multicast->startMulticastListener());
+    f.nearby->addOrUpdateDevice(device("127.0.0.1", 1));
+    sendTo(f, "Q10|" + fp(2).toUtf8() + "|exit");
+    QTRY_COMPARE(f.world.log.last(), QString("[UDP] Exit announcement from 127.0.0.1"));
+    QCOMPARE(f.listed(), QStringList{"127.0.0.1"});
+    sendTo(f, "Q10|" + fp(1).toUpper().toUtf8() + "|exit");
+    QTRY_COMPARE(f.listed(), QStringList{});
+  }
+
   // A group that is no address: the listener stays stopped, nothing is announced, one warning.
   void invalidGroup() {
     QList<LogRecord> records;
