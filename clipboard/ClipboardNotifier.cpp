@@ -33,6 +33,11 @@ constexpr std::array<ImageMime, 5> kImageFormats{{
 // Plain text proper: Qt's hasText() also counts a URI list as text.
 bool offersPlainText(const QMimeData* item) { return item->hasFormat(QStringLiteral("text/plain")); }
 
+// KeePassXC and KDE's tools mark a copied password this way.
+bool markedSecret(const QMimeData* item) {
+  return item->data(QStringLiteral("x-kde-passwordManagerHint")).trimmed() == "secret";
+}
+
 std::optional<QString> nonEmpty(QString text) {
   if (text.isEmpty()) return std::nullopt;
   return text;
@@ -53,6 +58,7 @@ std::optional<ClipboardState> readClipboardOnce(ClipboardFacility& facility) {
     for (const QMimeData* item : items) {
       anyText = anyText || offersPlainText(item);
       anyHtml = anyHtml || item->hasHtml();
+      state.secret = state.secret || markedSecret(item);
     }
     for (const QMimeData* item : items) {
       // File URIs become paths; other URIs (web links) are skipped.
@@ -103,7 +109,7 @@ std::optional<ClipboardState> readClipboardOnce(ClipboardFacility& facility) {
 }
 
 bool sameClipboardContent(const ClipboardState& a, const ClipboardState& b) {
-  return a.text == b.text && a.html == b.html && a.image == b.image && a.files == b.files;
+  return a.text == b.text && a.html == b.html && a.image == b.image && a.files == b.files && a.secret == b.secret;
 }
 
 QCoro::Task<ClipboardState> readClipboard(ClipboardNotifier& notifier) {
@@ -138,7 +144,10 @@ QCoro::Task<ClipboardState> readClipboard(ClipboardNotifier& notifier) {
   ClipboardState next = read ? std::move(*read) : ClipboardState{};
   const ClipboardState& current = notifier.state();
   if (sameClipboardContent(next, current)) co_return current;
-  clipboardLogger().info(QStringLiteral("Clipboard state: ") + next.toString());
+  // The content itself only when asked for with -v, and never a secret's: a log that reaches the
+  // user's journal would keep a copied password on disk.
+  const bool verbose = rootLogLevel() <= LogLevel::Fine && !next.secret;
+  clipboardLogger().info(QStringLiteral("Clipboard state: ") + (verbose ? next.toString() : next.summary()));
   co_return next;
 }
 

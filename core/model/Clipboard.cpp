@@ -2,6 +2,8 @@
 
 #include "core/model/TextForm.h"
 
+#include <QStringList>
+
 namespace qb {
 
 namespace {
@@ -48,17 +50,28 @@ QString formatByteSize(qint64 n) {
 
 bool ClipboardState::operator==(const ClipboardState& other) const {
   return text == other.text && html == other.html && sameBytes(image, other.image) &&
-         imageFormat == other.imageFormat && files == other.files;
+         imageFormat == other.imageFormat && files == other.files && secret == other.secret;
 }
 
 QString ClipboardState::toString() const {
   return text::TextForm("ClipboardState")
-      .field("text", first64(text))
+      .raw("text", secret && text ? QStringLiteral("(secret, %1 characters)").arg(text->size())
+                                  : text::of(first64(text)))
       .raw("html", sizeOf(html))
       .raw("image", image ? formatByteSize(image->size()) : QStringLiteral("null"))
       .raw("imageFormat", imageFormat ? extensionOf(*imageFormat) : QStringLiteral("null"))
       .raw("files", text::ofFirst(files, kFilesShown))
       .done();
+}
+
+QString ClipboardState::summary() const {
+  QStringList parts;
+  if (text) parts << QStringLiteral("text of %1 characters").arg(text->size());
+  if (html) parts << QStringLiteral("HTML of %1 characters").arg(html->size());
+  if (image) parts << QStringLiteral("image of %1").arg(formatByteSize(image->size()));
+  if (!files.isEmpty()) parts << QStringLiteral("%1 files").arg(files.size());
+  if (parts.isEmpty()) return QStringLiteral("empty");
+  return (secret ? QStringLiteral("secret ") : QString()) + parts.join(QStringLiteral(", "));
 }
 
 bool ClipboardEntry::isEmpty() const { return !text && !textFile && !imageFile && files.isEmpty(); }

@@ -19,12 +19,18 @@ struct ClipboardState {
   std::optional<QByteArray> image;  // an image file's bytes in imageFormat
   std::optional<ClipboardImageFormat> imageFormat;
   QStringList files;  // paths of the files on the clipboard
+  // A password manager marked the content secret: it is never logged, shown or kept in the history.
+  bool secret = false;
 
   // Every field; image bytes that share one buffer are equal without reading them (a copy of the
   // state compared with the state itself would otherwise compare the whole image).
   bool operator==(const ClipboardState& other) const;
-  // The text shortened to 64 characters, HTML and image as sizes, the format as its extension.
+  // The text shortened to 64 characters (none of it when secret), HTML and image as sizes, the
+  // format as its extension.
   QString toString() const;
+  // What kind of content it holds and how long it is, none of the content itself:
+  // "text of 12 characters, HTML of 40 characters".
+  QString summary() const;
 };
 
 // One entry of the clipboard history; stored under "history" as one JSON text per entry.

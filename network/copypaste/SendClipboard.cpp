@@ -63,6 +63,7 @@ QCoro::Task<void> runPaste(ExchangeContext context, QString sessionId, qint64 st
     if (!answersCopy) context.showError(t.clipboardTab.filesNotSupported);
     co_return;
   }
+  const bool secret = clipboard.secret;
   const PastePlan plan =
       co_await preparePaste(std::move(clipboard), settings.historyPath, settings.preserveFormatting, startTime, files);
   if (!context.alive()) co_return;
@@ -118,7 +119,8 @@ QCoro::Task<void> runPaste(ExchangeContext context, QString sessionId, qint64 st
   // Without uploads the paste is over: the user learns it before this side's history is written.
   if (!uploads && !answersCopy) context.showInfo(t.transfer.pastedToClipboard(deviceName));
 
-  if (settings.saveHistory) {
+  // A secret is sent, never kept: without the entry its files are removed at the end, too.
+  if (settings.saveHistory && !secret) {
     ClipboardEntry entry;
     entry.id = sessionId;
     entry.text = files->historyText;

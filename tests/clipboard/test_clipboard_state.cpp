@@ -161,6 +161,36 @@ class ClipboardStateTest : public QObject {
     QCOMPARE(log.count("Clipboard state: ClipboardState(text: other, "), 1);
   }
 
+  // At the default level the line used to carry the first 64 characters of every copied text
+  // (a password among them) into the user's journal: it says what changed and how long it is;
+  // the content shows with -v only, and never when a password manager marked it secret.
+  void clipboardLineHidesTheContent_data() {
+    QTest::addColumn<bool>("verbose");
+    QTest::addColumn<bool>("secret");
+    QTest::addColumn<QString>("line");
+    const QString summary = "Clipboard state: text of 6 characters, HTML of 13 characters";
+    QTest::newRow("default level") << false << false << summary;
+    QTest::newRow("verbose") << true << false << "Clipboard state: ClipboardState(text: hunter, html: 13 B, ";
+    QTest::newRow("secret") << false << true << "Clipboard state: secret text of 6 characters, HTML of 13 characters";
+    QTest::newRow("secret, verbose") << true << true
+                                     << "Clipboard state: secret text of 6 characters, HTML of 13 characters";
+  }
+  void clipboardLineHidesTheContent() {
+    QFETCH(bool, verbose);
+    QFETCH(bool, secret);
+    QFETCH(QString, line);
+    LogCapture log;
+    setRootLogLevel(verbose ? LogLevel::All : LogLevel::Info);
+    Fixture f;
+    QList<QPair<QString, QByteArray>> formats{d("text/plain", "hunter"), d("text/html", "<b>hunter</b>")};
+    if (secret) formats << d("x-kde-passwordManagerHint", "secret");
+    f.facility->set({{formats}});
+    QCOMPARE(f.notifier().state().secret, secret);
+    QCOMPARE(log.count(line), 1);
+    for (const auto& l : log.lines)
+      if (secret || !verbose) QVERIFY2(!l.message.contains("hunter"), qPrintable(l.message));
+  }
+
   void imageFormatAloneIsNoChange() {
     Fixture f;
     f.facility->set({{{d("image/png", kPng)}}});

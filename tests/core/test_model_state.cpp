@@ -316,6 +316,23 @@ class ModelStateTest : public QObject {
     QVERIFY(e.toString().contains("text: " + expected.section(", html:", 0, 0).mid(6) + ", textFile"));
   }
 
+  // The log's summary names kinds and lengths, never content; a secret's text form hides its text.
+  void clipboardSummary() {
+    ClipboardState s;
+    QCOMPARE(s.summary(), QString("empty"));
+    s.image = QByteArray(2048, 'x');
+    s.files = {"/a", "/b"};
+    QCOMPARE(s.summary(), QString("image of 2 KB, 2 files"));
+    ClipboardState secret;
+    secret.text = "hunter2";
+    secret.secret = true;
+    QCOMPARE(secret.summary(), QString("secret text of 7 characters"));
+    QVERIFY(!secret.toString().contains("hunter2"));
+    ClipboardState plain = secret;
+    plain.secret = false;
+    QVERIFY(!(plain == secret));
+  }
+
   // Image bytes compare by content; one shared buffer is equal only at the same length.
   void clipboardImagesCompareByContent_data() {
     QTest::addColumn<int>("other");  // 0 the same buffer, 1 a copy, 2 one byte changed, 3 its first half, 4 none
