@@ -3,6 +3,7 @@
 #include "clipboard/ImageFormats.h"
 #include "clipboard/ImagePreparation.h"
 #include "core/FileNames.h"
+#include "core/model/TextForm.h"
 #include "network/exchange/ExchangeIds.h"
 
 #include <QDateTime>
@@ -30,7 +31,8 @@ QCoro::Task<QString> partFilePath(QString folder, QString prefix, QString extens
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    return false;
   const bool written = file.write(bytes) == bytes.size();
   file.close();
   if (written && file.error() == QFileDevice::NoError) return true;
@@ -78,7 +80,7 @@ QCoro::Task<std::pair<FileDto, SendingFile>> textPart(QString text, QString file
       files->htmlFile = base;
     } else {
       files->textFile = base;
-      files->historyText = text.left(kHistoryTextPrefix);
+      files->historyText = text::leftOnGraphemes(text, kHistoryTextPrefix);
     }
   }
   sending.file = part;

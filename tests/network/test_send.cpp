@@ -205,6 +205,37 @@ class SendTest : public QObject {
     QVERIFY(sender.sessions().state().isEmpty());
   }
 
+  // The history keeps the first 512 units of a long text, less a character that the cut would split.
+  void historyTextKeepsWholeCharacters() {
+    Sender sender;
+    FakeReceiver receiver;
+    const QString text = QString(511, QLatin1Char('t')) + QString::fromUtf8("\xF0\x9F\x98\x80") + QString(600, 'u');
+    sender.send(textClipboard(text, std::nullopt), receiver);
+    const QList<ClipboardEntry> history = sender.peer.history();
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(*history.first().text, QString(511, QLatin1Char('t')));
+  }
+
+  // Content a password manager marked secret goes to the peer, inline or as a file, and leaves
+  // nothing in this side's history: no entry, no file.
+  void secretIsSentButNotKept_data() {
+    QTest::addColumn<int>("length");
+    QTest::newRow("inline") << 10;
+    QTest::newRow("as a file") << 2000;
+  }
+  void secretIsSentButNotKept() {
+    QFETCH(int, length);
+    Sender sender;
+    FakeReceiver receiver;
+    ClipboardState clipboard = textClipboard(QString(length, QLatin1Char('s')));
+    clipboard.secret = true;
+    sender.send(clipboard, receiver);
+    QCOMPARE(receiver.of("paste").size(), 1);
+    QCOMPARE(receiver.of("upload").size(), length > 1024 ? 1 : 0);
+    QVERIFY(sender.peer.history().isEmpty());
+    QVERIFY(QDir(sender.peer.historyPath()).entryList(QDir::Files).isEmpty());
+  }
+
   // The image goes alone, prepared, under the extension of the bytes that are sent.
   void imageParts_data() {
     QTest::addColumn<QByteArray>("bytes");
