@@ -10,6 +10,7 @@
 #include "network/server/PeerRoutes.h"
 #include "network/server/RouteBodies.h"
 #include "network/server/ServerNotifier.h"
+#include "network/transfer/PastePreparation.h"
 #include "network/transfer/ReceiveSessions.h"
 #include "texts/TextCatalog.h"
 
@@ -181,6 +182,10 @@ QCoro::Task<HttpResponse> CopyPasteRoutes::handlePasteRequest(std::shared_ptr<Ht
   const QDateTime timestamp = QDateTime::currentDateTime();
   const std::optional<QString> inlineText = body.inlineText();
   const std::optional<QString> inlineHtml = body.inlineHtml();
+  // A sender puts at most kInlineTextLimit characters inline; anything longer travels as a file,
+  // so a longer inline part would only land whole in the settings file with the history.
+  if ((inlineText && inlineText->size() > kInlineTextLimit) || (inlineHtml && inlineHtml->size() > kInlineTextLimit))
+    co_return jsonResponse(413, "Could not save file");
 
   if (!parts.isEmpty()) {
     if (const auto free = freeSpaceFor(settings.historyPath); free && total > *free - kFreeSpaceMarginBytes)
@@ -210,6 +215,13 @@ QCoro::Task<HttpResponse> CopyPasteRoutes::handlePasteRequest(std::shared_ptr<Ht
     co_return jsonResponse(200, answer.toJson());
   }
 
+  // The history keeps inline parts in the settings file: the disk keeps its margin for them too.
+  if (settings.saveHistory && (inlineText || inlineHtml)) {
+    const qint64 bytes =
+        inlineText.value_or(QString()).toUtf8().size() + inlineHtml.value_or(QString()).toUtf8().size();
+    if (const auto free = freeSpaceFor(settings.historyPath); free && *free - bytes < kFreeSpaceMarginBytes)
+      co_return jsonResponse(507, "Could not save file");
+  }
   ClipboardEntry entry;
   entry.id = sessionId;
   entry.text = inlineText;
@@ -219,19 +231,28 @@ QCoro::Task<HttpResponse> CopyPasteRoutes::handlePasteRequest(std::shared_ptr<Ht
   entry.alias = favorite->alias;
   entry.pasted = false;
   ServerContext* context = &context_;
-  const bool answersCopy = awaitedCopyId.has_value();
   const bool keepInHistory = settings.saveHistory;
   const QString deviceName = favorite->editedAlias.value_or(favorite->alias);
   // The sender waits for nothing of this side's own work: the history and the clipboard follow the answer.
-  QTimer::singleShot(0, context->guard(), [context, entry, answersCopy, keepInHistory, deviceName] {
-    finishInlinePaste(*context, entry, answersCopy, keepInHistory, deviceName);
+  QTimer::singleShot(0, context->guard(), [context, entry, awaitedCopyId, keepInHistory, deviceName] {
+    finishInlinePaste(*context, entry, awaitedCopyId, keepInHistory, deviceName);
   });
   co_return jsonResponse(204, "Clipboard data received");
 }
 
-QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry, bool answersCopy, bool keepInHistory,
-                                    QString deviceName) {
-  endReceiveSession(context);
+QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry, std::optional<QString> awaitedCopyId,
+                                    bool keepInHistory, QString deviceName) {
+  // A receive session opened meanwhile belongs to another paste, and so does a copy id recorded
+  // since this one was answered: only the copy id awaited at the paste is forgotten.
+  const bool answersCopy = awaitedCopyId.has_value();
+  if (awaitedCopyId) {
+    context.update([&](const std::optional<ServerState>& current) -> std::optional<ServerState> {
+      if (!current || current->copyId != awaitedCopyId) return current;
+      ServerState next = *current;
+      next.copyId = std::nullopt;
+      return next;
+    });
+  }
   const ExchangeContext exchange = context.exchange();  // a copy: the server may go while the history is saved
   // The clipboard before the history, whose write waits for the disk: a copy asked for right
   // after the paste is answered with what was pasted.

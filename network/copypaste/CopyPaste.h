@@ -66,10 +66,11 @@ ReceiveSessionState newReceiveSession(const ReceiveSessionRequest& input);
 std::optional<ServerState> buildReceiveSession(const std::optional<ServerState>& current,
                                                const ReceiveSessionState& session);
 
-// After an inline paste has been answered: forgets the awaited copy id, keeps the entry in the
-// history when asked to, and puts it on the clipboard while the window is shown.
-QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry, bool answersCopy, bool keepInHistory,
-                                    QString deviceName);
+// After an inline paste has been answered: forgets the copy id that was awaited when it arrived
+// (unless another has been recorded since), keeps the entry in the history when asked to, and puts
+// it on the clipboard while the window is shown. A receive session is left alone.
+QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry, std::optional<QString> awaitedCopyId,
+                                    bool keepInHistory, QString deviceName);
 
 // Records the copy id whose answering paste this device accepts; none forgets it.
 void setExpectedCopyId(const ServerContext& context, std::optional<QString> copyId);

@@ -3,6 +3,7 @@
 
 #include "network/copypaste/CopyPaste.h"
 #include "tests/network/ExchangeFixture.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -265,6 +266,76 @@ class CopyPasteRoutesTest : public QObject {
     QCOMPARE(b_->clipboard->writes, 0);
     QVERIFY(b_->history().isEmpty());
     QVERIFY(b_->ui->page->infos.isEmpty());
+  }
+
+  // Inline parts longer than a sender puts inline used to be kept whole in the settings file
+  // with the history (100 pastes of 4 M characters made it 400 MB).
+  void inlineLimit_data() {
+    QTest::addColumn<int>("textLength");
+    QTest::addColumn<int>("htmlLength");  // 0: no HTML
+    QTest::addColumn<int>("status");
+    QTest::newRow("1,024 characters") << 1024 << 1024 << 204;
+    QTest::newRow("a text of 1,025") << 1025 << 0 << 413;
+    QTest::newRow("an HTML of 1,025") << 10 << 1025 << 413;
+  }
+  void inlineLimit() {
+    QFETCH(int, textLength);
+    QFETCH(int, htmlLength);
+    QFETCH(int, status);
+    const auto html = htmlLength ? std::optional<QString>(QString(htmlLength, 'h')) : std::nullopt;
+    const auto answer = b_->post(kPastePath, jsonText(textPaste(QString(textLength, 't'), html).toJson()));
+    QCOMPARE(answer.status, status);
+    QTest::qWait(50);
+    QCOMPARE(b_->history().size(), status == 204 ? 1 : 0);
+    if (status == 413) QCOMPARE(b_->clipboard->writes, 0);
+  }
+
+  // Kept in the history, an inline paste writes the settings file: on a nearly full disk it is
+  // refused like an upload that would leave less than the margin. Needs root for a small tmpfs.
+  void inlinePasteKeepsTheDiskMargin() {
+    qb::testing::SmallDisk disk(1024 * 1024);
+    QVERIFY2(disk.mounted(), qPrintable(disk.error()));
+    await(b_->settings().set(settings::historyPath, disk.path()));
+    const auto refused = b_->post(kPastePath, jsonText(textPaste("hi").toJson()));
+    QCOMPARE(refused.status, 507);
+    QCOMPARE(refused.message(), QString("Could not save file"));
+    QTest::qWait(50);
+    QVERIFY(b_->history().isEmpty());
+    await(b_->settings().set(settings::saveHistory, false));
+    QCOMPARE(b_->post(kPastePath, jsonText(textPaste("hi").toJson())).status, 204);
+    QTRY_COMPARE(clipboardText(*b_->clipboard), QString("hi"));
+  }
+
+  // The end of an inline paste leaves alone what another paste or copy request set up meanwhile.
+  void inlinePasteEndsOnlyItsOwn_data() {
+    QTest::addColumn<std::optional<QString>>("awaitedAtPaste");
+    QTest::addColumn<std::optional<QString>>("awaitedNow");
+    QTest::addColumn<std::optional<QString>>("awaitedAfter");
+    const std::optional<QString> none;
+    QTest::newRow("nothing awaited") << none << none << none;
+    QTest::newRow("the answered copy id") << std::optional<QString>("c1") << std::optional<QString>("c1") << none;
+    QTest::newRow("a copy id recorded since") << none << std::optional<QString>("c2") << std::optional<QString>("c2");
+    QTest::newRow("a newer copy id") << std::optional<QString>("c1") << std::optional<QString>("c2")
+                                     << std::optional<QString>("c2");
+  }
+  void inlinePasteEndsOnlyItsOwn() {
+    QFETCH(std::optional<QString>, awaitedAtPaste);
+    QFETCH(std::optional<QString>, awaitedNow);
+    QFETCH(std::optional<QString>, awaitedAfter);
+    // Another peer's paste with an upload opened a session after the inline one was answered.
+    PasteRequestDto body = paste();
+    body.imageId = "i";
+    body.files.insert("i", part("i", "png", std::nullopt, 3));
+    QCOMPARE(b_->post(kPastePath, jsonText(body.toJson())).status, 200);
+    const QString sessionId = b_->session()->sessionId;
+    setExpectedCopyId(b_->context(), awaitedNow);
+    ClipboardEntry entry;
+    entry.id = "inline";
+    entry.text = "hi";
+    await(finishInlinePaste(b_->context(), entry, awaitedAtPaste, false, "Alpha"));
+    QVERIFY(b_->session());
+    QCOMPARE(b_->session()->sessionId, sessionId);
+    QCOMPARE(awaitedCopyId(), awaitedAfter);
   }
 
   void withoutWindowTheClipboardStaysAsItIs() {
