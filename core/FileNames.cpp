@@ -38,9 +38,24 @@ QString numberedFileName(const QString& name, int n) {
   return result;
 }
 
+namespace {
+
+// Creates `folder` and its missing parents for this user only (0700); folders that exist keep
+// their permissions.
+bool makeOwnFolder(const QString& folder) {
+  const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+  if (QFileInfo(path).isDir()) return true;
+  const QString parent = QFileInfo(path).path();
+  if (parent != path && !makeOwnFolder(parent)) return false;
+  return QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) ||
+         QFileInfo(path).isDir();
+}
+
+}  // namespace
+
 QCoro::Task<QString> firstFreeFilePath(QString folder, QString name) {
   QDir dir(folder);
-  if (!dir.mkpath(QStringLiteral("."))) {
+  if (!makeOwnFolder(folder)) {
     throw FileSystemError(QStringLiteral("Cannot create folder %1").arg(QDir::toNativeSeparators(folder)).toStdString());
   }
   for (int n = 1;; ++n) {

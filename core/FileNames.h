@@ -21,7 +21,8 @@ QString timestampedFileName(const QString& prefix, const QString& extension, con
 // the extension is lower-cased.
 QString numberedFileName(const QString& name, int n);
 
-// The first free path for `name` directly in `folder` (created with its parents first):
+// The first free path for `name` directly in `folder` (created with its parents first, for this
+// user only):
 // the name itself, then its numbered variants 2, 3, ... Throws FileSystemError.
 QCoro::Task<QString> firstFreeFilePath(QString folder, QString name);
 

@@ -43,7 +43,10 @@ QCoro::Task<void> saveStreamToFile(QString path, std::function<void(qint64 writt
   QFile file(path);
   // Unbuffered: a write that fails inside QFile's buffer reports "Unknown error" instead of the
   // system's reason (a full disk).
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) fail(file, "Could not open");
+  // Readable by this user only, as the settings file is: other local users must not read a paste.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    fail(file, "Could not open");
   std::exception_ptr failure;
   qint64 written = 0;
   try {

@@ -97,13 +97,14 @@ QString exceptionText(std::exception_ptr error) {
   return QStringLiteral("Unknown error");
 }
 
-// The next chunk of an upload whose body may hold at most `size` bytes; past that, sets
-// `overflow` and fails.
+// The next chunk of an upload whose body must hold exactly `size` bytes; past that, sets
+// `overflow` and fails. A body that ends short fails too, so the part's file is removed.
 QCoro::Task<std::optional<QByteArray>> chunkWithin(std::shared_ptr<HttpRequest> body, std::shared_ptr<qint64> received,
                                                    qint64 size, bool* overflow) {
   if (body->contentLength() && *body->contentLength() > size) *overflow = true;
   if (!*overflow) {
     std::optional<QByteArray> chunk = co_await body->readChunk();
+    if (!chunk && *received < size) throw std::runtime_error("The upload is shorter than the part's size");
     if (chunk) *received += chunk->size();
     if (*received <= size) co_return chunk;
     *overflow = true;
@@ -237,9 +238,16 @@ QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<Ht
     // once it is (or once its Content-Length says it will be), and its file is deleted.
     std::shared_ptr<HttpRequest> body = request;
     auto received = std::make_shared<qint64>(0);
+    auto counted = std::make_shared<qint64>(0);
     bool* overflow = &tooLarge;
-    const ByteStream stream = [this, body, received, size, overflow] {
-      noteReceiveActivity();
+    // Only progress keeps the session from its idle end: a part that starts or ends, or another
+    // kReceiveProgressBytes received; a body that trickles a byte now and then does not.
+    noteReceiveActivity();
+    const ByteStream stream = [this, body, received, counted, size, overflow] {
+      if (*received - *counted >= kReceiveProgressBytes) {
+        *counted = *received;
+        noteReceiveActivity();
+      }
       return chunkWithin(body, received, size, overflow);
     };
     co_await saveStreamToFile(path, onProgress, stream);
@@ -256,6 +264,7 @@ QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<Ht
     failure = std::current_exception();
   }
 
+  if (sessionWithId(context_, sessionId)) noteReceiveActivity();
   if (!failure) {
     const auto current = sessionWithId(context_, sessionId);
     if (!current || current->status != SessionStatus::sending) co_return jsonResponse(500, "Server is in invalid state");

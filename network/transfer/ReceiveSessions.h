@@ -22,8 +22,8 @@ namespace qb {
 class ServerContext;
 
 // The upload route (a part of the receive session that a paste opened) and the cancel route (the
-// peer stops a transfer in either direction). A receive session whose parts see no byte for the
-// idle time-out is cancelled.
+// peer stops a transfer in either direction). A receive session whose parts make no progress for
+// the idle time-out is cancelled.
 class TransferRoutes : public PeerRouteFeature {
  public:
   TransferRoutes(ServerContext& context, int receiveIdleTimeoutMs);
@@ -70,6 +70,10 @@ QCoro::Task<void> finishReceiveSession(ServerContext& context, ClipboardEntry en
 std::optional<QString> decodeTextPrefix(const QByteArray& bytes, bool truncated);
 
 inline constexpr qint64 kTextPrefixBytes = 512;
+
+// The bytes of a part that count as progress against the idle time-out: an upload must bring at
+// least this many in each idle period (1 KiB/s at 60 s) or the session ends.
+inline constexpr qint64 kReceiveProgressBytes = 64 * 1024;
 
 // What one paste may ask this device to receive: at most this many parts, and in all no more
 // than the history folder's disk has free, less this margin.

@@ -285,6 +285,24 @@ class UploadRoutesTest : public QObject {
     QCOMPARE(upload(uploadPath(tokens.sessionId, "q", *tokens.files.value("q")), 10).value("status").toInt(), 200);
   }
 
+  // A body shorter than its part's declared size used to be saved as the whole part (200, a
+  // truncated or empty file): now the part fails and leaves no file behind.
+  void uploadShorterThanItsPart_data() {
+    QTest::addColumn<qint64>("sent");
+    QTest::newRow("10 of 100,000 bytes") << qint64(10);
+    QTest::newRow("an empty body") << qint64(0);
+  }
+
+  void uploadShorterThanItsPart() {
+    QFETCH(qint64, sent);
+    const auto tokens = openSession(pasteOf({part("p", "a.bin", 100000), part("q", "b.bin", 10)}));
+    const auto answer = upload(uploadPath(tokens.sessionId, "p", *tokens.files.value("p")), sent);
+    QCOMPARE(answer.value("status").toInt(), 500);
+    QCOMPARE(messageOf(answer), QString("Could not save file"));
+    QCOMPARE(b_->session()->files.find("p")->status, FileStatus::failed);
+    QVERIFY(QDir(b_->historyPath() + "/" + tokens.sessionId).entryList(QDir::Files).isEmpty());
+  }
+
   // A paste may declare at most 1,000 parts, and no more bytes than the history folder's disk has free.
   void pasteLimits_data() {
     QTest::addColumn<int>("parts");
@@ -333,6 +351,36 @@ class UploadRoutesTest : public QObject {
     QVERIFY(b_->log().filter("timed out").size() == 1);
     QCOMPARE(b_->history().size(), 1);  // the flowing session's entry only
     QCOMPARE(b_->post("/velmora/quillbay/paste", jsonText(pasteOf({part("p", "a.bin", 10)}).toJson())).status, 200);
+  }
+
+  // An upload that brings a byte now and then used to hold the session for ever, every byte
+  // counting as activity: progress is what counts, so it ends after the idle time-out (2 s here).
+  void tricklingUploadEndsTheSession() {
+    b_ = std::make_unique<ExchangePeer>("Beta", 1, true, 2000);
+    b_->start();
+    b_->addFavorite(alpha_);
+    const auto tokens = openSession(pasteOf({part("p", "a.bin", 200)}));
+    PythonPeer trickle;
+    trickle.start(QStringList{"upload", uploadPath(tokens.sessionId, "p", *tokens.files.value("p")), "--size", "200",
+                              "--chunk", "1", "--pause", "0.2"} +
+                  portArgs());
+    QTRY_VERIFY_WITH_TIMEOUT(!b_->session(), 8000);
+    QCOMPARE(b_->log().filter("timed out").size(), 1);
+    QVERIFY(b_->history().isEmpty());
+  }
+
+  // Received files used to be 0644 in 0755 folders, readable by every local user: now 0600, in
+  // folders made 0700.
+  void receivedFilesAreTheUsersOnly() {
+    const auto tokens = openSession(pasteOf({part("p", "a.bin", 3)}));
+    QCOMPARE(upload(uploadPath(tokens.sessionId, "p", *tokens.files.value("p")), 3).value("status").toInt(), 200);
+    const QString folder = b_->historyPath() + "/" + tokens.sessionId;
+    const auto own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QTRY_VERIFY(QFileInfo::exists(folder + "/a.bin"));
+    QCOMPARE(QFileInfo(folder + "/a.bin").permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), own);
+    QCOMPARE(QFileInfo(folder).permissions() &
+                 ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+             own | QFileDevice::ExeOwner);
   }
 
   // A NUL in a name used to end it at the file system ("a\0b.txt" saved as "a").
