@@ -66,7 +66,7 @@ QList<PeerRoute> DeviceRoutes::routes(const ServedDevice& self) {
       {"POST", ApiRoute::notify, kJsonBodyLimit,
        [h](std::shared_ptr<HttpRequest> r, qint64 limit) { return h->handleNotifyRequest(std::move(r), limit); }},
       {"POST", ApiRoute::show, 0,
-       [h](std::shared_ptr<HttpRequest> r, qint64) { return h->handleShowRequest(std::move(r)); }},
+       [h, self](std::shared_ptr<HttpRequest> r, qint64) { return h->handleShowRequest(std::move(r), self); }},
   };
 }
 
@@ -125,10 +125,17 @@ QCoro::Task<HttpResponse> DeviceRoutes::handleNotifyRequest(std::shared_ptr<Http
   co_return jsonResponse(200, "OK");
 }
 
-QCoro::Task<HttpResponse> DeviceRoutes::handleShowRequest(std::shared_ptr<HttpRequest> request) {
+QCoro::Task<HttpResponse> DeviceRoutes::handleShowRequest(std::shared_ptr<HttpRequest> request, ServedDevice self) {
   const auto token = request->queryValue(QStringLiteral("token"));
-  if (token && *token == QLatin1String(applicationIdentifier) && isDesktop()) {
-    showIgnoringErrors(context_.exchange().showWindow);  // not awaited
+  // The token is no secret: the caller must be a start of this program on this machine, which
+  // presents this device's own key.
+  const bool ownStart = request->peerAddress().isLoopback() && presentedFingerprint(*request) == self.fingerprint;
+  if (token && *token == QLatin1String(applicationIdentifier) && ownStart && isDesktop()) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!lastShowMs_ || now - *lastShowMs_ >= kShowIntervalMs) {
+      lastShowMs_ = now;
+      showIgnoringErrors(context_.exchange().showWindow);  // not awaited
+    }
     co_return jsonResponse(200);
   }
   co_return jsonResponse(403);

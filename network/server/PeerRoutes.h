@@ -13,11 +13,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qb {
 
 // The token of the show route; the single-instance probe of a second start sends it.
 inline constexpr const char* applicationIdentifier = "com.velmora.quillbay";
+inline constexpr qint64 kShowIntervalMs = 1'000;
 
 // The fingerprint of the certificate the caller presented; empty when it presented none.
 QString presentedFingerprint(const HttpRequest& request);
@@ -50,11 +52,13 @@ class DeviceRoutes : public PeerRouteFeature {
   QCoro::Task<HttpResponse> handleHelloRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit,
                                                ServedDevice self);
   QCoro::Task<HttpResponse> handleNotifyRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit);
-  QCoro::Task<HttpResponse> handleShowRequest(std::shared_ptr<HttpRequest> request);
+  QCoro::Task<HttpResponse> handleShowRequest(std::shared_ptr<HttpRequest> request, ServedDevice self);
   // Probes a device that asked for this device's info, unless it is listed already.
   QCoro::Task<void> registerAfterInfo(QString ip, int port);
 
   ServerContext& context_;
+  // When the show route last brought the window forward; it does so at most once an interval.
+  std::optional<qint64> lastShowMs_;
 };
 
 }  // namespace qb

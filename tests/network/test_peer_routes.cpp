@@ -106,9 +106,10 @@ class PeerRoutesTest : public QObject {
 
   int port() const { return server_->state()->httpServer->serverPort(); }
 
-  // A request from Python's http.client, presenting the identity `other_` unless `anonymous`.
+  // A request from Python's http.client, presenting the identity `other_` unless `anonymous`, or
+  // the key files named `identity` ("own", "other").
   QJsonObject request(const QString& method, const QString& path, const std::optional<QString>& body = std::nullopt,
-                      bool anonymous = false) {
+                      bool anonymous = false, const QString& identity = "other") {
     QStringList args{QB_PEERS_DIR "/http_peer.py", "request", method, path, "--port", QString::number(port())};
     if (body) {
       // Through a file: a command-line argument holds at most 128 KB.
@@ -117,7 +118,7 @@ class PeerRoutesTest : public QObject {
       file.write(body->toUtf8());
       args << "--body-file" << file.fileName();
     }
-    if (!anonymous) args << "--cert" << dir_.filePath("other.crt") << "--key" << dir_.filePath("other.key");
+    if (!anonymous) args << "--cert" << dir_.filePath(identity + ".crt") << "--key" << dir_.filePath(identity + ".key");
     QProcess process;
     QSignalSpy finished(&process, &QProcess::finished);
     process.start("python3", args);
@@ -148,10 +149,12 @@ class PeerRoutesTest : public QObject {
     QStandardPaths::setTestModeEnabled(true);
     own_ = makeIdentity("own");
     other_ = makeIdentity("other");
-    QFile cert(dir_.filePath("other.crt")), key(dir_.filePath("other.key"));
-    QVERIFY(cert.open(QIODevice::WriteOnly) && key.open(QIODevice::WriteOnly));
-    cert.write(other_.certificate.toPem());
-    key.write(other_.key.toPem());
+    for (const auto& [name, id] : {std::pair{QString("other"), &other_}, std::pair{QString("own"), &own_}}) {
+      QFile cert(dir_.filePath(name + ".crt")), key(dir_.filePath(name + ".key"));
+      QVERIFY(cert.open(QIODevice::WriteOnly) && key.open(QIODevice::WriteOnly));
+      cert.write(id->certificate.toPem());
+      key.write(id->key.toPem());
+    }
     QVERIFY(!own_.certificate.isNull() && !own_.key.isNull());
   }
 
@@ -393,22 +396,55 @@ class PeerRoutesTest : public QObject {
     QCOMPARE(logText(*container_).contains("[TCP] Received /NOTIFY:7 from 127.0.0.1"), status != 400);
   }
 
+  // Only a start of this program on this machine, which presents this device's own key, may
+  // bring the window forward: the token alone is known to every host.
   void showRoute_data() {
     QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("identity");  // empty: no client certificate
     QTest::addColumn<int>("status");
-    QTest::newRow("right token") << QString("?token=") + applicationIdentifier << 200;
-    QTest::newRow("wrong token") << "?token=nope" << 403;
-    QTest::newRow("no token") << "" << 403;
+    const QString token = QString("?token=") + applicationIdentifier;
+    QTest::newRow("right token, own key") << token << "own" << 200;
+    QTest::newRow("wrong token") << "?token=nope" << "own" << 403;
+    QTest::newRow("no token") << "" << "own" << 403;
+    QTest::newRow("another device's key") << token << "other" << 403;
+    QTest::newRow("no key") << token << "" << 403;
   }
 
   void showRoute() {
     QFETCH(QString, query);
+    QFETCH(QString, identity);
     QFETCH(int, status);
-    const QJsonObject answer = request("POST", "/velmora/quillbay/show" + query, "");
+    const QJsonObject answer = request("POST", "/velmora/quillbay/show" + query, "", identity.isEmpty(), identity);
     QCOMPARE(answer.value("status").toInt(), status);
     QCOMPARE(answer.value("body").toString(), QString("{}"));
     QCOMPARE(shown_, status == 200 ? 1 : 0);
     QVERIFY(logText(*container_).isEmpty());
+  }
+
+  // Shows close together bring the window forward once a second at most; each is still answered
+  // 200, so a second start ends as it should.
+  void showRouteAtMostOnceASecond() {
+    PeerClient client(std::chrono::milliseconds(5000), own_.certificate, own_.key);
+    const auto show = [&] {
+      PeerRequest request;
+      request.method = "POST";
+      const QList<QPair<QString, QString>> query{{QStringLiteral("token"), QString::fromLatin1(applicationIdentifier)}};
+      request.url = peerUrlWithQuery(ApiRoute::show, QStringLiteral("127.0.0.1"), port(), query);
+      request.expectedFingerprint = own_.fingerprint;
+      return client.send(std::move(request));
+    };
+    std::vector<testing::TaskOutcome<PeerResponse>> answers(3);
+    for (auto& answer : answers) testing::runToEnd(show(), &answer);
+    QVERIFY(QTest::qWaitFor([&] { return std::all_of(answers.begin(), answers.end(), [](auto& a) { return a.done; }); },
+                            20000));
+    for (const auto& answer : answers) {
+      QVERIFY(answer.value);
+      QCOMPARE(answer.value->status, 200);
+    }
+    QCOMPARE(shown_, 1);
+    QTest::qWait(1100);
+    QCOMPARE(await(show()).status, 200);
+    QCOMPARE(shown_, 2);
   }
 
   void wrongMethodIsNotARoute() {
