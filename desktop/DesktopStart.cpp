@@ -41,10 +41,10 @@ class FirstFrameFilter : public QObject {
 
 }  // namespace
 
-QCoro::Task<bool> singleInstanceProbe(const PersistenceService& persistence) {
+QCoro::Task<bool> singleInstanceProbe(const PersistenceService& persistence, std::chrono::milliseconds connectTimeout) {
   if (!isDesktop()) co_return false;
   const StoredSecurityContext identity = loadSecurityContext(persistence);
-  const std::shared_ptr<PeerClient> client = createPeerClient(kProbeConnectTimeout, identity);
+  const std::shared_ptr<PeerClient> client = createPeerClient(connectTimeout, identity);
   try {
     const int port = persistence.value(settings::port);
     PeerRequest request;
@@ -53,12 +53,7 @@ QCoro::Task<bool> singleInstanceProbe(const PersistenceService& persistence) {
     request.url = peerUrlWithQuery(ApiRoute::show, QStringLiteral("127.0.0.1"), port, query);
     // This machine's own server presents this device's own certificate.
     request.expectedFingerprint = identity.certificateHash;
-    // A running instance that accepts but never answers must not hold this start up.
-    request.cancelToken = std::make_shared<CancelToken>();
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, request.cancelToken.get(), &CancelToken::cancel);
-    limit.start(kProbeAnswerLimit);
+    // Only the connection and the sending are timed: a running instance that is busy answers late.
     auto send = client->send(std::move(request));
     co_await std::move(send);
     co_return true;

@@ -19,16 +19,16 @@
 
 namespace qb {
 
-// How long a second start waits for the running instance's answer before it goes on alone; the
-// connection itself must be made within 100 milliseconds.
+// A second start's probe must connect to the running instance (and send) within this time; the
+// answer is waited for as long as it takes.
 inline constexpr std::chrono::milliseconds kProbeConnectTimeout{100};
-inline constexpr std::chrono::milliseconds kProbeAnswerLimit{1'000};
 // The autostart entry is brought in line this long after the first frame's services.
 inline constexpr std::chrono::milliseconds kAutostartDelay{2'000};
 
 // Sends the show request to this machine's own port with the stored identity: true when another
 // instance answered with success (it has shown its window).
-QCoro::Task<bool> singleInstanceProbe(const PersistenceService& persistence);
+QCoro::Task<bool> singleInstanceProbe(const PersistenceService& persistence,
+                                      std::chrono::milliseconds connectTimeout = kProbeConnectTimeout);
 
 // Probe, tray, window control, geometry, and the window shown unless the arguments ask to start
 // hidden. False when another instance answered: this process must end with 0 and do nothing more.
