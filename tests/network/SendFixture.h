@@ -12,6 +12,7 @@
 #include "tests/network/ExchangeFixture.h"
 
 #include <QSslConfiguration>
+#include <QTest>
 #include <QUrlQuery>
 
 namespace qb::test {
@@ -91,7 +92,13 @@ struct FakeReceiver {
     server = std::make_unique<HttpServer>(std::move(router), tls);
     server->listen(QHostAddress::LocalHost, 0);
   }
-  ~FakeReceiver() { release->close(); }
+  // Held requests resume from the event loop: they are let go and run to their end while the
+  // receiver and its server still exist.
+  ~FakeReceiver() {
+    release->close();
+    QTest::qWaitFor([this] { return handling == 0; }, 5000);
+  }
+  int handling = 0;  // held requests not let go yet
 
   Device device() const {
     Device d;
@@ -132,7 +139,9 @@ struct FakeReceiver {
     self->requests.append(r);
     if ((route == "paste" && self->holdPaste) || (route == "upload" && self->holdUploads)) {
       auto channel = self->release;
+      ++self->handling;
       co_await channel->next();
+      --self->handling;
     }
     if (route != "paste") co_return jsonResponse(200);
     if (self->pasteStatus) {
