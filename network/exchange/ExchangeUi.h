@@ -23,6 +23,8 @@ struct PairingPageActions {
   std::function<QCoro::Task<void>(FavoriteDevice)> saveFavorite;
   // Answers the pending request; only the first answer counts.
   std::function<void(bool approved)> respond;
+  // The page hands over how it closes itself; it is called when the requester has gone.
+  std::function<void(std::function<void()> close)> whenWithdrawn;
 };
 
 class ExchangeUi {

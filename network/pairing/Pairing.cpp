@@ -112,7 +112,18 @@ QCoro::Task<HttpResponse> PairingRoutes::handlePairRequest(std::shared_ptr<HttpR
     const auto mine = weakChannel.lock();
     if (mine && state && state->pairResponseHandler == mine) respondToPairRequest(*context, approved);
   };
-  co_await ui.showPairingRequest(candidate, std::move(actions));
+  // A requester that leaves takes its request with it: it is declined and its page closes, so
+  // that it does not keep every other pairing refused for as long as the page stays open.
+  auto closePage = std::make_shared<std::function<void()>>();
+  actions.whenWithdrawn = [closePage](std::function<void()> close) { *closePage = std::move(close); };
+  const std::function<void(bool)> respond = actions.respond;
+  auto withdraw = [respond, closePage] {
+    respond(false);
+    if (*closePage) (*closePage)();
+  };
+  QObject::connect(request.get(), &HttpRequest::clientGone, channel.get(), withdraw, Qt::QueuedConnection);
+  if (request->clientConnected()) co_await ui.showPairingRequest(candidate, std::move(actions));
+  else respond(false);
 
   // Without a server (stopped meanwhile) nobody can answer any more: that counts as declined.
   if (const auto state = context_.stateOrNull(); !state || state->pairResponseHandler != channel) channel->close();

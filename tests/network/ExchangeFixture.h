@@ -60,6 +60,7 @@ class FakeExchangeUi : public ExchangeUi {
       actions.respond(true);
     } else if (pageAnswer == PageAnswer::hold) {
       heldActions = actions;
+      if (actions.whenWithdrawn) actions.whenWithdrawn([closer = pageCloser] { closer->add(true); });
       co_await pageCloser->next();
     }
     // Leaving the page always declines; after an answer that does nothing.

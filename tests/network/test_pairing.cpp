@@ -195,6 +195,32 @@ class PairingTest : public QObject {
     QCOMPARE(a_->ui->page->infos.last(), QString("Paired with Beta"));
   }
 
+  // A requester that leaves while its page is open used to keep every other pairing refused
+  // (409) for as long as the page stayed: its request is declined and the page closes.
+  void requesterThatLeavesEndsItsRequest() {
+    b_->ui->pageAnswer = FakeExchangeUi::PageAnswer::hold;
+    PeerRequest request;
+    request.method = "POST";
+    request.url = peerUrl(ApiRoute::pair, "127.0.0.1", b_->port());
+    request.expectedFingerprint = b_->identity.certificateHash;
+    request.contentType = "application/json";
+    request.body = pairBody(testIdentity(2), "Gamma");
+    request.cancelToken = std::make_shared<CancelToken>();
+    const auto token = request.cancelToken;
+    auto left = startTask(sendRequest(clientWith(testIdentity(2)), std::move(request)));
+    QTRY_VERIFY(b_->ui->pageOpen);
+    token->cancel();
+    QTRY_VERIFY(left->done);
+    QTRY_VERIFY(!b_->ui->pageOpen);
+    QTRY_VERIFY(!b_->server().state()->pairResponseHandler);
+    QVERIFY(b_->favorites().isEmpty());
+    QTRY_VERIFY(b_->log().contains("[TCP] Declined pairing with Gamma, 127.0.0.1"));
+    // The next request reaches the page.
+    b_->ui->pageAnswer = FakeExchangeUi::PageAnswer::decline;
+    QCOMPARE(await(postPair(b_.get(), pairBody(testIdentity(4), "Delta"))).status, 403);
+    QCOMPARE(b_->ui->candidates.size(), 2);
+  }
+
   void refusalsBeforeThePage_data() {
     QTest::addColumn<QString>("version");
     QTest::addColumn<bool>("blockUnpaired");

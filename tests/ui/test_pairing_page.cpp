@@ -132,6 +132,28 @@ class PairingPageTest : public QObject {
     }
   }
 
+  // The requester's name is its own text: markup in it used to lay out as headings and images
+  // where the user decides; it shows as it is. A requester that has gone closes the page.
+  void requesterNameIsPlainAndItsLeavingClosesThePage() {
+    Shell shell;
+    PeerSide peer;
+    FavoriteDevice requester = candidate();
+    requester.alias = "<h1>Big</h1><img src=\"x.png\"><a href=\"https://x\">link</a>";
+    std::function<void()> close;
+    PairingPageActions actions = peer.actions();
+    actions.whenWithdrawn = [&close](std::function<void()> c) { close = std::move(c); };
+    auto shown = captureVoid(shell.root->pairingPresenter().showPairingRequest(requester, actions));
+    auto* page = qobject_cast<PairingRequestPage*>(shell.nav().topRoute());
+    QVERIFY(page);
+    QCOMPARE(page->nameLabel()->textFormat(), Qt::PlainText);
+    QCOMPARE(page->nameLabel()->text(), requester.alias);
+    QVERIFY(close);
+    close();
+    QTRY_VERIFY(shown->done);
+    QCOMPARE(peer.events, std::vector<QString>{"answer false"});
+    QCOMPARE(shell.nav().routeCount(), 1);
+  }
+
   void approveSavesBeforeAnsweringAndShowsMessage() {
     Shell shell;
     PeerSide peer;

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -89,10 +90,12 @@ PairingRequestPage::PairingRequestPage(const TextCatalog& texts, FavoriteDevice 
   icon_ = new QLabel;
   icon_->setAlignment(Qt::AlignCenter);
   name_ = new QLabel;
+  name_->setTextFormat(Qt::PlainText);  // the requester's own name: never markup
   name_->setObjectName(QStringLiteral("DeviceName"));
   name_->setAlignment(Qt::AlignCenter);
   name_->setWordWrap(true);
   ip_ = new QLabel;
+  ip_->setTextFormat(Qt::PlainText);
   ip_->setAlignment(Qt::AlignCenter);
   options_ = new QPushButton(texts.general.options);
   options_->setProperty("buttonRole", QStringLiteral("text"));
@@ -228,7 +231,13 @@ QCoro::Task<void> PairingRequestPresenter::showPairingRequest(FavoriteDevice can
   auto answered = std::make_shared<bool>(false);
   auto respond = answerOnce(actions.respond, answered);
   actions.respond = respond;
+  const auto whenWithdrawn = actions.whenWithdrawn;
   auto* page = new PairingRequestPage(texts_(), std::move(candidate), std::move(actions), editor_);
+  if (whenWithdrawn) {
+    whenWithdrawn([page = QPointer<PairingRequestPage>(page)] {
+      if (page) closeRouteOf(page);
+    });
+  }
   co_await navigator_.pushPage(page, PageTransition::fade(300));
   respond(false);
 }
