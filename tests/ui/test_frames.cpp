@@ -74,6 +74,31 @@ class FramesTest : public QObject {
     QCOMPARE(result->value, std::optional<bool>(expected));
   }
 
+  // Titles and texts carry device names that peers chose ("Pair with <device>?"): markup in
+  // them shows as it is, in dialogs and sheets alike.
+  void peerTextsArePlain() {
+    Shell shell;
+    const QString name = "Pair with <b>Boss</b><img src=\"x.png\">?";
+    auto dialog = capture(showConfirmDialog(shell.nav(), shell.root->texts(), name, name));
+    auto* confirm = qobject_cast<ConfirmDialog*>(shell.nav().topRoute());
+    QVERIFY(confirm);
+    const QList<QLabel*> labels = confirm->findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 2);
+    for (QLabel* label : labels) {
+      QCOMPARE(label->textFormat(), Qt::PlainText);
+      QCOMPARE(label->text(), name);
+    }
+    shell.pressEscape();
+    QTRY_VERIFY(dialog->done);
+    auto sheet = capture(showMessageSheet(shell.nav(), name, name, "OK", false));
+    auto* panel = qobject_cast<MessageSheet*>(shell.nav().topRoute());
+    QVERIFY(panel);
+    QCOMPARE(panel->titleLabel()->textFormat(), Qt::PlainText);
+    QCOMPARE(panel->textLabel()->textFormat(), Qt::PlainText);
+    shell.pressEscape();
+    QTRY_VERIFY(sheet->done);
+  }
+
   void longDialogContentScrollsWithin412() {
     Shell shell(QSize(900, 400));
     QString longText;

@@ -114,7 +114,9 @@ QSize DialogFrame::sizeHint() const {
 }
 
 QLabel* DialogFrame::titleLabel(const QString& text) {
+  // Titles and texts name devices by the names their peers gave: shown as plain text, never markup.
   auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
   label->setObjectName(QStringLiteral("DialogTitle"));
   label->setWordWrap(true);
   label->setFont(textStyle(label->font(), TextRole::headlineSmall));
@@ -130,6 +132,7 @@ QPushButton* DialogFrame::actionButton(const QString& text, const char* role) {
 
 QLabel* DialogFrame::contentLabel(const QString& text) {
   auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
   label->setObjectName(QStringLiteral("DialogContent"));
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -177,6 +180,7 @@ SheetPanel::SheetPanel(const QString& title, std::optional<QString> text, QWidge
   column->setContentsMargins(padding);
   column->setSpacing(10);
   title_ = new QLabel(title);
+  title_->setTextFormat(Qt::PlainText);
   title_->setObjectName(QStringLiteral("SheetTitle"));
   title_->setAlignment(Qt::AlignHCenter);
   title_->setWordWrap(true);
@@ -186,6 +190,7 @@ SheetPanel::SheetPanel(const QString& title, std::optional<QString> text, QWidge
   column->addWidget(title_);
   if (text) {
     text_ = new QLabel(*text);
+    text_->setTextFormat(Qt::PlainText);
     text_->setObjectName(QStringLiteral("SheetText"));
     text_->setAlignment(Qt::AlignHCenter);
     text_->setWordWrap(true);
