@@ -189,6 +189,9 @@ struct X11SelectionReader::Connection {
                                                                                : QString::fromUtf8(*text);
       break;
     }
+    // A password manager marks a copied secret with this hint of a few bytes.
+    if (offered.contains("x-kde-passwordManagerHint"))
+      take("x-kde-passwordManagerHint", QStringLiteral("x-kde-passwordManagerHint"));
     if (offered.contains("text/html")) {
       const std::optional<QByteArray> html = convert(atom("text/html"), kMaxFormatBytes);
       // Some programs send HTML as UTF-16 with a byte-order mark.

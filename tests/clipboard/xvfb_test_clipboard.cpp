@@ -58,6 +58,12 @@ class XvfbClipboardTest : public QObject {
     QCOMPARE(notifier_->state().files, QStringList{});
   }
 
+  // The hint with which KeePassXC and KDE's tools mark a copied password reaches the state.
+  void passwordManagerHintMarksSecret() {
+    QVERIFY(setByXclip("x-kde-passwordManagerHint", "secret"));
+    QTRY_VERIFY(notifier_->state().secret);
+  }
+
   void sameTextTwiceIsNoNewState() {
     QVERIFY(setByXclip("UTF8_STRING", "twice"));
     QTRY_COMPARE(notifier_->state().text, std::optional<QString>("twice"));
