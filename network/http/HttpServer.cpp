@@ -172,7 +172,9 @@ class HttpConnection : public QObject {
   void startHandler();
   void finish(HttpRequest* request, HttpResponse response);
   void writeResponse(HttpResponse response, bool close);
+  // Writes and flushes; a failed write is handled later, from the event loop.
   void send(const QByteArray& bytes);
+  qint64 queuedAnswerBytes() const;
   void failAndClose(const HttpResponse& response);
   void onDisconnected();
   void updateIdleTimer(bool bytesArrived);
@@ -239,10 +241,16 @@ HttpConnection::HttpConnection(HttpServer* server, QSslSocket* socket)
     process();
   });
   connect(socket_, &QSslSocket::sslErrors, this, [this] { socket_->ignoreSslErrors(); });
-  connect(socket_, &QSslSocket::disconnected, this, &HttpConnection::onDisconnected);
-  connect(socket_, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-    if (!encrypted_ || socket_->state() != QAbstractSocket::ConnectedState) abort();
-  });
+  // A write to a peer that has reset the connection fails inside the write, and the socket reports
+  // the error and the disconnect from there. Handling them from the event loop instead means that
+  // no caller of a write sees its request or connection torn down under it.
+  connect(socket_, &QSslSocket::disconnected, this, &HttpConnection::onDisconnected, Qt::QueuedConnection);
+  connect(
+      socket_, &QSslSocket::errorOccurred, this,
+      [this](QAbstractSocket::SocketError) {
+        if (!encrypted_ || socket_->state() != QAbstractSocket::ConnectedState) abort();
+      },
+      Qt::QueuedConnection);
   idle_.start(server_->limits().handshakeTimeoutMs);
 }
 
@@ -433,8 +441,18 @@ void HttpConnection::scheduleProcess() {
       Qt::QueuedConnection);
 }
 
+qint64 HttpConnection::queuedAnswerBytes() const {
+  return socket_->bytesToWrite() + socket_->encryptedBytesToWrite();
+}
+
 void HttpConnection::process() {
   if (gone_ || !encrypted_) return;
+  // A client that sends requests without reading their answers makes them pile up here.
+  if (!current_ && queuedAnswerBytes() > server_->limits().maxQueuedAnswerBytes &&
+      (!pending_.isEmpty() || socket_->bytesAvailable() > 0)) {
+    abort();
+    return;
+  }
   const bool hadBody = current_ && !current_->buffer_.isEmpty();
   const bool wasComplete = messageComplete_;
   parsePending();
@@ -513,6 +531,7 @@ void HttpConnection::writeResponse(HttpResponse response, bool close) {
 // Encrypted and handed to the system at once: the socket would otherwise wait for the event loop,
 // behind whatever the answer's handler queued meanwhile.
 void HttpConnection::send(const QByteArray& bytes) {
+  if (gone_ || socket_->state() != QAbstractSocket::ConnectedState) return;
   socket_->write(bytes);
   socket_->flush();
 }
@@ -549,6 +568,8 @@ void HttpConnection::finish(HttpRequest* request, HttpResponse response) {
 }
 
 void HttpConnection::failAndClose(const HttpResponse& response) {
+  // A connection gets one closing answer.
+  if (gone_ || lingering_) return;
   if (current_ && handlerStarted_) {
     // A handler is working on this request: it learns that the client is gone.
     abort();

@@ -152,6 +152,9 @@ struct HttpServerLimits {
   int keepAliveTimeoutMs = 120'000;
   // Body bytes held for a handler that has not read them; the socket is not read beyond that.
   qint64 bodyBufferBytes = 1024 * 1024;
+  // Answers waiting for a client that sends further requests without reading them; beyond this
+  // the connection closes.
+  qint64 maxQueuedAnswerBytes = 1024 * 1024;
   // Open connections (including those still in their handshake) from one address, and in all.
   // A new connection beyond either closes the oldest idle one; with none idle, it is refused.
   int maxConnectionsPerAddress = 64;

@@ -51,6 +51,7 @@ class HttpServerTest : public QObject {
     limits.requestHeadTimeoutMs = 1500;
     limits.maxConnectionsPerAddress = 4;
     limits.maxConnections = 10;
+    limits.maxQueuedAnswerBytes = 64 * 1024;
     return limits;
   }
 
@@ -68,6 +69,9 @@ class HttpServerTest : public QObject {
       }
       out["caller"] = callerIpOf(*r).toStdString();
       co_return jsonResponse(200, out);
+    });
+    router.add("GET", "/big", [](std::shared_ptr<HttpRequest>) -> QCoro::Task<HttpResponse> {
+      co_return HttpResponse::text(200, QByteArray(8 * 1024 * 1024, 'b'));
     });
     router.add("GET", "/delay", [](std::shared_ptr<HttpRequest>) -> QCoro::Task<HttpResponse> {
       co_await QCoro::sleepFor(300ms);
@@ -268,6 +272,44 @@ class HttpServerTest : public QObject {
     const QJsonObject r = peer(args);
     const QString got = r.contains("status") ? QString::number(r.value("status").toInt()) : r.value("received").toString();
     QVERIFY2(got.startsWith(expected), qPrintable(got.left(200)));
+    expectServing();
+  }
+
+  // A client that resets its connection (SO_LINGER 0) while its answers are being written must
+  // leave the server serving, whatever the connection was doing at that moment.
+  void resetsDoNotEndTheServer_data() {
+    QTest::addColumn<QStringList>("send");
+    QTest::addColumn<int>("read");
+    const QString info = "GET /query HTTP/1.1\\r\\nHost: x\\r\\n\\r\\n";
+    const QString bigHead = "GET /query HTTP/1.1\\r\\nX-Big: " + QString(40000, 'a') + "\\r\\n\\r\\n";
+    QTest::newRow("pipelined keep-alive requests") << QStringList{"--send", info.repeated(4)} << 0;
+    QTest::newRow("partial body")
+        << QStringList{"--send", "POST /echo HTTP/1.1\\r\\nContent-Length: 1000\\r\\n\\r\\nonly a part"} << 0;
+    QTest::newRow("during an upload")
+        << QStringList{"--send", "POST /stream HTTP/1.1\\r\\nTransfer-Encoding: chunked\\r\\n\\r\\n4000\\r\\n" +
+                                     QString(0x4000, 'y') + "\\r\\n"}
+        << 0;
+    QTest::newRow("during a large answer") << QStringList{"--send", "GET /big HTTP/1.1\\r\\nHost: x\\r\\n\\r\\n"}
+                                           << 65536;
+    QTest::newRow("oversized heads") << QStringList{"--send", bigHead, "--send", bigHead} << 0;
+    QTest::newRow("answer then more requests")
+        << QStringList{"--send", info, "--send", info.repeated(8), "--pause", "0.05"} << 100;
+  }
+
+  void resetsDoNotEndTheServer() {
+    QFETCH(QStringList, send);
+    QFETCH(int, read);
+    const QJsonObject r = peer(QStringList{"reset", "--count", "30", "--read", QString::number(read)} + send);
+    QCOMPARE(r.value("count").toInt(), 30);
+    expectServing();
+    QTRY_COMPARE(server_->connectionCount(), 0);
+  }
+
+  // Answers to a client that keeps sending requests without reading are not kept without bound.
+  void unreadAnswersCloseTheConnection() {
+    const QJsonObject r = peer({"flood", "/query", "--count", "2000000", "--timeout", "60"});
+    QVERIFY2(r.value("closed").toBool(), qPrintable(QJsonDocument(r).toJson()));
+    QTRY_COMPARE(server_->connectionCount(), 0);
     expectServing();
   }
 

@@ -22,6 +22,12 @@ Modes:
   trickle  --send TEXT --pause S
            sends TEXT one byte at a time, S seconds apart, until the server answers or closes;
            prints the bytes received and the seconds it took
+  flood    PATH --count N
+           pipelines up to N GET requests on one connection without reading an answer; prints
+           whether the server closed the connection and how many requests were written
+  reset    --send TEXT [--send TEXT ...] [--pause S] [--read B] [--count N]
+           N times: writes the pieces on a fresh TLS connection, pausing between them, reads B bytes
+           of the answer, then resets the connection (SO_LINGER 0) without reading the rest
 Common: --port P, --cert/--key (a client certificate to present)
 """
 import argparse
@@ -29,6 +35,7 @@ import http.client
 import json
 import socket
 import ssl
+import struct
 import sys
 import threading
 import time
@@ -265,6 +272,44 @@ def mode_trickle(a):
     print(json.dumps({"received": received.decode("utf-8", "replace"), "seconds": time.monotonic() - start}))
 
 
+def mode_flood(a):
+    sock = context().wrap_socket(socket.create_connection(("127.0.0.1", a.port), timeout=a.timeout))
+    batch = f"GET {a.path} HTTP/1.1\r\nHost: x\r\n\r\n".encode() * 1000
+    written = 0
+    closed = False
+    try:
+        while written < a.count:
+            sock.sendall(batch)
+            written += 1000
+    except (socket.timeout, ssl.SSLError, OSError) as e:
+        closed = not isinstance(e, socket.timeout)
+    print(json.dumps({"closed": closed, "written": written}))
+
+
+def mode_reset(a):
+    done = 0
+    for _ in range(a.count):
+        raw = socket.create_connection(("127.0.0.1", a.port), timeout=a.timeout)
+        sock = context().wrap_socket(raw)
+        try:
+            for i, piece in enumerate(a.send):
+                if i:
+                    time.sleep(a.pause)
+                sock.sendall(unescape(piece))
+            got = 0
+            while got < a.read:
+                piece = sock.recv(min(65536, a.read - got))
+                if not piece:
+                    break
+                got += len(piece)
+        except (socket.timeout, ssl.SSLError, OSError):
+            pass
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        sock.close()
+        done += 1
+    print(json.dumps({"count": done}))
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("mode")
@@ -282,6 +327,7 @@ def main():
     p.add_argument("--chunks", type=int, default=1)
     p.add_argument("--chunk-size", type=int, default=1024)
     p.add_argument("--sources", default="127.0.0.1")
+    p.add_argument("--read", type=int, default=0)
     p.add_argument("--cert")
     p.add_argument("--key")
     a = p.parse_args()
@@ -290,10 +336,10 @@ def main():
         CLIENT_CERT = (a.cert, a.key)
     if a.mode in ("request", "gone"):
         a.method, a.path = a.args[0], a.args[1]
-    elif a.mode in ("many", "stream"):
+    elif a.mode in ("many", "stream", "flood"):
         a.path = a.args[0]
     {"request": mode_request, "raw": mode_raw, "tcp": mode_tcp, "gone": mode_gone, "many": mode_many, "stream": mode_stream,
-     "scan": mode_scan, "hold": mode_hold, "trickle": mode_trickle}[a.mode](a)
+     "scan": mode_scan, "hold": mode_hold, "trickle": mode_trickle, "reset": mode_reset, "flood": mode_flood}[a.mode](a)
 
 
 if __name__ == "__main__":
