@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "core/NextSignal.h"
+#include "network/http/TlsPolicy.h"
 
 #include <http_parser.h>
 
@@ -107,6 +108,7 @@ QCoro::Task<QByteArray> HttpRequest::readAll(qint64 limit) {
 }
 
 QCoro::Task<std::optional<QByteArray>> HttpRequest::readChunk() {
+  streamed_ = true;
   for (;;) {
     askForBody();
     if (!buffer_.isEmpty()) {
@@ -146,10 +148,13 @@ class HttpConnection : public QObject {
   // No request is being handled: the connection waits for its handshake or its next request,
   // or drains an answered one.
   bool isIdle() const { return !current_ || lingering_; }
+  // The current request's head or body is still arriving, and no handler reads it as a stream.
+  bool awaitsRequest() const { return !isIdle() && !messageComplete_ && !current_->streamed_; }
   quint64 idleSince() const { return idleSince_; }
 
   void abort();
   void sendContinue(HttpRequest* request);
+  void bodyStreamed(HttpRequest* request);
   // Runs `process` once from the event loop, however often it is asked for before then.
   void scheduleProcess();
 
@@ -190,6 +195,7 @@ class HttpConnection : public QObject {
   QByteArray pending_;
   QTimer idle_;
   QTimer head_;
+  QTimer body_;
   QTimer linger_;
   bool encrypted_ = false;
   quint64 idleSince_;  // the server's serial number of the moment it became idle
@@ -227,6 +233,10 @@ HttpConnection::HttpConnection(HttpServer* server, QSslSocket* socket)
   connect(&idle_, &QTimer::timeout, this, &HttpConnection::onIdleTimeout);
   head_.setSingleShot(true);
   connect(&head_, &QTimer::timeout, this, &HttpConnection::onHeadTimeout);
+  body_.setSingleShot(true);
+  connect(&body_, &QTimer::timeout, this, [this] {
+    if (!gone_ && !lingering_ && current_ && !messageComplete_) timeOutRequest();
+  });
   linger_.setSingleShot(true);
   linger_.setInterval(kLingerMs);
   connect(&linger_, &QTimer::timeout, this, [this] { socket_->disconnectFromHost(); });
@@ -351,6 +361,8 @@ int HttpConnection::onHeadersComplete(http_parser* p) {
   self->keepAlive_ = http_should_keep_alive(p) != 0;
   self->current_ = std::move(request);
   self->handlerStarted_ = false;
+  // However steadily its bytes trickle in, the whole body must arrive in time.
+  self->body_.start(self->server_->limits().requestBodyTimeoutMs);
   return 0;
 }
 
@@ -374,6 +386,7 @@ int HttpConnection::onBody(http_parser* p, const char* at, size_t length) {
 int HttpConnection::onMessageComplete(http_parser* p) {
   auto* self = static_cast<HttpConnection*>(p->data);
   self->messageComplete_ = true;
+  self->body_.stop();
   if (self->current_) self->current_->complete_ = true;
   // Answers go out in request order: the next request is parsed only after this one is answered.
   http_parser_pause(p, 1);
@@ -506,7 +519,12 @@ void HttpConnection::sendContinue(HttpRequest* request) {
   send("HTTP/1.1 100 Continue\r\n\r\n");
 }
 
+void HttpConnection::bodyStreamed(HttpRequest* request) {
+  if (request == current_.get()) body_.stop();
+}
+
 void HttpRequest::askForBody() {
+  if (streamed_ && connection_) connection_->bodyStreamed(this);
   if (expectContinue_ && !continueSent_ && !complete_) {
     continueSent_ = true;
     if (connection_) connection_->sendContinue(this);
@@ -543,6 +561,7 @@ void HttpConnection::finish(HttpRequest* request, HttpResponse response) {
   // connection (unless it is already complete): the connection closes after the answer.
   const bool close = !keepAlive_ || !messageComplete_;
   writeResponse(std::move(response), close);
+  body_.stop();
   if (close) {
     lingering_ = true;
     current_->connection_ = nullptr;
@@ -578,6 +597,7 @@ void HttpConnection::failAndClose(const HttpResponse& response) {
   writeResponse(response, true);
   idle_.stop();
   head_.stop();
+  body_.stop();
   lingering_ = true;
   drainOnly_ = true;
   current_.reset();
@@ -643,6 +663,7 @@ void HttpConnection::onDisconnected() {
   gone_ = true;
   idle_.stop();
   head_.stop();
+  body_.stop();
   linger_.stop();
   if (auto request = std::move(current_)) {
     request->connected_ = false;
@@ -676,6 +697,7 @@ HttpServer::HttpServer(HttpRouter router, QSslConfiguration tls, HttpServerLimit
   // Every client is asked for its certificate; a self-signed one (or none) is accepted, and the
   // routes compare its fingerprint with the device a request speaks for.
   tls_.setPeerVerifyMode(QSslSocket::QueryPeer);
+  applyPeerTlsPolicy(tls_);
   connect(server_, &QTcpServer::acceptError, this, &HttpServer::onAcceptError);
 }
 
@@ -727,20 +749,27 @@ void HttpServer::accept(qintptr descriptor) {
 }
 
 bool HttpServer::makeRoom(const QHostAddress& peer) {
-  auto closeOldestIdle = [this](auto&& eligible) {
-    HttpConnection* oldest = nullptr;
-    for (HttpConnection* c : std::as_const(connections_))
-      if (eligible(c) && c->isIdle() && (!oldest || c->idleSince() < oldest->idleSince())) oldest = c;
-    if (!oldest) return false;
-    oldest->abort();
+  // The oldest idle connection goes first; then the oldest one still waiting for its request, so
+  // that connections which never complete one cannot keep a peer with a whole request out.
+  auto closeOne = [this](auto&& eligible) {
+    auto oldestWhere = [&](auto&& which) {
+      HttpConnection* oldest = nullptr;
+      for (HttpConnection* c : std::as_const(connections_))
+        if (eligible(c) && which(c) && (!oldest || c->idleSince() < oldest->idleSince())) oldest = c;
+      return oldest;
+    };
+    HttpConnection* victim = oldestWhere([](HttpConnection* c) { return c->isIdle(); });
+    if (!victim) victim = oldestWhere([](HttpConnection* c) { return c->awaitsRequest(); });
+    if (!victim) return false;
+    victim->abort();
     return true;
   };
   auto sameSource = [&peer](HttpConnection* c) {
     return c->peer().isEqual(peer, QHostAddress::ConvertV4MappedToIPv4);
   };
   const auto fromPeer = std::count_if(connections_.cbegin(), connections_.cend(), sameSource);
-  if (fromPeer >= limits_.maxConnectionsPerAddress && !closeOldestIdle(sameSource)) return false;
-  if (connections_.size() >= limits_.maxConnections && !closeOldestIdle([](HttpConnection*) { return true; }))
+  if (fromPeer >= limits_.maxConnectionsPerAddress && !closeOne(sameSource)) return false;
+  if (connections_.size() >= limits_.maxConnections && !closeOne([](HttpConnection*) { return true; }))
     return false;
   return true;
 }

@@ -111,6 +111,7 @@ class HttpRequest : public QObject {
   std::optional<qint64> contentLength_;
   bool expectContinue_ = false;
   bool continueSent_ = false;
+  bool streamed_ = false;
   QByteArray buffer_;
   qint64 received_ = 0;
   bool complete_ = false;
@@ -148,6 +149,9 @@ struct HttpServerLimits {
   int stalledRequestTimeoutMs = 30'000;
   // A request head (request line and header fields) must be complete this long after its first byte.
   int requestHeadTimeoutMs = 30'000;
+  // A body must be complete this long after its head, unless its handler reads it as a stream
+  // (readChunk), which then sets the pace itself.
+  int requestBodyTimeoutMs = 30'000;
   // A kept-alive connection without a request is closed after this long.
   int keepAliveTimeoutMs = 120'000;
   // Body bytes held for a handler that has not read them; the socket is not read beyond that.
@@ -156,7 +160,8 @@ struct HttpServerLimits {
   // the connection closes.
   qint64 maxQueuedAnswerBytes = 1024 * 1024;
   // Open connections (including those still in their handshake) from one address, and in all.
-  // A new connection beyond either closes the oldest idle one; with none idle, it is refused.
+  // A new connection beyond either closes the oldest idle one, else the oldest whose request has
+  // not fully arrived; with neither, it is refused.
   int maxConnectionsPerAddress = 64;
   int maxConnections = 512;
 };

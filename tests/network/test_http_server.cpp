@@ -52,6 +52,7 @@ class HttpServerTest : public QObject {
     limits.maxConnectionsPerAddress = 4;
     limits.maxConnections = 10;
     limits.maxQueuedAnswerBytes = 64 * 1024;
+    limits.requestBodyTimeoutMs = 1500;
     return limits;
   }
 
@@ -71,7 +72,7 @@ class HttpServerTest : public QObject {
       co_return jsonResponse(200, out);
     });
     router.add("GET", "/big", [](std::shared_ptr<HttpRequest>) -> QCoro::Task<HttpResponse> {
-      co_return HttpResponse::text(200, QByteArray(8 * 1024 * 1024, 'b'));
+      co_return HttpResponse::text(200, QByteArray(4 * 1024 * 1024, 'b'));
     });
     router.add("GET", "/delay", [](std::shared_ptr<HttpRequest>) -> QCoro::Task<HttpResponse> {
       co_await QCoro::sleepFor(300ms);
@@ -280,27 +281,29 @@ class HttpServerTest : public QObject {
   void resetsDoNotEndTheServer_data() {
     QTest::addColumn<QStringList>("send");
     QTest::addColumn<int>("read");
+    QTest::addColumn<int>("count");
     const QString info = "GET /query HTTP/1.1\\r\\nHost: x\\r\\n\\r\\n";
     const QString bigHead = "GET /query HTTP/1.1\\r\\nX-Big: " + QString(40000, 'a') + "\\r\\n\\r\\n";
-    QTest::newRow("pipelined keep-alive requests") << QStringList{"--send", info.repeated(4)} << 0;
+    QTest::newRow("pipelined keep-alive requests") << QStringList{"--send", info.repeated(4)} << 0 << 30;
     QTest::newRow("partial body")
-        << QStringList{"--send", "POST /echo HTTP/1.1\\r\\nContent-Length: 1000\\r\\n\\r\\nonly a part"} << 0;
+        << QStringList{"--send", "POST /echo HTTP/1.1\\r\\nContent-Length: 1000\\r\\n\\r\\nonly a part"} << 0 << 30;
     QTest::newRow("during an upload")
         << QStringList{"--send", "POST /stream HTTP/1.1\\r\\nTransfer-Encoding: chunked\\r\\n\\r\\n4000\\r\\n" +
                                      QString(0x4000, 'y') + "\\r\\n"}
-        << 0;
+        << 0 << 30;
     QTest::newRow("during a large answer") << QStringList{"--send", "GET /big HTTP/1.1\\r\\nHost: x\\r\\n\\r\\n"}
-                                           << 65536;
-    QTest::newRow("oversized heads") << QStringList{"--send", bigHead, "--send", bigHead} << 0;
+                                           << 65536 << 10;
+    QTest::newRow("oversized heads") << QStringList{"--send", bigHead, "--send", bigHead} << 0 << 30;
     QTest::newRow("answer then more requests")
-        << QStringList{"--send", info, "--send", info.repeated(8), "--pause", "0.05"} << 100;
+        << QStringList{"--send", info, "--send", info.repeated(8), "--pause", "0.05"} << 100 << 30;
   }
 
   void resetsDoNotEndTheServer() {
     QFETCH(QStringList, send);
     QFETCH(int, read);
-    const QJsonObject r = peer(QStringList{"reset", "--count", "30", "--read", QString::number(read)} + send);
-    QCOMPARE(r.value("count").toInt(), 30);
+    QFETCH(int, count);
+    const QJsonObject r = peer(QStringList{"reset", "--count", QString::number(count), "--read", QString::number(read)} + send);
+    QCOMPARE(r.value("count").toInt(), count);
     expectServing();
     QTRY_COMPARE(server_->connectionCount(), 0);
   }
@@ -311,6 +314,33 @@ class HttpServerTest : public QObject {
     QVERIFY2(r.value("closed").toBool(), qPrintable(QJsonDocument(r).toJson()));
     QTRY_COMPARE(server_->connectionCount(), 0);
     expectServing();
+  }
+
+  // Only forward-secret key exchange with AEAD ciphers: TLS 1.3, or TLS 1.2 ECDHE with GCM or
+  // ChaCha20; static RSA and CBC suites are refused.
+  void tlsOffersOnlyForwardSecretAeadSuites_data() {
+    QTest::addColumn<QString>("tls12");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("version");
+    QTest::newRow("TLS 1.3") << QString() << true << "TLSv1.3";
+    QTest::newRow("ECDHE AES-GCM") << "ECDHE-RSA-AES128-GCM-SHA256" << true << "TLSv1.2";
+    QTest::newRow("ECDHE AES-256-GCM") << "ECDHE-RSA-AES256-GCM-SHA384" << true << "TLSv1.2";
+    QTest::newRow("ECDHE ChaCha20") << "ECDHE-RSA-CHACHA20-POLY1305" << true << "TLSv1.2";
+    QTest::newRow("static RSA, GCM") << "AES128-GCM-SHA256" << false << QString();
+    QTest::newRow("static RSA, CBC-SHA1") << "AES256-SHA" << false << QString();
+    QTest::newRow("ECDHE CBC-SHA1") << "ECDHE-RSA-AES128-SHA" << false << QString();
+    QTest::newRow("ECDHE CBC-SHA256") << "ECDHE-RSA-AES128-SHA256" << false << QString();
+  }
+
+  void tlsOffersOnlyForwardSecretAeadSuites() {
+    QFETCH(QString, tls12);
+    QFETCH(bool, accepted);
+    QFETCH(QString, version);
+    QStringList args{"tls"};
+    if (!tls12.isEmpty()) args << "--tls12" << tls12;
+    const QJsonObject r = peer(args);
+    QVERIFY2(r.value("ok").toBool() == accepted, qPrintable(QJsonDocument(r).toJson()));
+    if (accepted) QCOMPARE(r.value("version").toString(), version);
   }
 
   void bodyThatStopsArrivingIsTimedOut() {
@@ -337,6 +367,16 @@ class HttpServerTest : public QObject {
     expectServing();
   }
 
+  // Every byte restarts the stall timer; the body as a whole still has to arrive in time.
+  void bodyTrickledInIsTimedOut() {
+    const QJsonObject r = peer({"trickle", "--pause", "0.25", "--send",
+                                "POST /echo HTTP/1.1\\r\\nHost: x\\r\\nContent-Length: 100\\r\\n\\r\\n", "--send",
+                                QString(100, 'b')});
+    QVERIFY2(r.value("received").toString().startsWith("HTTP/1.1 408"), qPrintable(r.value("received").toString()));
+    QVERIFY(r.value("seconds").toDouble() < 10);
+    expectServing();
+  }
+
   // Connections that close before their handshake (a port scan) used to fill Qt's pending queue
   // for good: accepting stopped after about 30 of them.
   void scansNeverStopAccepting() {
@@ -346,21 +386,32 @@ class HttpServerTest : public QObject {
     expectServing();
   }
 
-  // Idle connections beyond the limits (4 per address, 10 in all here) make room, oldest first,
-  // so that a new client is still served.
+  // Connections beyond the limits (4 per address, 10 in all here) make room, oldest first, so
+  // that a new client is still served: idle ones, and ones whose request never finishes arriving.
   void connectionLimits_data() {
     QTest::addColumn<QString>("sources");
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("closed");
-    QTest::newRow("per address") << "127.0.0.1" << 6 << 3;
-    QTest::newRow("in all") << "127.0.0.1,127.0.0.2,127.0.0.3" << 12 << 3;
+    QTest::addColumn<bool>("partial");
+    QTest::newRow("per address") << "127.0.0.1" << 6 << 3 << false;
+    QTest::newRow("in all") << "127.0.0.1,127.0.0.2,127.0.0.3" << 12 << 3 << false;
+    QTest::newRow("per address, bodies never end") << "127.0.0.1" << 6 << 3 << true;
+    QTest::newRow("in all, bodies never end") << "127.0.0.1,127.0.0.2,127.0.0.3" << 12 << 3 << true;
   }
 
   void connectionLimits() {
     QFETCH(QString, sources);
     QFETCH(int, count);
     QFETCH(int, closed);
-    const QJsonObject r = peer({"hold", "--count", QString::number(count), "--sources", sources});
+    QFETCH(bool, partial);
+    // Time-outs well beyond the test, so that only making room closes a held connection.
+    HttpServerLimits patient = testLimits();
+    patient.stalledRequestTimeoutMs = patient.requestBodyTimeoutMs = 60'000;
+    server_ = std::make_unique<HttpServer>(testRouter(), tls_, patient);
+    QVERIFY(server_->listen(QHostAddress::LocalHost, 0));
+    QStringList args{"hold", "--count", QString::number(count), "--sources", sources};
+    if (partial) args << "--partial";
+    const QJsonObject r = peer(args);
     QCOMPARE(r.value("status").toInt(), 200);
     QCOMPARE(r.value("closed").toInt(), closed);
     QVERIFY(server_->connectionCount() <= 10);

@@ -16,15 +16,20 @@ Modes:
            a chunked upload of N pieces, pausing between them; prints status and body
   scan     --count N
            N TCP connections closed at once, before any handshake (what a port scanner does)
-  hold     --count N [--sources A,B,...]
-           N idle TLS connections, from the source addresses in turn, then a request on a fresh
-           connection from the first source; prints its status and how many held ones were closed
-  trickle  --send TEXT --pause S
-           sends TEXT one byte at a time, S seconds apart, until the server answers or closes;
-           prints the bytes received and the seconds it took
+  hold     --count N [--sources A,B,...] [--partial]
+           N idle TLS connections (with --partial: each with a request whose body never ends), from
+           the source addresses in turn, then a request on a fresh connection from the first
+           source; prints its status and how many held ones were closed
+  trickle  --send TEXT [--send MORE] --pause S
+           sends TEXT one byte at a time, S seconds apart, until the server answers or closes
+           (with MORE: sends TEXT at once and trickles MORE); prints the bytes received and the
+           seconds it took
   flood    PATH --count N
            pipelines up to N GET requests on one connection without reading an answer; prints
            whether the server closed the connection and how many requests were written
+  tls      [--tls12 CIPHERS]
+           a TLS handshake only, TLS 1.2 with the given OpenSSL cipher list or else the default;
+           prints whether it succeeded and the version and cipher agreed on
   reset    --send TEXT [--send TEXT ...] [--pause S] [--read B] [--count N]
            N times: writes the pieces on a fresh TLS connection, pausing between them, reads B bytes
            of the answer, then resets the connection (SO_LINGER 0) without reading the rest
@@ -225,6 +230,8 @@ def mode_hold(a):
         raw = socket.create_connection(("127.0.0.1", a.port), timeout=a.timeout,
                                        source_address=(sources[i % len(sources)], 0))
         held.append(context().wrap_socket(raw))
+        if a.partial:
+            held[-1].sendall(b"POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\nx")
         time.sleep(0.02)
     raw = socket.create_connection(("127.0.0.1", a.port), timeout=a.timeout, source_address=(sources[0], 0))
     sock = context().wrap_socket(raw)
@@ -254,9 +261,12 @@ def mode_trickle(a):
     sock = context().wrap_socket(raw)
     start = time.monotonic()
     received = b""
+    trickled = unescape(a.send[-1])
+    if len(a.send) > 1:
+        sock.sendall(unescape(a.send[0]))
     sock.setblocking(False)
     try:
-        for byte in unescape(a.send[0]):
+        for byte in trickled:
             sock.sendall(bytes([byte]))
             deadline = time.monotonic() + a.pause
             while time.monotonic() < deadline:
@@ -284,6 +294,19 @@ def mode_flood(a):
     except (socket.timeout, ssl.SSLError, OSError) as e:
         closed = not isinstance(e, socket.timeout)
     print(json.dumps({"closed": closed, "written": written}))
+
+
+def mode_tls(a):
+    ctx = context()
+    if a.tls12:
+        ctx.maximum_version = ssl.TLSVersion.TLSv1_2
+        ctx.set_ciphers(a.tls12)
+    try:
+        sock = ctx.wrap_socket(socket.create_connection(("127.0.0.1", a.port), timeout=a.timeout))
+        print(json.dumps({"ok": True, "version": sock.version(), "cipher": sock.cipher()[0]}))
+        sock.close()
+    except (ssl.SSLError, OSError) as e:
+        print(json.dumps({"ok": False, "error": str(e)}))
 
 
 def mode_reset(a):
@@ -328,6 +351,8 @@ def main():
     p.add_argument("--chunk-size", type=int, default=1024)
     p.add_argument("--sources", default="127.0.0.1")
     p.add_argument("--read", type=int, default=0)
+    p.add_argument("--tls12")
+    p.add_argument("--partial", action="store_true")
     p.add_argument("--cert")
     p.add_argument("--key")
     a = p.parse_args()
@@ -339,7 +364,7 @@ def main():
     elif a.mode in ("many", "stream", "flood"):
         a.path = a.args[0]
     {"request": mode_request, "raw": mode_raw, "tcp": mode_tcp, "gone": mode_gone, "many": mode_many, "stream": mode_stream,
-     "scan": mode_scan, "hold": mode_hold, "trickle": mode_trickle, "reset": mode_reset, "flood": mode_flood}[a.mode](a)
+     "scan": mode_scan, "hold": mode_hold, "trickle": mode_trickle, "reset": mode_reset, "flood": mode_flood, "tls": mode_tls}[a.mode](a)
 
 
 if __name__ == "__main__":
