@@ -2,12 +2,12 @@
 
 // The HTTPS client for requests to peers: this device's identity as client certificate, no
 // trusted roots, and the server certificate accepted only by its SHA-1 fingerprint, checked before
-// a byte of the request is sent, on new and on reused connections alike.
+// a byte of the request is sent, on new and on reused connections alike. Every answer is bounded
+// by what its call can expect.
 
 #include <QByteArray>
 #include <QHash>
 #include <QIODevice>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QSslCertificate>
@@ -101,6 +101,12 @@ struct PeerResponse {
   QString serverFingerprint;
 };
 
+// The most bytes an answer may take, head and body (chunk framing included): info, hello, pair,
+// copy, cancel and upload answers are small JSON objects; a paste's answer names a token for each
+// of up to 1,000 parts. A longer answer fails the call and closes its connection.
+inline constexpr qint64 kSmallAnswerBytes = 64 * 1024;
+inline constexpr qint64 kPasteAnswerBytes = 1024 * 1024;
+
 struct PeerRequest {
   QByteArray method = "GET";
   QString url;
@@ -111,8 +117,9 @@ struct PeerRequest {
   QByteArray contentType;
   QByteArray body;
   // A body streamed from an open, seekable device instead of `body`: the rest of the device from
-  // its position. Such requests go straight to a socket of their own (see StreamedPost.h).
+  // its position.
   std::shared_ptr<QIODevice> bodyDevice;
+  qint64 maxAnswerBytes = kSmallAnswerBytes;
   std::function<void(qint64 sent, qint64 total)> onUploadProgress;
   std::shared_ptr<CancelToken> cancelToken;
 };
@@ -129,10 +136,6 @@ class PeerClient : public QObject {
 
   std::chrono::milliseconds connectSendTimeout() const { return timeout_; }
 
-  // Fingerprints whose connections are kept open for reuse; calls to others close theirs.
-  // A fingerprint is kept once a server has answered with it.
-  static constexpr int kPooledFingerprints = 16;
-
   // Sends the request; a status from 200 to 299 is the result, everything else a PeerRequestError.
   QCoro::Task<PeerResponse> send(PeerRequest request);
 
@@ -140,20 +143,18 @@ class PeerClient : public QObject {
   QCoro::Task<PeerResponse> get(QString url, std::optional<QString> expectedFingerprint);
   QCoro::Task<PeerResponse> postJson(QString url, std::optional<QString> expectedFingerprint,
                                      const nlohmann::ordered_json& body,
-                                     std::shared_ptr<CancelToken> cancelToken = nullptr);
+                                     std::shared_ptr<CancelToken> cancelToken = nullptr,
+                                     qint64 maxAnswerBytes = kSmallAnswerBytes);
+
+  // The connections kept open between calls.
+  const StreamedConnections& connections() const { return *streamed_; }
 
  private:
   QSslConfiguration tlsConfiguration() const;
-  // Whether a connection made for `pinKey` may stay open for later calls; marks it used.
-  bool isPooled(const QString& pinKey);
-  // A server answered with the certificate `pinKey` asks for: its connections may stay.
-  void answeredWith(const QString& pinKey);
 
   std::chrono::milliseconds timeout_;
   QSslCertificate certificate_;
   QSslKey privateKey_;
-  QNetworkAccessManager manager_;
-  QHash<QString, qint64> pooledPins_;  // pin key -> last use (ms since the epoch)
   StreamedConnections* streamed_;
 };
 

@@ -93,8 +93,9 @@ QCoro::Task<PeerCall> callPeer(std::shared_ptr<PeerClient> client, std::function
   log(QStringLiteral("[TCP] Sending %1 to %2, %3").arg(label, target.alias, target.ip));
   PeerCall call;
   try {
-    call.response =
-        co_await client->postJson(peerUrl(route, target.ip, target.port), target.fingerprint, body, std::move(cancelToken));
+    const qint64 answerLimit = route == ApiRoute::paste ? kPasteAnswerBytes : kSmallAnswerBytes;
+    call.response = co_await client->postJson(peerUrl(route, target.ip, target.port), target.fingerprint, body,
+                                              std::move(cancelToken), answerLimit);
   } catch (...) {
     call.failure = std::current_exception();
   }

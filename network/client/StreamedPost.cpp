@@ -20,8 +20,6 @@ namespace {
 // limit waits in the socket. Larger queues made malloc map and fault fresh buffers for every block.
 constexpr qint64 kBlockBytes = 32 * 1024;
 constexpr qint64 kQueueLimitBytes = 64 * 1024;
-// Answers of the peer routes are small JSON objects.
-constexpr qsizetype kMaxAnswerBytes = 1024 * 1024;
 
 bool isConnectionError(QAbstractSocket::SocketError error) {
   switch (error) {
@@ -150,14 +148,21 @@ class StreamedPost : public QObject {
       extraBytes_ = extraBytes_ || length > 0;
       return;
     }
-    const size_t parsed = http_parser_execute(&parser_, &settings(), data, length);
+    // A peer cannot make the answer grow, or go on, beyond what the call expects.
+    const size_t allowed = size_t(qBound<qint64>(0, request_.maxAnswerBytes - answerBytes_, qint64(length)));
+    answerBytes_ += qint64(allowed);
+    // No bytes at all tell the parser that the answer has ended.
+    const size_t parsed = allowed > 0 || length == 0 ? http_parser_execute(&parser_, &settings(), data, allowed) : 0;
     const auto error = HTTP_PARSER_ERRNO(&parser_);
     if (error == HPE_PAUSED) {
       extraBytes_ = parsed < length;
     } else if (error != HPE_OK) {
-      errorText_ = tooLarge_ ? QStringLiteral("Request failed: the answer is too large")
-                             : QStringLiteral("Request failed: invalid answer (%1)")
-                                   .arg(QString::fromLatin1(http_errno_name(error)));
+      errorText_ = QStringLiteral("Request failed: invalid answer (%1)").arg(QString::fromLatin1(http_errno_name(error)));
+      end(End::failed);
+      return;
+    } else if (!complete_ && allowed < length) {
+      errorText_ = QStringLiteral("Request failed: the answer is too large (more than %1 bytes)")
+                       .arg(request_.maxAnswerBytes);
       end(End::failed);
       return;
     }
@@ -204,12 +209,12 @@ class StreamedPost : public QObject {
         StreamedPost* self = of(p);
         if (!self->value_.isEmpty()) self->takeHeader();
         self->field_.append(at, qsizetype(length));
-        return self->bound(length);
+        return 0;
       };
       v.on_header_value = [](http_parser* p, const char* at, size_t length) {
         StreamedPost* self = of(p);
         self->value_.append(at, qsizetype(length));
-        return self->bound(length);
+        return 0;
       };
       v.on_headers_complete = [](http_parser* p) {
         StreamedPost* self = of(p);
@@ -220,7 +225,7 @@ class StreamedPost : public QObject {
       v.on_body = [](http_parser* p, const char* at, size_t length) {
         StreamedPost* self = of(p);
         self->response_.body.append(at, qsizetype(length));
-        return self->bound(length);
+        return 0;
       };
       v.on_message_complete = [](http_parser* p) {
         StreamedPost* self = of(p);
@@ -242,13 +247,6 @@ class StreamedPost : public QObject {
     value_.clear();
   }
 
-  // A peer cannot make the answer grow without bound.
-  int bound(size_t length) {
-    answerBytes_ += qsizetype(length);
-    tooLarge_ = answerBytes_ > kMaxAnswerBytes;
-    return tooLarge_ ? 1 : 0;
-  }
-
   QSslSocket* socket_;
   const bool reused_;
   const PeerRequest& request_;
@@ -268,8 +266,7 @@ class StreamedPost : public QObject {
   http_parser parser_{};
   PeerResponse response_;
   QByteArray field_, value_;
-  qsizetype answerBytes_ = 0;
-  bool tooLarge_ = false;
+  qint64 answerBytes_ = 0;
   bool answerStarted_ = false;
   bool complete_ = false;
   bool keepAlive_ = false;
@@ -359,8 +356,9 @@ QCoro::Task<PeerResponse> sendStreamed(QPointer<StreamedConnections> connections
   QByteArray head = request.method + ' ' +
                     url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment) +
                     " HTTP/1.1\r\nHost: " + hostHeader(url).toLatin1() + "\r\n";
-  if (!request.contentType.isEmpty()) head += "Content-Type: " + request.contentType + "\r\n";
-  head += "Content-Length: " + QByteArray::number(total) + "\r\nConnection: keep-alive\r\n\r\n";
+  if (total > 0 && !request.contentType.isEmpty()) head += "Content-Type: " + request.contentType + "\r\n";
+  if (total > 0 || request.method != "GET") head += "Content-Length: " + QByteArray::number(total) + "\r\n";
+  head += "Connection: keep-alive\r\n\r\n";
 
   const QString key = hostHeader(url) + QLatin1Char('|') + request.expectedFingerprint.value_or(QStringLiteral("none"));
   QSslSocket* socket = connections ? connections->take(key) : nullptr;

@@ -1,9 +1,9 @@
 #pragma once
 
-// Request bodies from a device, written straight to one QSslSocket: the pin is checked before the
-// first byte of the request, the body goes out in blocks from one reused buffer while little is
-// queued, and the answer is read with http-parser. Connections are kept per host, port and the
-// fingerprint they were checked against.
+// Every request of the peer client, written straight to one QSslSocket: the pin is checked before
+// the first byte of the request, the body goes out in blocks from one reused buffer while little
+// is queued, and the answer is read with http-parser, no further than the request's answer limit.
+// Connections are kept per host, port and the fingerprint they were checked against.
 
 #include "network/client/PeerClient.h"
 

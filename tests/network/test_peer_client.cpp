@@ -249,7 +249,7 @@ class PeerClientTest : public QObject {
     QVERIFY(server.start(serverArgs()));
     auto c = client();
     const int before = openDescriptors();
-    constexpr int kCalls = 3 * PeerClient::kPooledFingerprints;
+    constexpr int kCalls = 3 * StreamedConnections::kMaxIdle;
     for (int i = 0; i < kCalls; ++i) {
       const QString pin = QStringLiteral("%1").arg(i, 40, 16, QLatin1Char('0'));
       auto toRefused = start(c->get(url(refused), pin));
@@ -257,12 +257,12 @@ class PeerClientTest : public QObject {
       QVERIFY(finish(toRefused) && finish(toWrongPin));
       QVERIFY(toRefused->error && toWrongPin->error);
     }
-    // The connections beyond the bound close once their calls end.
-    QTRY_VERIFY2(openDescriptors() - before <= PeerClient::kPooledFingerprints + 4,
+    // Failed calls keep no connection.
+    QTRY_VERIFY2(openDescriptors() - before <= 4,
                  qPrintable(QStringLiteral("%1 more descriptors open").arg(openDescriptors() - before)));
-    // A fingerprint that a server answered for keeps its connection from then on. The first
-    // answer's connection is made to close; Qt may still hand it to the next call before it goes,
-    // so the calls ride at most two connections in all.
+    QCOMPARE(c->connections().idleCount(), 0);
+    // A fingerprint that a server answered for keeps its connection from then on: the calls ride
+    // at most two connections in all.
     constexpr int kAnswered = 5;
     for (int i = 0; i < kAnswered; ++i) {
       auto call = start(c->get(url(server.port()), serverFingerprint_));
@@ -273,6 +273,64 @@ class PeerClientTest : public QObject {
     QSet<int> connections;
     for (const auto& request : requests) connections.insert(request.value("conn").toInt());
     QVERIFY2(connections.size() <= 2, qPrintable(QStringLiteral("%1 connections").arg(connections.size())));
+  }
+
+  // The client speaks TLS 1.2 only with forward-secret AEAD suites: a server offering nothing else
+  // gets no request.
+  void tlsNeedsForwardSecretAeadSuites_data() {
+    QTest::addColumn<QString>("tls12");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("ECDHE AES-GCM") << "ECDHE-RSA-AES256-GCM-SHA384" << true;
+    QTest::newRow("ECDHE ChaCha20") << "ECDHE-RSA-CHACHA20-POLY1305" << true;
+    QTest::newRow("static RSA, CBC-SHA1") << "AES128-SHA" << false;
+    QTest::newRow("ECDHE CBC-SHA1") << "ECDHE-RSA-AES256-SHA" << false;
+  }
+
+  void tlsNeedsForwardSecretAeadSuites() {
+    QFETCH(QString, tls12);
+    QFETCH(bool, accepted);
+    PythonTlsServer server;
+    QVERIFY(server.start(serverArgs() + QStringList{"--tls12", tls12}));
+    auto c = client();
+    auto o = start(c->get(url(server.port()), serverFingerprint_));
+    QVERIFY(finish(o));
+    QCOMPARE(bool(o->response), accepted);
+    QCOMPARE(server.events("request").size(), accepted ? 1 : 0);
+  }
+
+  // A server that never ends its answer cannot make the client hold more than the call expects:
+  // the call fails and the connection closes.
+  void endlessAnswerFailsTheCall_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("streamed");
+    for (const QString kind : {"body", "chunked", "headers"}) {
+      QTest::newRow(qPrintable(kind)) << kind << false;
+      QTest::newRow(qPrintable(kind + " after an upload")) << kind << true;
+    }
+  }
+
+  void endlessAnswerFailsTheCall() {
+    QFETCH(QString, kind);
+    QFETCH(bool, streamed);
+    PythonTlsServer server;
+    QVERIFY(server.start(serverArgs() + QStringList{"--endless", kind}));
+    auto c = client();
+    PeerRequest request;
+    request.method = "POST";
+    request.url = url(server.port());
+    request.expectedFingerprint = serverFingerprint_;
+    request.body = R"({"alias":"a"})";
+    if (streamed) {
+      auto body = std::make_shared<QBuffer>();
+      body->setData(QByteArray(1000, 'u'));
+      body->open(QIODevice::ReadOnly);
+      request.bodyDevice = body;
+    }
+    auto o = start(c->send(std::move(request)));
+    QVERIFY(finish(o, 30000));
+    QVERIFY(o->error);
+    QVERIFY2(o->error->text().contains("too large"), qPrintable(o->error->text()));
+    QTRY_COMPARE(server.events("closed").size(), 1);
   }
 
   // The time-out covers connecting and sending; a slow answer is waited for.

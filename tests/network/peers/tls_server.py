@@ -10,7 +10,8 @@ each answer), --silent (accept TCP connections but never start TLS), --client-ca
 certificate signed by this file). For request bodies: --hold (stop reading after the header for
 this many seconds), --early (answer right after the header, then read and drop the body),
 --reset-after N (reset the connection once N body bytes have arrived). --addresses N listens on
-127.0.0.1 to 127.0.0.N, all on the same port.
+127.0.0.1 to 127.0.0.N, all on the same port. --endless body|chunked|headers answers each request
+with a body, chunks or header lines that never end, until the client closes.
 """
 import argparse
 import hashlib
@@ -84,6 +85,9 @@ def serve(conn_id, raw, ctx, a):
                   "clientFingerprint": client_fp})
             if a.delay:
                 time.sleep(a.delay)
+            if a.endless:
+                endless(sock, a.endless)
+                return
             out = a.body.replace("{bodyBytes}", str(len(body))).encode()
             sock.sendall(f"HTTP/1.1 {a.status} X\r\ncontent-type: {a.content_type}\r\n"
                          f"content-length: {len(out)}\r\n\r\n".encode() + out)
@@ -95,6 +99,21 @@ def serve(conn_id, raw, ctx, a):
             (sock or raw).close()
         except OSError:
             pass
+
+
+def endless(sock, kind):
+    block = b"z" * 65536
+    if kind == "body":
+        sock.sendall(b"HTTP/1.1 200 X\r\ncontent-type: application/json\r\ncontent-length: 100000000000\r\n\r\n")
+    elif kind == "chunked":
+        sock.sendall(b"HTTP/1.1 200 X\r\ncontent-type: application/json\r\ntransfer-encoding: chunked\r\n\r\n")
+        block = b"%x\r\n" % len(block) + block + b"\r\n"
+    else:
+        sock.sendall(b"HTTP/1.1 200 X\r\n")
+        block = b"x-filler: " + b"z" * 100 + b"\r\n"
+        block = block * (65536 // len(block))
+    while True:
+        sock.sendall(block)
 
 
 def main():
@@ -111,8 +130,13 @@ def main():
     p.add_argument("--early", action="store_true")
     p.add_argument("--reset-after", type=int)
     p.add_argument("--addresses", type=int, default=1)
+    p.add_argument("--endless", choices=["body", "chunked", "headers"])
+    p.add_argument("--tls12")
     a = p.parse_args()
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    if a.tls12:
+        ctx.maximum_version = ssl.TLSVersion.TLSv1_2
+        ctx.set_ciphers(a.tls12)
     if not a.silent:
         ctx.load_cert_chain(a.cert, a.key)
         if a.client_ca:
