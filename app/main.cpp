@@ -5,6 +5,10 @@
 #include <exception>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "core/AppContainer.h"
 #include "core/Logger.h"
 #include "core/Startup.h"
@@ -83,6 +87,12 @@ QCoro::Task<> start(Program& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Request bodies of up to a few MiB come and go with every peer. A fixed threshold maps each
+  // such block on its own, so it goes back to the system when freed; glibc's moving threshold
+  // would instead rise to their size and keep them in a heap that does not shrink.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   Program program;
   // The arguments as the process received them, before the toolkit takes its own out.
   for (int i = 1; i < argc; ++i) program.arguments << QString::fromLocal8Bit(argv[i]);

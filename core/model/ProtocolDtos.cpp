@@ -23,6 +23,10 @@ std::optional<QString> previewOf(const OrderedMap<QString, FileDto>& files, cons
 
 // RegisterDto
 
+namespace {
+constexpr qsizetype kPeerNameLimit = 256;
+}  // namespace
+
 Device RegisterDto::toDevice(const QString& ip, int fallbackPort) const {
   Device d;
   d.ip = ip;
@@ -48,8 +52,11 @@ Json RegisterDto::toJson() const {
 RegisterDto RegisterDto::fromJson(const Json& j) {
   json::requireObject(j, "RegisterDto");
   RegisterDto r;
-  r.alias = json::requireString(j, "alias");
+  // A self-description comes from a peer: its names are cut where they arrive, so that no list,
+  // page or log line has to lay out whatever length was sent.
+  r.alias = text::leftOnGraphemes(json::requireString(j, "alias"), kPeerNameLimit);
   r.deviceModel = json::optionalString(j, "deviceModel");
+  if (r.deviceModel) r.deviceModel = text::leftOnGraphemes(*r.deviceModel, kPeerNameLimit);
   r.deviceType = json::optionalDeviceType(j, "deviceType");
   r.fingerprint = json::requireString(j, "fingerprint");
   r.port = json::optionalInt(j, "port");

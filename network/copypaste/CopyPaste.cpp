@@ -108,9 +108,9 @@ CopyPasteRoutes::CopyPasteRoutes(ServerContext& context, TransferRoutes& transfe
 QList<PeerRoute> CopyPasteRoutes::routes(const ServedDevice&) {
   CopyPasteRoutes* h = this;
   return {
-      {"POST", ApiRoute::copy, kJsonBodyLimit,
+      {"POST", ApiRoute::copy, kSmallJsonBodyLimit,
        [h](std::shared_ptr<HttpRequest> r, qint64 limit) { return h->handleCopyRequest(std::move(r), limit); }},
-      {"POST", ApiRoute::paste, kJsonBodyLimit,
+      {"POST", ApiRoute::paste, kPasteJsonBodyLimit,
        [h](std::shared_ptr<HttpRequest> r, qint64 limit) { return h->handlePasteRequest(std::move(r), limit); }},
   };
 }

@@ -46,7 +46,7 @@ PairingRoutes::PairingRoutes(ServerContext& context) : context_(context) {}
 
 QList<PeerRoute> PairingRoutes::routes(const ServedDevice& self) {
   PairingRoutes* h = this;
-  return {{"POST", ApiRoute::pair, kJsonBodyLimit, [h, self](std::shared_ptr<HttpRequest> r, qint64 limit) {
+  return {{"POST", ApiRoute::pair, kSmallJsonBodyLimit, [h, self](std::shared_ptr<HttpRequest> r, qint64 limit) {
              return h->handlePairRequest(std::move(r), limit, self);
            }}};
 }

@@ -59,11 +59,11 @@ QList<PeerRoute> DeviceRoutes::routes(const ServedDevice& self) {
   return {
       {"GET", ApiRoute::info, 0,
        [h, self](std::shared_ptr<HttpRequest> r, qint64) { return h->handleInfoRequest(std::move(r), self); }},
-      {"POST", ApiRoute::hello, kJsonBodyLimit,
+      {"POST", ApiRoute::hello, kSmallJsonBodyLimit,
        [h, self](std::shared_ptr<HttpRequest> r, qint64 limit) {
          return h->handleHelloRequest(std::move(r), limit, self);
        }},
-      {"POST", ApiRoute::notify, kJsonBodyLimit,
+      {"POST", ApiRoute::notify, kSmallJsonBodyLimit,
        [h](std::shared_ptr<HttpRequest> r, qint64 limit) { return h->handleNotifyRequest(std::move(r), limit); }},
       {"POST", ApiRoute::show, 0,
        [h, self](std::shared_ptr<HttpRequest> r, qint64) { return h->handleShowRequest(std::move(r), self); }},

@@ -6,8 +6,10 @@
 
 namespace qb {
 
-// The largest JSON body of the routes that read one.
-inline constexpr qint64 kJsonBodyLimit = 4 * 1024 * 1024;
+// The largest JSON bodies of the routes that read one. Hello, pair, notify and copy carry a few
+// names and ids; a paste carries up to 1,000 part descriptions and its inline texts.
+inline constexpr qint64 kSmallJsonBodyLimit = 64 * 1024;
+inline constexpr qint64 kPasteJsonBodyLimit = 2 * 1024 * 1024;
 
 // The request's JSON body read as T, the same way on every route: a body longer than `limit` is
 // answered 413, one that is not JSON or not a T is answered 400 "Request body malformed", and a

@@ -167,6 +167,20 @@ class ModelProtocolTest : public QObject {
              QByteArray(R"({"alias":"A","deviceModel":null,"deviceType":null,"fingerprint":"f","port":1,"version":"Q10"})"));
   }
 
+  // A peer's name and model arrive cut to 256 characters, never inside a surrogate pair.
+  void peerNamesAreBoundedOnArrival() {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString longName = QString(255, 'n') + emoji + QString(4'000'000, 'x');
+    RegisterDto sent = sampleRegister();
+    sent.alias = longName;
+    sent.deviceModel = QString(300, 'm');
+    const RegisterDto read = RegisterDto::fromJson(sent.toJson());
+    QCOMPARE(read.alias, QString(255, 'n'));
+    QCOMPARE(read.deviceModel, std::optional<QString>(QString(256, 'm')));
+    sent.alias = QString(256, 'a');
+    QCOMPARE(RegisterDto::fromJson(sent.toJson()).alias, sent.alias);
+  }
+
   // Missing, null or mistyped required values fail the whole read; a body that is no object
   // fails; nullable and defaulted fields accept missing and null.
   void readValidity_data() {

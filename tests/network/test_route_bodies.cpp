@@ -1,5 +1,5 @@
 // Request bodies of every JSON route, from an outside client in Python on 127.0.0.1: one reader
-// and one answer for every route, from a kilobyte to past the limit, with and without a length.
+// and one answer for every route, from a kilobyte to past its limit, with and without a length.
 
 #include "network/server/RouteBodies.h"
 #include "tests/network/ExchangeFixture.h"
@@ -17,7 +17,12 @@ namespace {
 
 const QString kHttpPeer = QStringLiteral(QT_TESTCASE_SOURCEDIR "/peers/http_peer.py");
 
-const QStringList kBodyRoutes{"hello", "pair", "notify", "copy", "paste"};
+// Each route with the most body it takes: only a paste carries texts.
+const QList<QPair<QString, qint64>> kBodyRoutes{{"hello", kSmallJsonBodyLimit},
+                                                {"pair", kSmallJsonBodyLimit},
+                                                {"notify", kSmallJsonBodyLimit},
+                                                {"copy", kSmallJsonBodyLimit},
+                                                {"paste", kPasteJsonBodyLimit}};
 
 QJsonObject runPeer(const QStringList& args) {
   QProcess process;
@@ -50,41 +55,40 @@ class RouteBodiesTest : public QObject {
 
   void cleanup() { peer_.reset(); }
 
-  // A body that is no JSON is 400 "Request body malformed" up to the limit and 413 beyond it, on
-  // every route. Bodies of 8 KB and more used to crash the server (its reader resumed on a freed
-  // frame); the server must still answer afterwards.
+  // A body that is no JSON is 400 "Request body malformed" up to the route's limit and 413 beyond
+  // it. Bodies of 8 KB and more used to crash the server (its reader resumed on a freed frame);
+  // the server must still answer afterwards.
   void bodyLimits_data() {
     QTest::addColumn<QString>("framing");
-    QTest::addColumn<qint64>("size");
-    QTest::addColumn<int>("status");
-    const qint64 limit = kJsonBodyLimit;
-    const QList<QPair<const char*, qint64>> sizes{{"1 KB", 1024},     {"8 KB", 8 * 1024},  {"64 KB", 64 * 1024},
-                                                   {"1 MB", 1 << 20}, {"at limit", limit}, {"past limit", limit + 1}};
-    for (const auto& [name, size] : sizes)
-      QTest::newRow(qPrintable(QStringLiteral("length, %1").arg(name))) << "length" << size << (size > limit ? 413 : 400);
+    QTest::addColumn<qint64>("size");  // below 0: the route's limit and as much more
+    QTest::addColumn<bool>("tooLarge");
+    const QList<std::tuple<const char*, qint64, bool>> sizes{
+        {"1 KB", 1024, false}, {"8 KB", 8 * 1024, false}, {"at limit", 0, false}, {"past limit", -1, true}};
+    for (const auto& [name, size, tooLarge] : sizes)
+      QTest::newRow(qPrintable(QStringLiteral("length, %1").arg(name))) << "length" << size << tooLarge;
     // Chunked pieces of 64 KB: no length to check up front.
-    for (const qint64 size : {qint64(64 * 1024), qint64(1 << 20), limit, limit + 64 * 1024})
-      QTest::newRow(qPrintable(QStringLiteral("chunked, %1 KB").arg(size / 1024)))
-          << "chunked" << size << (size > limit ? 413 : 400);
+    QTest::newRow("chunked, at limit") << "chunked" << qint64(0) << false;
+    QTest::newRow("chunked, past limit") << "chunked" << qint64(-64 * 1024) << true;
   }
 
   void bodyLimits() {
     QFETCH(QString, framing);
     QFETCH(qint64, size);
-    QFETCH(int, status);
+    QFETCH(bool, tooLarge);
     const QString port = QString::number(peer_->port());
-    for (const QString& route : kBodyRoutes) {
+    for (const auto& [route, limit] : kBodyRoutes) {
+      const qint64 bytes = size > 0 ? size : limit - size;
       QJsonObject answer;
       if (framing == "length") {
-        answer = runPeer({"request", "POST", path(route), "--body-size", QString::number(size), "--port", port});
+        answer = runPeer({"request", "POST", path(route), "--body-size", QString::number(bytes), "--port", port});
       } else {
         const qint64 piece = 64 * 1024;
-        answer = runPeer({"stream", path(route), "--chunks", QString::number(size / piece), "--chunk-size",
+        answer = runPeer({"stream", path(route), "--chunks", QString::number(bytes / piece), "--chunk-size",
                           QString::number(piece), "--port", port});
       }
       QVERIFY2(!answer.isEmpty(), qPrintable(route + ": no answer"));
-      QCOMPARE(answer.value("status").toInt(), status);
-      if (status == 400) {
+      QCOMPARE(answer.value("status").toInt(), tooLarge ? 413 : 400);
+      if (!tooLarge) {
         const QJsonObject body = QJsonDocument::fromJson(answer.value("body").toString().toUtf8()).object();
         QCOMPARE(body.value("message").toString(), QString("Request body malformed"));
       }
