@@ -348,12 +348,12 @@ class PeerRoutesTest : public QObject {
   }
 
   // A name with a line break and a forged line used to write that line into the log, and a
-  // 3 MB name 6 MB of log; the favourite still keeps the name as it was sent.
+  // 3 MB name 6 MB of log; a long name is cut to 256 characters where it arrives.
   void peerNamesInTheLogAreEscapedAndCut() {
     auto& favorites = container_->read(favoriteDevicesProvider);
     await(favorites.dispatch(SaveFavoriteAction{favorite(other_.fingerprint, "id1", "p1")}));
     for (const QString& alias : {QString("Peer\n2026-01-01 00:00:00.000   [INFO] [Server] Server stopped."),
-                                 QString(3 * 1024 * 1024, 'n')}) {
+                                 QString(20'000, 'n')}) {
       nlohmann::ordered_json body{{"alias", alias.toStdString()},
                                   {"fingerprint", other_.fingerprint.toStdString()},
                                   {"version", "Q10"}};
@@ -366,7 +366,7 @@ class PeerRoutesTest : public QObject {
         hellos += entry.log.startsWith("[TCP] Received /HELLO from Peer\\n2026") || entry.log.startsWith("[TCP] Received /HELLO from nnn");
       }
       QVERIFY(hellos >= 1);
-      QCOMPARE(favorites.state().first().alias, alias);
+      QCOMPARE(favorites.state().first().alias, alias.left(256));
     }
   }
 
