@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
   waited.start();
   report(QStringLiteral("  then until the thumbnails on screen are drawn"),
          until([&, before = painted.paints] {
-           return (page->pendingDecodes() == 0 && painted.paints > before) || waited.elapsed() > 5000;
+           return (page->thumbnails().pendingDecodes() == 0 && painted.paints > before) || waited.elapsed() > 5000;
          }, [] {}));
 
   const auto chipNamed = [&](const QString& label) -> QPushButton* {
@@ -331,7 +331,7 @@ int main(int argc, char** argv) {
   });
   const int paintsBefore = painted.paints;
   app.takeLongest();
-  const bench::Timed scroll = until([&] { return atEnd >= 10 && page->pendingDecodes() == 0; }, [&] { frames.start(); });
+  const bench::Timed scroll = until([&] { return atEnd >= 10 && page->thumbnails().pendingDecodes() == 0; }, [&] { frames.start(); });
   frames.stop();
   const int framesTotal = (bar->maximum() + step - 1) / step;
   report(QStringLiteral("scroll through %1 entries (%2 px, %3 px a frame, %4 frames drawn for %5 steps)")
@@ -353,8 +353,8 @@ int main(int argc, char** argv) {
   const qint64 residentAfter = residentBytes();
   std::printf("thumbnails: %d decoded, %d left out because their rows had been scrolled past; in memory %.1f MB "
               "(at most %.0f MB are kept), the same %d images at full size %.1f MB\n",
-              page->decodesRun(), page->decodesSkipped(), mb(page->thumbnailBytes()),
-              mb(HistoryPage::kThumbnailBudget), images, mb(fullSize));
+              page->thumbnails().decodesRun(), page->thumbnails().decodesSkipped(), mb(page->thumbnails().bytes()),
+              mb(HistoryThumbnails::kBudget), images, mb(fullSize));
   std::printf("resident memory: %.1f MB with the tab built, %.1f MB after scrolling (+%.1f MB)\n", mb(residentBefore),
               mb(residentAfter), mb(residentAfter - residentBefore));
   return 0;

@@ -25,7 +25,10 @@
 #include "tests/network/ExchangeFixture.h"
 #include "ui/AppRoot.h"
 #include "ui/nav/Navigator.h"
+#include "ui/pages/home/ClipboardCard.h"
+#include "ui/pages/home/ClipboardImageView.h"
 #include "ui/pages/home/ClipboardPage.h"
+#include "ui/pages/home/DeviceListPanel.h"
 #include "ui/pages/home/HomePage.h"
 
 using namespace qb;

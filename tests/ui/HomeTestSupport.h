@@ -10,8 +10,9 @@
 #include "tests/network/ExchangeFixture.h"
 #include "ui/AppRoot.h"
 #include "ui/nav/Navigator.h"
+#include "ui/pages/home/ClipboardCard.h"
 #include "ui/pages/home/ClipboardPage.h"
-#include "ui/pages/home/DeviceCards.h"
+#include "ui/pages/home/DeviceListPanel.h"
 #include "ui/pages/home/HomePage.h"
 
 namespace qb::test {

@@ -16,7 +16,7 @@
 #include "network/client/PeerClient.h"
 #include "network/client/PeerRequests.h"
 #include "ui/pages/adddevice/AddDeviceDialogs.h"
-#include "ui/pages/home/DeviceCards.h"
+#include "ui/pages/home/ScanButton.h"
 
 using namespace qb;
 using namespace qb::test;

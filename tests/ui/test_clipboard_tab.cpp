@@ -10,8 +10,19 @@
 
 #include "HomeTestSupport.h"
 #include "texts/TextCatalog.h"
+#include "ui/pages/home/ClipboardImageView.h"
+#include "ui/pages/home/ClipboardSplitter.h"
+#include "ui/pages/home/DeviceCard.h"
+#include "ui/pages/home/DevicePlaceholderCard.h"
+#include "ui/pages/home/DeviceRow.h"
+#include "ui/pages/home/DeviceTypeFilterButton.h"
+#include "ui/pages/home/ScanButton.h"
 #include "ui/widgets/AppWidgets.h"
 #include "ui/widgets/Layouts.h"
+#include "ui/widgets/MarqueeLabel.h"
+#include "ui/widgets/ProgressActionButton.h"
+#include "ui/widgets/StayOpenMenu.h"
+#include "ui/widgets/TextPreview.h"
 
 Q_DECLARE_METATYPE(qb::ClipboardState)
 Q_DECLARE_METATYPE(qb::test::ClipboardSpec)

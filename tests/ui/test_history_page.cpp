@@ -13,8 +13,11 @@
 #include "ui/Sharing.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/nav/MessageBar.h"
+#include "ui/pages/home/HistoryChipRow.h"
+#include "ui/pages/home/HistoryDelegate.h"
+#include "ui/pages/home/HistoryListView.h"
 #include "ui/pages/home/HistoryPage.h"
-#include "ui/pages/home/HomeDestinations.h"
+#include "ui/pages/home/HomeTabs.h"
 #include "ui/widgets/PageScaffold.h"
 
 using namespace qb;
@@ -516,7 +519,7 @@ class TestHistoryPage : public QObject {
     ClipboardEntry image = entryOf("img", std::nullopt);
     image.imageFile = file;
     setHistory({image, entryOf("t", "text")});
-    std::optional<HistoryPage::Thumbnail> thumb;
+    std::optional<HistoryThumbnails::Thumbnail> thumb;
     QTRY_VERIFY((thumb = page()->thumbnail(page()->shownEntries()[0], 1.0)).has_value());
     QCOMPARE(thumb->failed, failed);
     if (!failed) {
@@ -621,7 +624,7 @@ class TestHistoryPage : public QObject {
       entries << e;
     }
     // The workers are kept busy while the list is drawn and scrolled.
-    QThreadPool* pool = &page()->decodePool();
+    QThreadPool* pool = &page()->thumbnails().decodePool();
     const int threads = pool->maxThreadCount();
     pool->setMaxThreadCount(1);
     QSemaphore release;
@@ -629,22 +632,22 @@ class TestHistoryPage : public QObject {
     setHistory(entries);
     QListView* list = page()->listView();
     list->viewport()->repaint();
-    QVERIFY(page()->pendingDecodes() > 0);
+    QVERIFY(page()->thumbnails().pendingDecodes() > 0);
     QScrollBar* bar = list->verticalScrollBar();
     bar->setValue(bar->maximum());
     list->viewport()->repaint();
     bar->setValue(0);  // back before the dropped ones had their turn
     list->viewport()->repaint();
     release.release();
-    QTRY_COMPARE(page()->pendingDecodes(), 0);
+    QTRY_COMPARE(page()->thumbnails().pendingDecodes(), 0);
     pool->setMaxThreadCount(threads);
-    QVERIFY(page()->decodesSkipped() > 0);
-    QVERIFY(page()->decodesRun() < 40);
+    QVERIFY(page()->thumbnails().decodesSkipped() > 0);
+    QVERIFY(page()->thumbnails().decodesRun() < 40);
     // Each row on screen has its thumbnail once the decodes its drawing asked for are done.
     for (int value : {0, bar->maximum() / 2, bar->maximum(), 0}) {
       bar->setValue(value);
       list->viewport()->repaint();
-      QTRY_COMPARE(page()->pendingDecodes(), 0);
+      QTRY_COMPARE(page()->thumbnails().pendingDecodes(), 0);
       const QModelIndex shown = list->indexAt(list->viewport()->rect().center());
       QVERIFY(shown.isValid());
       const auto thumb = page()->thumbnail(page()->shownEntries()[shown.row()], list->devicePixelRatioF());

@@ -11,8 +11,14 @@
 #include "clipboard/History.h"
 #include "core/HomeTab.h"
 #include "ui/dialogs/Frames.h"
+#include "ui/pages/home/ClearHistory.h"
+#include "ui/pages/home/DeviceCard.h"
+#include "ui/pages/home/DeviceRow.h"
+#include "ui/pages/home/DeviceTypeFilterButton.h"
 #include "ui/pages/home/HomeNavigation.h"
+#include "ui/pages/home/ScanButton.h"
 #include "ui/widgets/FocusRing.h"
+#include "ui/widgets/ProgressActionButton.h"
 
 using namespace qb;
 using namespace qb::test;

@@ -16,6 +16,7 @@
 #include "ui/nav/MessageBar.h"
 #include "ui/pages/adddevice/AddDeviceDialogs.h"
 #include "ui/pages/home/ClipboardPage.h"
+#include "ui/pages/home/DeviceListPanel.h"
 #include "ui/widgets/Layouts.h"
 #include "ui/pages/home/HomePage.h"
 #include "ui/pages/settings/AppearanceDialogs.h"

@@ -24,6 +24,8 @@
 #include "ui/AppRoot.h"
 #include "ui/nav/Navigator.h"
 #include "ui/pages/crop/ImageCropPage.h"
+#include "ui/pages/home/ClipboardCard.h"
+#include "ui/pages/home/ClipboardImageView.h"
 #include "ui/pages/home/ClipboardPage.h"
 #include "ui/pages/home/HomePage.h"
 #include "ui/widgets/FocusRing.h"

@@ -72,6 +72,11 @@ QColor withAlpha(const QColor& color, double opacity) {
   return result;
 }
 
+QColor faded(QColor color, double factor) {
+  color.setAlphaF(color.alphaF() * factor);
+  return color;
+}
+
 QString cssColor(const QColor& color) {
   if (color.alpha() == 255) return color.name(QColor::HexRgb);
   return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());

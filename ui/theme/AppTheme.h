@@ -75,6 +75,8 @@ QColor cardContentColor(const ColorScheme& scheme);
 QColor blendOver(const QColor& base, const QColor& overlay, double opacity);
 // `color` at `opacity`.
 QColor withAlpha(const QColor& color, double opacity);
+// `color` with its own opacity times `factor`.
+QColor faded(QColor color, double factor);
 // A colour written as a style-sheet value: "#rrggbb" or "rgba(r, g, b, a)".
 QString cssColor(const QColor& color);
 

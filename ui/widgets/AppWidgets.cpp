@@ -10,10 +10,10 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QStyle>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "ui/widgets/Icons.h"
+#include "ui/widgets/TextLines.h"
 
 namespace qb {
 
@@ -275,23 +275,16 @@ QStringList WrappedLabel::linesAt(int width) const {
   width = std::max(1, width);
   QString shaped = text();
   shaped.replace(QLatin1Char('\n'), QChar::LineSeparator);
-  QTextLayout layout(shaped, font());
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
   QStringList lines;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(width);
+  for (const TextLineSpan& line : wrapTextLines(shaped, font(), width, maxLines_)) {
     if (lines.size() == maxLines_ - 1) {
       // The last line holds the rest, cut to the width.
-      const QString rest = shaped.mid(line.textStart()).replace(QChar::LineSeparator, QLatin1Char(' '));
+      const QString rest = shaped.mid(line.start).replace(QChar::LineSeparator, QLatin1Char(' '));
       lines << fontMetrics().elidedText(rest.trimmed(), Qt::ElideRight, width);
       break;
     }
-    lines << shaped.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
+    lines << shaped.mid(line.start, line.length).remove(QChar::LineSeparator).trimmed();
   }
-  layout.endLayout();
   return lines;
 }
 

@@ -11,7 +11,17 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "ui/color/ColorScheme.h"
+
 namespace qb {
+
+void paintFocusRing(QPainter& painter, const QPainterPath& shape, const ColorScheme& scheme) {
+  painter.save();
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(scheme.primary, 2));
+  painter.drawPath(shape);
+  painter.restore();
+}
 
 namespace {
 

@@ -15,7 +15,15 @@
 #include <QWidget>
 #include <QWindow>
 
+class QPainter;
+class QPainterPath;
+
 namespace qb {
+
+struct ColorScheme;
+
+// The focus ring a control draws itself: 2 px in the primary colour around `shape`.
+void paintFocusRing(QPainter& painter, const QPainterPath& shape, const ColorScheme& scheme);
 
 class FocusRing : public QWidget {
   Q_OBJECT

@@ -76,7 +76,9 @@
 #include "ui/nav/Navigator.h"
 #include "ui/pages/PairingRequestPage.h"
 #include "ui/pages/home/ClipboardPage.h"
-#include "ui/pages/home/DeviceCards.h"
+#include "ui/pages/home/DeviceCard.h"
+#include "ui/pages/home/DeviceListPanel.h"
+#include "ui/pages/home/DeviceRow.h"
 #include "ui/pages/home/DevicesPage.h"
 #include "ui/pages/home/HistoryPage.h"
 #include "ui/pages/home/HomeNavigation.h"
@@ -85,6 +87,7 @@
 #include "ui/pages/networklog/NetworkLogPage.h"
 #include "ui/pages/settings/PortDiscoveryDialog.h"
 #include "ui/pages/settings/SettingsPage.h"
+#include "ui/widgets/ProgressActionButton.h"
 #include "ui/widgets/SwitchTile.h"
 
 #include "tests/e2e/NodeIo.h"

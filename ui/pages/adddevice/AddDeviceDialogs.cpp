@@ -19,7 +19,7 @@
 #include "network/pairing/Pairing.h"
 #include "texts/TextCatalog.h"
 #include "ui/nav/Navigator.h"
-#include "ui/pages/home/DeviceCards.h"
+#include "ui/pages/home/ScanButton.h"
 #include "ui/pages/settings/SettingsDialogs.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/widgets/Icons.h"

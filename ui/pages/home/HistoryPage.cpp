@@ -1,24 +1,18 @@
 #include "ui/pages/home/HistoryPage.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFutureWatcher>
-#include <QHBoxLayout>
-#include <QImageReader>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
-#include <QWheelEvent>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "clipboard/ClipboardOperations.h"
@@ -26,617 +20,25 @@
 #include "core/SettingsState.h"
 #include "network/NetworkProviders.h"
 #include "network/state/FavoriteDevices.h"
-#include "texts/DateFormats.h"
 #include "texts/TextCatalog.h"
 #include "ui/AppRoot.h"
 #include "ui/Sharing.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/nav/MessageBar.h"
 #include "ui/nav/Navigator.h"
-#include "ui/pages/home/ClipboardPage.h"
-#include "ui/pages/home/HomeDestinations.h"
+#include "ui/pages/home/HistoryChipRow.h"
+#include "ui/pages/home/HistoryDelegate.h"
+#include "ui/pages/home/HistoryListView.h"
 #include "ui/pages/home/HomePage.h"
 #include "ui/theme/AppTheme.h"
-#include "ui/widgets/EmptyPlaceholder.h"
 #include "ui/widgets/Icons.h"
-#include "ui/widgets/PageScaffold.h"
-#include "ui/widgets/Scrolling.h"
 
 namespace qb {
 
-// --- Chips ---
-
-namespace {
-
-bool sameFingerprint(const std::optional<QString>& a, const std::optional<QString>& b) { return a == b; }
-
-const FavoriteDevice* favoriteWith(const QList<FavoriteDevice>& favorites, const QString& fingerprint) {
-  for (const FavoriteDevice& f : favorites)
-    if (f.fingerprint == fingerprint) return &f;
-  return nullptr;
-}
-
-}  // namespace
-
-QList<HistoryChip> buildHistoryChips(const QList<ClipboardEntry>& entries, const QList<FavoriteDevice>& favorites,
-                                     const QString& unknownLabel, const QString& thisDeviceLabel,
-                                     DeviceType thisDeviceType) {
-  QList<HistoryChip> chips;
-  QSet<QString> seen;
-  bool ownEntries = false;
-  for (const ClipboardEntry& entry : entries) {
-    if (!entry.fingerprint) {
-      ownEntries = true;
-      continue;
-    }
-    if (seen.contains(*entry.fingerprint)) continue;
-    seen.insert(*entry.fingerprint);
-    HistoryChip chip;
-    chip.fingerprint = entry.fingerprint;
-    const FavoriteDevice* favorite = favoriteWith(favorites, *entry.fingerprint);
-    if (favorite && favorite->editedAlias)
-      chip.label = *favorite->editedAlias;
-    else if (favorite)
-      chip.label = favorite->alias;
-    else
-      chip.label = entry.alias.value_or(unknownLabel);
-    if (favorite) chip.deviceType = favorite->deviceType;
-    chips << chip;
-  }
-  int insertAt = 0;
-  for (const FavoriteDevice& favorite : favorites) {
-    const auto it = std::find_if(chips.begin(), chips.end(),
-                                 [&](const HistoryChip& c) { return c.fingerprint == favorite.fingerprint; });
-    if (it == chips.end()) continue;
-    const int k = int(it - chips.begin());
-    if (k > insertAt) chips.move(k, insertAt);
-    ++insertAt;
-  }
-  if (ownEntries) chips << HistoryChip{std::nullopt, thisDeviceLabel, thisDeviceType};
-  return chips;
-}
-
-int chooseHistoryChip(const QList<HistoryChip>& chips, HistoryChipMemory& memory) {
-  const int n = int(chips.size());
-  int selection = -1;
-  if (!(memory.count == 1 && n >= 2)) {
-    selection = memory.index;
-    if (selection >= 0) {
-      selection = -1;
-      for (int i = 0; i < n; ++i)
-        if (sameFingerprint(chips[i].fingerprint, memory.fingerprint)) {
-          selection = i;
-          break;
-        }
-    }
-  }
-  if (n == 1 && selection == -1) {
-    memory = {0, 1, chips[0].fingerprint, chips[0].label};
-    return 0;
-  }
-  if (selection < 0 || selection >= n) {
-    memory = {};
-    return -1;
-  }
-  return selection;
-}
-
-QList<ClipboardEntry> entriesOfChip(const QList<ClipboardEntry>& entries, const QList<HistoryChip>& chips,
-                                    int index) {
-  if (index < 0 || index >= chips.size()) return entries;
-  QList<ClipboardEntry> shown;
-  for (const ClipboardEntry& entry : entries)
-    if (sameFingerprint(entry.fingerprint, chips[index].fingerprint)) shown << entry;
-  return shown;
-}
-
-QString historyEntryHeader(const ClipboardEntry& entry, const std::optional<QString>& label,
-                           const DateTimeFormatter& date, const DateTimeFormatter& time) {
-  const QDateTime local = entry.timestamp.toQDateTime().toLocalTime();
-  QString header = label ? *label + QLatin1Char(' ') : QString();
-  header += entry.pasted ? QStringLiteral("↑") : QStringLiteral("↓");
-  header += QStringLiteral(" • ") + date.format(local) + QLatin1Char(' ') + time.format(local);
-  return header;
-}
-
-// --- Chip row ---
-
-HistoryChipRow::HistoryChipRow(QWidget* parent) : QScrollArea(parent) {
-  setObjectName(QStringLiteral("HistoryChipRow"));
-  setFrameShape(QFrame::NoFrame);
-  setWidgetResizable(true);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setFocusPolicy(Qt::NoFocus);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  setFixedHeight(56);
-  strip_ = new QWidget;
-  strip_->setObjectName(QStringLiteral("HistoryChipStrip"));
-  auto* layout = new QHBoxLayout(strip_);
-  layout->setContentsMargins(15, 8, 15, 8);
-  layout->setSpacing(8);
-  layout->addStretch(1);
-  setWidget(strip_);
-  viewport()->setAutoFillBackground(false);
-  strip_->setAutoFillBackground(false);
-}
-
-void HistoryChipRow::setChips(const QList<QPushButton*>& chips) {
-  auto* layout = static_cast<QHBoxLayout*>(strip_->layout());
-  for (QPushButton* old : chips_) old->deleteLater();
-  chips_ = chips;
-  for (int i = 0; i < chips.size(); ++i) {
-    layout->insertWidget(i, chips[i]);
-    chips[i]->installEventFilter(this);
-  }
-}
-
-void HistoryChipRow::setSideMargin(int margin) {
-  QLayout* layout = strip_->layout();
-  const QMargins now = layout->contentsMargins();
-  if (now.left() != margin || now.right() != margin) layout->setContentsMargins(margin, now.top(), margin, now.bottom());
-}
-
-void HistoryChipRow::wheelEvent(QWheelEvent* event) {
-  QScrollBar* bar = horizontalScrollBar();
-  if (bar->minimum() == bar->maximum()) {
-    event->ignore();
-    return;
-  }
-  const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
-  bar->setValue(std::clamp(bar->value() - delta, bar->minimum(), bar->maximum()));
-  // The list below stays where it is.
-  event->accept();
-}
-
-bool HistoryChipRow::eventFilter(QObject* watched, QEvent* event) {
-  auto* chip = qobject_cast<QPushButton*>(watched);
-  if (!chip) return QScrollArea::eventFilter(watched, event);
-  switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-      auto* e = static_cast<QMouseEvent*>(event);
-      if (e->button() == Qt::LeftButton) {
-        pressed_ = true;
-        dragging_ = false;
-        pressAt_ = e->globalPosition().toPoint();
-        pressValue_ = horizontalScrollBar()->value();
-      }
-      break;
-    }
-    case QEvent::MouseMove: {
-      auto* e = static_cast<QMouseEvent*>(event);
-      if (!pressed_) break;
-      const int dx = e->globalPosition().toPoint().x() - pressAt_.x();
-      if (!dragging_ && std::abs(dx) >= QApplication::startDragDistance()) dragging_ = true;
-      if (dragging_) {
-        horizontalScrollBar()->setValue(pressValue_ - dx);
-        chip->setDown(false);
-        return true;
-      }
-      break;
-    }
-    case QEvent::MouseButtonRelease:
-      pressed_ = false;
-      if (dragging_) {
-        dragging_ = false;
-        chip->setDown(false);
-        return true;  // a drag is no click
-      }
-      break;
-    default: break;
-  }
-  return QScrollArea::eventFilter(watched, event);
-}
-
-// --- Selection bar ---
-
-HistorySelectionBar::HistorySelectionBar(HomePage& home, QWidget* parent) : QFrame(parent) {
-  const TextCatalog& t = home.texts();
-  setObjectName(QStringLiteral("HistorySelectionBar"));
-  setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(QStringLiteral(
-      "#HistorySelectionBar { background: rgba(0, 0, 0, 204); }"
-      "#HistorySelectionBar QLabel { color: white; background: transparent; }"
-      "#HistorySelectionBar QPushButton { color: white; background: transparent; border: none; border-radius: 20px;"
-      " padding: 8px 16px; %1 }"
-      "#HistorySelectionBar QPushButton:hover, #HistorySelectionBar QToolButton:hover"
-      " { background: rgba(255, 255, 255, 30); }"
-      "#HistorySelectionBar QToolButton { color: white; background: transparent; border: none; border-radius: 20px; }")
-                    .arg(cssFontOf(TextRole::labelLarge)));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(8, 8, 8, 12);
-  column->setSpacing(4);
-
-  auto* top = new QHBoxLayout;
-  top->setSpacing(8);
-  close_ = new IconButton(Glyph::close, t.actions.cancel);
-  close_->setIcon(glyphIcon(Glyph::close, Qt::white));
-  count_ = new QLabel;
-  count_->setObjectName(QStringLiteral("HistorySelectionCount"));
-  QFont countFont = count_->font();
-  countFont.setPixelSize(20);
-  count_->setFont(countFont);
-  count_->setStyleSheet(QStringLiteral("font-size: 20px;"));
-  selectAll_ = new QLabel(QStringLiteral("<a href=\"all\" style=\"color: white; text-decoration: underline;\">%1</a>")
-                              .arg(t.actions.selectAll.toHtmlEscaped()));
-  selectAll_->setObjectName(QStringLiteral("HistorySelectAll"));
-  selectAll_->setCursor(Qt::PointingHandCursor);
-  selectAll_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-  selectAll_->setStyleSheet(QStringLiteral("font-size: 20px;"));
-  top->addWidget(close_);
-  top->addWidget(count_);
-  top->addSpacing(8);
-  top->addWidget(selectAll_);
-  top->addStretch(1);
-  column->addLayout(top);
-
-  auto* actions = new QHBoxLayout;
-  actions->addStretch(1);
-  share_ = new QPushButton(glyphIcon(Glyph::share, Qt::white), t.actions.share);
-  share_->setObjectName(QStringLiteral("HistoryShareSelected"));
-  delete_ = new QPushButton(glyphIcon(Glyph::trash, Qt::white), t.actions.delete_);
-  delete_->setObjectName(QStringLiteral("HistoryDeleteSelected"));
-  for (QPushButton* b : {share_, delete_}) {
-    b->setCursor(Qt::PointingHandCursor);
-    b->setIconSize(QSize(24, 24));
-    actions->addWidget(b);
-  }
-  actions->addStretch(1);
-  column->addLayout(actions);
-
-  connect(close_, &QToolButton::clicked, this, &HistorySelectionBar::closeRequested);
-  connect(selectAll_, &QLabel::linkActivated, this, &HistorySelectionBar::selectAllRequested);
-  connect(share_, &QPushButton::clicked, this, &HistorySelectionBar::shareRequested);
-  connect(delete_, &QPushButton::clicked, this, &HistorySelectionBar::deleteRequested);
-}
-
-bool HistorySelectionBar::event(QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    event->accept();
-    return true;
-  }
-  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    emit closeRequested();
-    return true;
-  }
-  return QFrame::event(event);
-}
-
-// --- Rows ---
-
-namespace {
-
-constexpr int kPadding = 12;
-constexpr int kHeaderGap = 4;
-constexpr int kTrailingSize = 40;
-constexpr int kTileGap = 6;
-// Only this much of a text is laid out: four lines never need more.
-constexpr int kPreviewChars = 1200;
-
-QFont headerFont(const QWidget* w) { return textStyle(w->font(), TextRole::labelLarge); }
-QFont bodyFont(const QWidget* w) { return textStyle(w->font(), TextRole::bodyMedium); }
-
-struct Decoded {
-  QImage image;
-  bool ok = false;
-  bool skipped = false;  // no longer wanted when its turn came
-};
-
-// The image at `width` pixels wide at most, decoded scaled where the format allows it; a file
-// that is not an image (or too large to be one) fails.
-Decoded decodeFileAtWidth(const QString& path, int width) {
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  const QSize size = reader.size();
-  if (size.isValid() && size.width() > width) reader.setScaledSize(size.scaled(width, INT_MAX, Qt::KeepAspectRatio));
-  QImage image = reader.read();
-  if (image.isNull()) return {};
-  if (image.width() > width) image = image.scaledToWidth(width, Qt::SmoothTransformation);
-  return {std::move(image), true};
-}
-
-}  // namespace
-
-HistoryDelegate::HistoryDelegate(HistoryPage& page) : QStyledItemDelegate(&page), page_(page) {}
-
-QRect HistoryDelegate::tileRect(const QRect& row) const {
-  const int margin = page_.sideMargin();
-  return row.adjusted(margin, kTileGap / 2, -margin, -kTileGap / 2);
-}
-
-QRect HistoryDelegate::trailingRect(const QRect& row) const {
-  const QRect tile = tileRect(row);
-  const bool rtl = page_.layoutDirection() == Qt::RightToLeft;
-  const int x = rtl ? tile.left() + 4 : tile.right() - 4 - kTrailingSize;
-  // Centred on the header line, clear of the body below it.
-  const int header = QFontMetrics(headerFont(&page_)).height();
-  return {x, tile.top() + kPadding + header / 2 - kTrailingSize / 2, kTrailingSize, kTrailingSize};
-}
-
-QRect HistoryDelegate::bodyRect(const QRect& row) const {
-  const QRect tile = tileRect(row);
-  const int header = QFontMetrics(headerFont(&page_)).height();
-  const int top = tile.top() + kPadding + header + kHeaderGap;
-  return QRect(tile.left() + 16, top, tile.width() - 32, tile.bottom() - kPadding - top + 1);
-}
-
-QSize HistoryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const auto* model = static_cast<const ItemListModel<ClipboardEntry>*>(index.model());
-  const ClipboardEntry& entry = model->item(index.row());
-  const QFontMetrics body(bodyFont(&page_));
-  const int width = std::max(1, option.rect.width() - 2 * page_.sideMargin() - 32);
-  int lines = TextPreview::kMaxLines;
-  if (!entry.imageFile) {
-    const QString text = entry.text ? entry.text->left(kPreviewChars) : QStringLiteral("-");
-    lines = std::clamp(int(textPreviewLines(text, bodyFont(&page_), width).size()), 1, TextPreview::kMaxLines);
-  }
-  const int header = QFontMetrics(headerFont(&page_)).height();
-  const int height = kTileGap + kPadding + header + kHeaderGap + lines * body.lineSpacing() + kPadding;
-  return {option.rect.width(), std::max(height, kTileGap + kTrailingSize + 8)};
-}
-
-void HistoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const auto* model = static_cast<const ItemListModel<ClipboardEntry>*>(index.model());
-  const ClipboardEntry& entry = model->item(index.row());
-  const ColorScheme& scheme = page_.home().scheme();
-  p->save();
-  p->setRenderHint(QPainter::Antialiasing);
-  const QRect tile = tileRect(option.rect);
-  const bool selected = page_.isSelecting() && page_.isSelected(entry.id);
-  const bool hovered = option.state & QStyle::State_MouseOver;
-  QColor fill = selected ? scheme.secondaryContainer : scheme.surfaceContainerLow;
-  if (hovered) fill = blendOver(fill, scheme.onSurface, 0.06);
-  QPainterPath shape;
-  const double radius = page_.isWide() ? 15 : 0;
-  shape.addRoundedRect(QRectF(tile), radius, radius);
-  p->fillPath(shape, fill);
-  if (option.state & QStyle::State_HasFocus && page_.listView()->hasFocus()) {
-    p->setPen(QPen(scheme.primary, 2));
-    p->drawPath(shape);
-  }
-
-  // Header.
-  const QColor text = selected ? scheme.onSecondaryContainer : scheme.onSurface;
-  const QRect trailing = trailingRect(option.rect);
-  const bool rtl = page_.layoutDirection() == Qt::RightToLeft;
-  const QFont hf = headerFont(&page_);
-  const QFontMetrics hm(hf);
-  QRect headerRect(tile.left() + 16, tile.top() + kPadding, tile.width() - 32 - kTrailingSize, hm.height());
-  if (rtl) headerRect.moveLeft(tile.left() + 16 + kTrailingSize);
-  p->setFont(hf);
-  p->setPen(selected ? scheme.onSecondaryContainer : scheme.onSurfaceVariant);
-  const QString header = page_.headerOf(entry);
-  p->drawText(headerRect, int(Qt::AlignVCenter) | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-              hm.elidedText(header, Qt::ElideRight, headerRect.width()));
-
-  // Trailing control: the menu button turning into the selection box.
-  const double blend = page_.selectionBlend();
-  const QColor iconColor = selected ? scheme.onSecondaryContainer : scheme.onSurfaceVariant;
-  const QRect icon(trailing.left() + (kTrailingSize - 24) / 2, trailing.top() + (kTrailingSize - 24) / 2, 24, 24);
-  if (blend < 1) {
-    p->setOpacity(1 - blend);
-    p->drawPixmap(icon, glyphPixmap(Glyph::moreVert, iconColor, 24, p->device()->devicePixelRatioF()));
-  }
-  if (blend > 0) {
-    p->setOpacity(blend);
-    const Glyph box = page_.isSelected(entry.id) ? Glyph::radioChecked : Glyph::radioBlank;
-    p->drawPixmap(icon, glyphPixmap(box, selected ? scheme.primary : iconColor, 24, p->device()->devicePixelRatioF()));
-  }
-  p->setOpacity(1);
-
-  // Body.
-  const QRect body = bodyRect(option.rect);
-  if (entry.imageFile) {
-    const qreal dpr = p->device()->devicePixelRatioF();
-    if (const auto thumb = page_.thumbnail(entry, dpr)) {
-      if (thumb->failed) {
-        const int size = std::min(80, body.height());
-        const QRect at(body.center() - QPoint(size / 2, size / 2), QSize(size, size));
-        p->drawPixmap(at, glyphPixmap(Glyph::brokenImage, scheme.onSurfaceVariant, size, dpr));
-      } else {
-        // Covers the box: scaled to fill it, the middle kept.
-        const QSizeF logical = QSizeF(thumb->pixmap.size()) / thumb->pixmap.devicePixelRatio();
-        const double scale = std::max(body.width() / logical.width(), body.height() / logical.height());
-        const QSizeF shown(body.width() / scale, body.height() / scale);
-        const QRectF source(QPointF((logical.width() - shown.width()) / 2, (logical.height() - shown.height()) / 2) *
-                                thumb->pixmap.devicePixelRatio(),
-                            shown * thumb->pixmap.devicePixelRatio());
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(body), 8, 8);
-        p->setClipPath(clip);
-        p->setOpacity(thumb->opacity);
-        p->drawPixmap(QRectF(body), thumb->pixmap, source);
-        p->setOpacity(1);
-        p->setClipping(false);
-      }
-    }
-  } else {
-    const QFont bf = bodyFont(&page_);
-    p->setFont(bf);
-    p->setPen(text);
-    const QFontMetrics bm(bf);
-    const QString shown = entry.text ? entry.text->left(kPreviewChars) : QStringLiteral("-");
-    int y = body.top() + bm.ascent();
-    for (const QString& line : textPreviewLines(shown, bf, body.width())) {
-      p->drawText(QRect(body.left(), y - bm.ascent(), body.width(), bm.height()),
-                  int(Qt::AlignVCenter) | (rtl ? Qt::AlignRight : Qt::AlignLeft), line);
-      y += bm.lineSpacing();
-    }
-  }
-  p->restore();
-}
-
-// --- List view ---
-
-HistoryListView::HistoryListView(HistoryPage& page) : QListView(&page), page_(page) {
-  setObjectName(QStringLiteral("HistoryList"));
-  setFrameShape(QFrame::NoFrame);
-  setSelectionMode(QAbstractItemView::NoSelection);
-  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setMouseTracking(true);
-  setResizeMode(QListView::Adjust);
-  setLayoutMode(QListView::Batched);
-  setBatchSize(50);
-  setUniformItemSizes(false);
-  setFocusPolicy(Qt::StrongFocus);
-  viewport()->setAutoFillBackground(false);
-  setAutoFillBackground(false);
-  verticalScrollBar()->setSingleStep(20);
-  longPress_.setSingleShot(true);
-  longPress_.setInterval(HistoryPage::kLongPressMs);
-  connect(&longPress_, &QTimer::timeout, this, [this] {
-    if (!pressed_.isValid()) return;
-    longPressed_ = true;
-    page_.longPressEntry(pressed_.row());
-  });
-  // A drag that scrolls the list is no long press.
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { longPress_.stop(); });
-  enableDragScrolling(this);
-}
-
-void HistoryListView::mousePressEvent(QMouseEvent* event) {
-  longPressed_ = false;
-  pressed_ = QPersistentModelIndex();
-  if (event->button() == Qt::LeftButton) {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid()) {
-      pressed_ = index;
-      pressAt_ = event->position().toPoint();
-      longPress_.start();
-      setCurrentIndex(index);
-    }
-  }
-  setFocus(Qt::MouseFocusReason);
-  event->accept();
-}
-
-void HistoryListView::mouseMoveEvent(QMouseEvent* event) {
-  if (longPress_.isActive() &&
-      (event->position().toPoint() - pressAt_).manhattanLength() >= QApplication::startDragDistance())
-    longPress_.stop();
-  QListView::mouseMoveEvent(event);
-}
-
-void HistoryListView::mouseReleaseEvent(QMouseEvent* event) {
-  const bool wasPending = longPress_.isActive();
-  longPress_.stop();
-  if (event->button() != Qt::LeftButton || longPressed_ || !wasPending || !pressed_.isValid()) {
-    pressed_ = QPersistentModelIndex();
-    return;
-  }
-  const int row = pressed_.row();
-  pressed_ = QPersistentModelIndex();
-  if (indexAt(event->position().toPoint()).row() != row) return;
-  auto* delegate = page_.delegate();
-  const QRect rect = visualRect(model()->index(row, 0));
-  if (!page_.isSelecting() && delegate->trailingRect(rect).contains(event->position().toPoint())) {
-    page_.openEntryMenu(row, viewport()->mapToGlobal(delegate->trailingRect(rect).bottomLeft()));
-    return;
-  }
-  page_.tapEntry(row);
-}
-
-void HistoryListView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
-
-void HistoryListView::contextMenuEvent(QContextMenuEvent* event) {
-  const QModelIndex index = event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
-  if (!index.isValid()) return;
-  if (event->reason() == QContextMenuEvent::Mouse) {
-    page_.longPressEntry(index.row());
-  } else {
-    const QRect rect = visualRect(index);
-    page_.openEntryMenu(index.row(), viewport()->mapToGlobal(page_.delegate()->trailingRect(rect).bottomLeft()));
-  }
-}
-
-bool HistoryListView::event(QEvent* event) {
-  // Escape ends selection mode before the window's own Escape shortcut sees it.
-  if (event->type() == QEvent::ShortcutOverride && page_.isSelecting() &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    event->accept();
-    return true;
-  }
-  return QListView::event(event);
-}
-
-void HistoryListView::keyPressEvent(QKeyEvent* event) {
-  const QModelIndex current = currentIndex();
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (current.isValid()) page_.tapEntry(current.row());
-      return;
-    case Qt::Key_Space:
-      if (current.isValid()) {
-        if (page_.isSelecting())
-          page_.toggleHistorySelection(page_.shownEntries().at(current.row()));
-        else
-          page_.startHistorySelection(page_.shownEntries().at(current.row()).id);
-      }
-      return;
-    case Qt::Key_Escape:
-      if (page_.isSelecting()) {
-        page_.endHistorySelection();
-        return;
-      }
-      break;
-    case Qt::Key_Delete:
-      if (page_.isSelecting()) {
-        page_.deleteSelectedHistory();
-        return;
-      }
-      break;
-    case Qt::Key_A:
-      if (event->modifiers() & Qt::ControlModifier && !page_.shownEntries().isEmpty()) {
-        if (!page_.isSelecting()) page_.startHistorySelection(page_.shownEntries().front().id);
-        page_.selectAllHistory();
-        return;
-      }
-      break;
-    default: break;
-  }
-  QListView::keyPressEvent(event);
-}
-
-void HistoryListView::setBottomSpace(int space) {
-  if (space == bottomSpace_) return;
-  bottomSpace_ = space;
-  updateGeometries();
-}
-
-void HistoryListView::updateGeometries() {
-  QListView::updateGeometries();
-  // The rows go on under the bar; the room after the last one lets it be scrolled above it.
-  if (bottomSpace_ > 0) {
-    const int content = contentsSize().height() + bottomSpace_;
-    verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
-  }
-}
-
-void HistoryListView::resizeEvent(QResizeEvent* event) {
-  QListView::resizeEvent(event);
-  // Heights depend on the width: lay the rows out again.
-  scheduleDelayedItemsLayout();
-  emit resized();
-}
-
-// --- Page ---
-
 HistoryPage::HistoryPage(HomePage& home, QWidget* parent) : QWidget(parent), home_(home) {
   setObjectName(QStringLiteral("HistoryTab"));
-  clock_.start();
-  // About 90 thumbnails at a pixel ratio of 1, 22 at 2: a few screens of images.
-  thumbnails_.setMaxCost(kThumbnailBudget);
-  decodes_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
-  fadeTimer_.setInterval(16);
-  connect(&fadeTimer_, &QTimer::timeout, this, [this] {
-    list_->viewport()->update();
-    bool fading = false;
-    for (auto it = shownAt_.cbegin(); it != shownAt_.cend(); ++it)
-      if (clock_.elapsed() - it.value() < 250) fading = true;
-    if (!fading) fadeTimer_.stop();
-  });
+  thumbnails_ = new HistoryThumbnails([this] { return folder(); }, this);
+  connect(thumbnails_, &HistoryThumbnails::fadeStep, this, [this] { list_->viewport()->update(); });
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -675,7 +77,7 @@ HistoryPage::HistoryPage(HomePage& home, QWidget* parent) : QWidget(parent), hom
   c.read(historyProvider).listen(this, [this](const QList<ClipboardEntry>&) { rebuild(); });
   c.read(favoriteDevicesProvider).listen(this, [this](const FavoriteList&) { rebuild(); });
   connect(&home.root(), &AppRoot::restyled, this, [this] { restyle(); });
-  connect(this, &HistoryPage::thumbnailReady, this, [this](const QString& id) {
+  connect(thumbnails_, &HistoryThumbnails::finished, this, [this](const QString& id) {
     const int row = model_->rowOf(id);
     if (row >= 0) list_->update(model_->index(row));
   });
@@ -685,7 +87,7 @@ HistoryPage::HistoryPage(HomePage& home, QWidget* parent) : QWidget(parent), hom
 
 HistoryPage::~HistoryPage() {
   *alive_ = false;
-  decodes_.clear();  // the running decodes end before the page does
+  thumbnails_->decodePool().clear();  // the running decodes end before the page does
   selecting_ = false;
   // The bar goes first; its closing leaves the discarded page alone.
   if (bar_) {
@@ -1102,68 +504,13 @@ QCoro::Task<void> HistoryPage::shareSelectedHistory() {
   }
 }
 
-// --- Thumbnails ---
-
-std::optional<HistoryPage::Thumbnail> HistoryPage::thumbnail(const ClipboardEntry& entry, qreal dpr) const {
+std::optional<HistoryThumbnails::Thumbnail> HistoryPage::thumbnail(const ClipboardEntry& entry, qreal dpr) {
   if (!entry.imageFile) return std::nullopt;
-  const int width = int(std::lround(kImageWidth * dpr));
-  const QString key = entry.id + QLatin1Char('@') + QString::number(width);
-  if (failed_.contains(key)) return Thumbnail{{}, true, 1};
-  if (const QPixmap* pixmap = thumbnails_.object(key)) {
-    const qint64 age = clock_.elapsed() - shownAt_.value(key, -1000);
-    return Thumbnail{*pixmap, false, std::clamp(age / 250.0, 0.0, 1.0)};
-  }
-  const auto path = historyFilePath(folder(), *entry.imageFile);
-  if (!path) {
-    failed_.insert(key);
-    return Thumbnail{{}, true, 1};
-  }
-  requestThumbnail(key, *path, width, dpr);
-  return std::nullopt;
-}
-
-void HistoryPage::requestThumbnail(const QString& key, const QString& path, int width, qreal dpr) const {
-  if (const auto it = decoding_.constFind(key); it != decoding_.cend()) {
-    it.value()->store(true);  // wanted again before its turn
-    return;
-  }
-  auto wanted = std::make_shared<std::atomic<bool>>(true);
-  decoding_.insert(key, wanted);
-  ++pending_;
-  auto* watcher = new QFutureWatcher<Decoded>(const_cast<HistoryPage*>(this));
-  auto* self = const_cast<HistoryPage*>(this);
-  connect(watcher, &QFutureWatcher<Decoded>::finished, self, [self, watcher, key, dpr] {
-    const Decoded decoded = watcher->result();
-    watcher->deleteLater();
-    --self->pending_;
-    self->decoding_.remove(key);
-    if (decoded.skipped) {
-      // Its row, if it is shown again by now, is drawn again and asks anew.
-      ++self->decodesSkipped_;
-      emit self->thumbnailReady(key.left(key.lastIndexOf(QLatin1Char('@'))));
-      return;
-    }
-    ++self->decodesRun_;
-    if (!decoded.ok) {
-      self->failed_.insert(key);
-    } else {
-      QPixmap pixmap = QPixmap::fromImage(decoded.image);
-      pixmap.setDevicePixelRatio(dpr);
-      const qint64 bytes = qint64(pixmap.width()) * pixmap.height() * 4;
-      self->thumbnails_.insert(key, new QPixmap(std::move(pixmap)), int(std::min<qint64>(bytes, INT_MAX)));
-      self->shownAt_.insert(key, self->clock_.elapsed());
-      self->fadeTimer_.start();
-    }
-    emit self->thumbnailReady(key.left(key.lastIndexOf(QLatin1Char('@'))));
-  });
-  watcher->setFuture(QtConcurrent::run(&self->decodes_, [path, width, wanted] {
-    if (!wanted->load()) return Decoded{{}, false, true};
-    return decodeFileAtWidth(path, width);
-  }));
+  return thumbnails_->thumbnail(entry.id, *entry.imageFile, int(std::lround(kImageWidth * dpr)), dpr);
 }
 
 void HistoryPage::dropHiddenDecodes() {
-  if (decoding_.isEmpty() || model_->rowCount() == 0) return;
+  if (!thumbnails_->isDecoding() || model_->rowCount() == 0) return;
   // The rows on screen stay wanted, and as many again above and below them.
   const QRect view = list_->viewport()->rect();
   const QModelIndex top = list_->indexAt(QPoint(view.center().x(), view.top()));
@@ -1174,10 +521,7 @@ void HistoryPage::dropHiddenDecodes() {
   QSet<QString> near;
   for (int row = std::max(0, first - margin); row <= std::min(model_->rowCount() - 1, last + margin); ++row)
     near.insert(model_->item(row).id);
-  for (auto it = decoding_.cbegin(); it != decoding_.cend(); ++it)
-    if (!near.contains(it.key().left(it.key().lastIndexOf(QLatin1Char('@'))))) it.value()->store(false);
+  thumbnails_->dropDecodesOutside(near);
 }
-
-qint64 HistoryPage::thumbnailBytes() const { return thumbnails_.totalCost(); }
 
 }  // namespace qb

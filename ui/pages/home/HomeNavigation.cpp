@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 
 #include "ui/theme/AppTheme.h"
+#include "ui/widgets/FocusRing.h"
 
 namespace qb {
 
@@ -31,14 +32,6 @@ QFont labelFont(const QFont& base, int pixelSize, bool bold) {
 }
 
 }  // namespace
-
-void paintFocusRing(QPainter& painter, const QPainterPath& shape, const ColorScheme& scheme) {
-  painter.save();
-  painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(scheme.primary, 2));
-  painter.drawPath(shape);
-  painter.restore();
-}
 
 QString popupMenuStyle(const ColorScheme& s) {
   return QStringLiteral("QMenu { background: %1; color: %2; padding: 8px 0; }\n"

@@ -99,9 +99,6 @@ class HomeNavigationBar : public QFrame {
   QList<NavBarItem*> items_;
 };
 
-// The focus ring of the interface: 2 px in the primary colour around `shape`.
-void paintFocusRing(QPainter& painter, const QPainterPath& shape, const ColorScheme& scheme);
-
 // The style of the pop-up menus of the home page.
 QString popupMenuStyle(const ColorScheme& scheme);
 

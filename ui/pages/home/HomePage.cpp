@@ -25,8 +25,10 @@
 #include "ui/ShellServices.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/nav/Navigator.h"
-#include "ui/pages/home/ClipboardPage.h"
+#include "ui/pages/home/ClearHistory.h"
+#include "ui/pages/home/HomeChrome.h"
 #include "ui/pages/home/HomeDestinations.h"
+#include "ui/pages/home/HomeDrawer.h"
 #include "ui/pages/home/HomeNavigation.h"
 #include "ui/pages/home/HomeTabs.h"
 #include "ui/theme/AppTheme.h"
@@ -70,133 +72,6 @@ class HomeContext : public ClipboardUiContext {
  private:
   QPointer<HomePage> page_;
 };
-
-QList<NavDestination> tabDestinations(const TextCatalog& t) {
-  return {{Glyph::clipboard, Glyph::clipboardFilled, t.general.clipboard},
-          {Glyph::history, Glyph::historyFilled, t.general.history},
-          {Glyph::devices, Glyph::devicesFilled, t.general.devices}};
-}
-
-// The tabs, a divider, Settings and About: the entries of both menus.
-QList<HomeMenu::Entry> menuEntries(const TextCatalog& t) {
-  const QList<NavDestination> tabs = tabDestinations(t);
-  QList<HomeMenu::Entry> entries;
-  for (int i = 0; i < tabs.size(); ++i) entries << HomeMenu::Entry{i, tabs[i]};
-  entries << HomeMenu::Entry{};
-  entries << HomeMenu::Entry{3, {Glyph::settings, Glyph::settings, t.general.settings}};
-  entries << HomeMenu::Entry{4, {Glyph::info, Glyph::info, t.aboutPage.about, false, true}};
-  return entries;
-}
-
-// The drawer: a scrim over the page and the menu sliding in from the start side.
-class HomeDrawer : public QWidget {
- public:
-  HomeDrawer(HomePage* page, HomeMenu* menu) : QWidget(page), menu_(menu) {
-    setObjectName(QStringLiteral("HomeDrawer"));
-    panel_ = new QFrame(this);
-    panel_->setObjectName(QStringLiteral("HomeDrawerPanel"));
-    auto* layout = new QVBoxLayout(panel_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    menu->setParent(panel_);
-    layout->addWidget(menu);
-    setGeometry(page->rect());
-    animation_ = new QVariantAnimation(this);
-    animation_->setDuration(250);
-    animation_->setEasingCurve(QEasingCurve::OutCubic);
-    animation_->setStartValue(0.0);
-    animation_->setEndValue(1.0);
-    connect(animation_, &QVariantAnimation::valueChanged, this, [this] { layoutPanel(); });
-    animation_->start();
-    layoutPanel();
-  }
-
-  bool event(QEvent* event) override {
-    // Escape closes the drawer before the window's shortcut sees it.
-    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-      event->accept();
-      return true;
-    }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-      static_cast<HomePage*>(parentWidget())->closeDrawer();
-      return true;
-    }
-    return QWidget::event(event);
-  }
-
-  void layoutPanel() {
-    const int w = std::min(HomePage::kDrawerWidth, std::max(0, width() - 56));
-    const double t = animation_->currentValue().toDouble();
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int shown = int(w * t);
-    const int x = rtl ? width() - shown : shown - w;
-    panel_->setGeometry(x, 0, w, height());
-    opacity_ = t;
-    update();
-  }
-
-  HomeMenu* menu() const { return menu_; }
-
- protected:
-  void resizeEvent(QResizeEvent*) override { layoutPanel(); }
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    QColor scrim = static_cast<HomePage*>(parentWidget())->scheme().scrim;
-    scrim.setAlphaF(0.32 * opacity_);
-    p.fillRect(rect(), scrim);
-  }
-  void mousePressEvent(QMouseEvent* event) override {
-    if (!panel_->geometry().contains(event->position().toPoint()))
-      static_cast<HomePage*>(parentWidget())->closeDrawer();
-  }
-
- private:
-  HomeMenu* menu_;
-  QFrame* panel_;
-  QVariantAnimation* animation_;
-  double opacity_ = 0;
-};
-
-// The overlay while files are dragged over the window.
-QWidget* buildDropOverlay(HomePage* page) {
-  auto* overlay = new QWidget(page);
-  overlay->setObjectName(QStringLiteral("HomeDropOverlay"));
-  overlay->setAttribute(Qt::WA_StyledBackground);
-  overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-  auto* layout = new QVBoxLayout(overlay);
-  layout->addStretch();
-  auto* icon = new QLabel;
-  icon->setObjectName(QStringLiteral("HomeDropIcon"));
-  icon->setAlignment(Qt::AlignCenter);
-  icon->setPixmap(glyphPixmap(Glyph::fileDrop, page->scheme().onSurface, 128, page->devicePixelRatioF()));
-  layout->addWidget(icon);
-  layout->addSpacing(30);
-  auto* text = new QLabel(page->texts().clipboardTab.filesNotSupported);
-  text->setObjectName(QStringLiteral("HomeDropText"));
-  text->setAlignment(Qt::AlignCenter);
-  text->setWordWrap(true);
-  text->setFont(textStyle(page->font(), TextRole::titleLarge));
-  layout->addWidget(text);
-  layout->addStretch();
-  overlay->hide();
-  return overlay;
-}
-
-QString homeStyleSheet(const ColorScheme& s) {
-  const auto c = [](const QColor& color) { return cssColor(color); };
-  return QStringLiteral(
-             "QFrame#HomeSideMenu { background: %1; }\n"
-             "QFrame#HomeDrawerPanel { background: %1; border-top-right-radius: 16px; "
-             "border-bottom-right-radius: 16px; }\n"
-             "QFrame#HomeMenuDivider { background: %2; }\n"
-             "QLabel#HomeMenuHeader { color: %3; }\n"
-             "QFrame#HomeNavigationBar { background: %4; }\n"
-             "QWidget#HomeDropOverlay { background: %5; }\n"
-             "QFrame#AppBar QLabel#AppBarTitle { color: %6; }\n"
-             "QToolButton[buttonRole=\"fab\"] { background: %7; }\n"
-             "QToolButton[buttonRole=\"fab\"]:hover { background: %8; }\n")
-      .arg(c(s.surfaceContainerLow), c(s.outlineVariant), c(s.onSurfaceVariant), c(s.surfaceContainer), c(s.surface),
-           c(s.onSurface), c(s.primaryContainer), c(blendOver(s.primaryContainer, s.onPrimaryContainer, 0.08)));
-}
 
 }  // namespace
 
@@ -373,7 +248,7 @@ void HomePage::buildChrome() {
   fab_->setCursor(Qt::PointingHandCursor);
   connect(fab_, &QToolButton::clicked, this, [this] { onFabPressed(); });
 
-  dropOverlay_ = buildDropOverlay(this);
+  dropOverlay_ = buildDropOverlay(this, scheme(), texts());
   // The floating button keeps above a message while one shows.
   navigator().messageBar()->installEventFilter(this);
   chromeBuilt_ = true;
@@ -437,8 +312,8 @@ void HomePage::orderTabs() {
     for (NavMenuItem* item : sideMenu_->items()) order << item;
   }
   QWidget* page = currentTabPage();
-  if (auto* clipboard = qobject_cast<ClipboardPage*>(page)) {
-    order << clipboard->focusOrder();
+  if (const auto tabOrder = tabFocusOrder(page)) {
+    order << *tabOrder;
   } else if (page) {
     for (QWidget* w : page->findChildren<QWidget*>())
       if (w->focusPolicy() & Qt::TabFocus) order << w;
@@ -607,7 +482,8 @@ void HomePage::openDrawer() {
   const TextCatalog& t = texts();
   drawerMenu_ = new HomeMenu(t.appName, menuEntries(t), int(tab_), [this]() -> const ColorScheme& { return scheme(); });
   connect(drawerMenu_, &HomeMenu::destinationSelected, this, [this](int index) { onHomeMenuSelected(index); });
-  auto* drawer = new HomeDrawer(this, drawerMenu_);
+  auto* drawer = new HomeDrawer(this, drawerMenu_, kDrawerWidth, [this]() -> const ColorScheme& { return scheme(); });
+  connect(drawer, &HomeDrawer::closeRequested, this, [this] { closeDrawer(); });
   drawer_ = drawer;
   drawer->show();
   drawer->raise();
@@ -646,37 +522,6 @@ void HomePage::dropEvent(QDropEvent* event) {
   // The files are not read.
   event->acceptProposedAction();
   if (isShown()) qb::showMessage(navigator(), texts().clipboardTab.filesNotSupported);
-}
-
-QCoro::Task<void> confirmClearHistory(QWidget* context, AppContainer& container, std::optional<QString> fingerprint,
-                                      std::optional<QString> name) {
-  QPointer<QWidget> page(context);
-  Navigator* nav = Navigator::of(context);
-  if (!nav) co_return;
-  QPointer<Navigator> navigator(nav);
-  const TextCatalog& t = currentTranslations(container);
-  const QString label = name.value_or(fingerprint.value_or(QString()));
-  const QString title = fingerprint ? t.history.clearHistoryForQuestion(label) : t.history.clearHistoryQuestion;
-  auto dialog = showConfirmDialog(*nav, t, title, t.dialogs.actionCannotBeUndone);
-  const std::optional<bool> confirmed = co_await std::move(dialog);
-  if (confirmed != true) co_return;
-  try {
-    if (fingerprint) {
-      const QString wanted = *fingerprint;
-      auto removal = container.read(historyProvider).removeHistoryEntries(
-          [wanted](const ClipboardEntry& entry) { return entry.fingerprint == wanted; });
-      co_await std::move(removal);
-    } else {
-      auto clearing = container.read(historyProvider).clearHistory();
-      co_await std::move(clearing);
-    }
-  } catch (const std::exception& e) {
-    if (page && navigator && navigator->isShown(page)) qb::showMessage(*navigator, QString::fromUtf8(e.what()));
-    co_return;
-  }
-  if (!page || !navigator || !navigator->isShown(page)) co_return;
-  const TextCatalog& now = currentTranslations(container);
-  qb::showInfoMessage(*navigator, fingerprint ? now.history.historyClearedFor(label) : now.history.historyCleared);
 }
 
 }  // namespace qb

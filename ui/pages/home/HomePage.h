@@ -148,10 +148,4 @@ class HomePage : public QWidget {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// Asks before clearing the history: of every device without a fingerprint, else of that device
-// (named `name`, or the fingerprint when no name is given).
-QCoro::Task<void> confirmClearHistory(QWidget* context, AppContainer& container,
-                                      std::optional<QString> fingerprint = std::nullopt,
-                                      std::optional<QString> name = std::nullopt);
-
 }  // namespace qb

@@ -1,6 +1,12 @@
 #pragma once
 
-// The clipboard tab's entry points for the home page.
+// The home page's three tab pages, built and asked here so that the home page needs none of their
+// classes.
+
+#include <QList>
+#include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -8,9 +14,26 @@ namespace qb {
 
 class HomePage;
 
-// The first tab: the clipboard card over the device list.
+// The tab pages, made once and kept while the home page exists: the clipboard card over the device
+// list, the history, the favourite devices.
 QWidget* buildClipboardTab(HomePage& home);
+QWidget* buildHistoryTab(HomePage& home);
+QWidget* buildDevicesTab(HomePage& home);
+
 // The clipboard options as a bottom sheet.
 void openClipboardOptions(HomePage& home);
+
+// The device chosen on the history tab: its fingerprint and its name as shown.
+struct HistoryDeviceChoice {
+  QString fingerprint;
+  QString name;
+};
+
+// The device that the history tab shows, none for all devices.
+std::optional<HistoryDeviceChoice> chosenHistoryDevice(QWidget* historyTab);
+
+// The controls of a tab page in the order that Tab visits them, none for a page that leaves the
+// order to its children.
+std::optional<QList<QWidget*>> tabFocusOrder(QWidget* tab);
 
 }  // namespace qb

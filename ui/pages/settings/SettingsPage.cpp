@@ -14,7 +14,7 @@
 #include "locales/LocaleSettings.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/nav/Navigator.h"
-#include "ui/pages/home/HomePage.h"
+#include "ui/pages/home/ClearHistory.h"
 #include "ui/pages/networklog/NetworkLogPage.h"
 #include "ui/pages/settings/AppearanceDialogs.h"
 #include "ui/pages/settings/PortDiscoveryDialog.h"

@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "ui/nav/Navigator.h"
 #include "ui/theme/AppTheme.h"
+#include "ui/widgets/TextLines.h"
 
 namespace qb {
 
@@ -108,23 +108,16 @@ QStringList SettingsEntry::linesFor(int width) const {
   if (!subtitle_ || subtitle_->isEmpty()) return {};
   const QFontMetrics metrics(font());
   const int w = textWidth(width);
-  QTextLayout layout(*subtitle_, font());
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
   QStringList lines;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(w);
+  for (const TextLineSpan& line : wrapTextLines(*subtitle_, font(), w, 2, TextNewlines::asText)) {
     if (lines.size() == 1) {
       // The second line takes everything that is left, cut with an ellipsis.
-      const QString rest = subtitle_->mid(line.textStart()).simplified();
+      const QString rest = subtitle_->mid(line.start).simplified();
       lines << metrics.elidedText(rest, Qt::ElideRight, w);
       break;
     }
-    lines << subtitle_->mid(line.textStart(), line.textLength()).trimmed();
+    lines << subtitle_->mid(line.start, line.length).trimmed();
   }
-  layout.endLayout();
   return lines;
 }
 

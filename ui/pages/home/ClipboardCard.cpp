@@ -1,0 +1,191 @@
+#include "ui/pages/home/ClipboardCard.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QStackedLayout>
+#include <QTextBrowser>
+#include <QToolButton>
+
+#include "clipboard/ClipboardOperations.h"
+#include "core/model/TextForm.h"
+#include "texts/TextCatalog.h"
+#include "ui/pages/home/ClipboardImageView.h"
+#include "ui/pages/home/ClipboardSheets.h"
+#include "ui/pages/home/HomeDestinations.h"
+#include "ui/pages/home/HomeNavigation.h"
+#include "ui/pages/home/HomePage.h"
+#include "ui/theme/AppTheme.h"
+#include "ui/widgets/Icons.h"
+#include "ui/widgets/Spinner.h"
+
+namespace qb {
+
+QString clipboardDisplayText(const QString& text) {
+  if (text.size() <= kClipboardTextLimit) return text;
+  return text::leftOnGraphemes(text, kClipboardTextLimit) + QStringLiteral("\n...");
+}
+
+QString linkifiedHtml(const QString& text, const QColor& linkColor) {
+  static const QRegularExpression links(
+      QStringLiteral(R"((?:\b(?:https?|ftp)://|\bwww\.)[^\s<>"']+|[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,})"),
+      QRegularExpression::CaseInsensitiveOption);
+  const auto escape = [](QStringView part) { return part.toString().toHtmlEscaped(); };
+  QString html;
+  html.reserve(text.size() + text.size() / 4);
+  qsizetype at = 0;
+  auto it = links.globalMatch(text);
+  const QString style = QStringLiteral("color: %1; text-decoration: underline;").arg(linkColor.name());
+  while (it.hasNext()) {
+    const QRegularExpressionMatch match = it.next();
+    QString link = match.captured();
+    // Closing punctuation belongs to the sentence.
+    while (!link.isEmpty() && QStringLiteral(".,;:!?)").contains(link.back())) link.chop(1);
+    if (link.isEmpty()) continue;
+    html += escape(QStringView(text).mid(at, match.capturedStart() - at));
+    QString target = link;
+    if (link.contains(QLatin1Char('@')) && !link.contains(QStringLiteral("://")))
+      target = QStringLiteral("mailto:") + link;
+    else if (!link.contains(QStringLiteral("://")))
+      target = QStringLiteral("https://") + link;
+    html += QStringLiteral("<a href=\"%1\" style=\"%2\">%3</a>").arg(target.toHtmlEscaped(), style, escape(link));
+    at = match.capturedStart() + link.size();
+  }
+  html += escape(QStringView(text).mid(at));
+  return QStringLiteral("<div align=\"center\" style=\"white-space: pre-wrap;\">") + html + QStringLiteral("</div>");
+}
+
+ClipboardCard::ClipboardCard(HomePage& home, QWidget* parent) : QFrame(parent), home_(home) {
+  setObjectName(QStringLiteral("ClipboardCard"));
+  setAttribute(Qt::WA_StyledBackground);
+  const auto scheme = [&home]() -> const ColorScheme& { return home.scheme(); };
+  stack_ = new QStackedLayout(this);
+  stack_->setContentsMargins(0, 0, 0, 0);
+
+  note_ = new QLabel;
+  note_->setObjectName(QStringLiteral("ClipboardNote"));
+  note_->setAlignment(Qt::AlignCenter);
+  note_->setWordWrap(true);
+  note_->setMargin(24);
+  stack_->addWidget(note_);
+
+  progress_ = new Spinner(scheme);
+  stack_->addWidget(progress_);
+
+  image_ = new ClipboardImageView(scheme);
+  connect(image_, &ClipboardImageView::clicked, this, [this] { openImageCropper(home_); });
+  stack_->addWidget(image_);
+
+  text_ = new QTextBrowser;
+  text_->setObjectName(QStringLiteral("ClipboardText"));
+  text_->setOpenExternalLinks(true);
+  text_->setFrameShape(QFrame::NoFrame);
+  text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text_->setLineWrapMode(QTextEdit::WidgetWidth);
+  text_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  text_->document()->setDocumentMargin(24);
+  text_->setTextInteractionFlags(Qt::TextBrowserInteraction);
+  stack_->addWidget(text_);
+
+  const TextCatalog& t = home_.texts();
+  menuButton_ = new QToolButton(this);
+  menuButton_->setObjectName(QStringLiteral("ClipboardMenuButton"));
+  menuButton_->setToolTip(t.general.options);
+  menuButton_->setAccessibleName(t.general.options);
+  menuButton_->setIconSize({24, 24});
+  menuButton_->setCursor(Qt::PointingHandCursor);
+  auto* shadow = new QGraphicsDropShadowEffect(menuButton_);
+  shadow->setBlurRadius(8);
+  shadow->setOffset(0, 0);
+  shadow->setColor(QColor(0, 0, 0, 110));
+  menuButton_->setGraphicsEffect(shadow);
+
+  menu_ = new QMenu(this);
+  menu_->setObjectName(QStringLiteral("ClipboardMenu"));
+  QAction* editText = menu_->addAction(t.clipboardTab.text);
+  editText->setObjectName(QStringLiteral("ClipboardMenuText"));
+  QAction* image = menu_->addAction(t.clipboardTab.image);
+  image->setObjectName(QStringLiteral("ClipboardMenuImage"));
+  QAction* clear = menu_->addAction(t.actions.clear);
+  clear->setObjectName(QStringLiteral("ClipboardMenuClear"));
+  connect(editText, &QAction::triggered, this, [this] {
+    AppContainer& c = home_.container();
+    auto prompt = std::make_shared<ShellTextEditPrompt>(home_.navigator(), c);
+    [](AppContainer& c, std::shared_ptr<ShellTextEditPrompt> prompt, std::shared_ptr<ClipboardUiContext> context,
+       std::optional<QString> text) -> QCoro::Task<> {
+      auto edit = editClipboardText(c, *prompt, std::move(context), std::move(text));
+      co_await std::move(edit);
+    }(c, prompt, home_.uiContext(), shownText_);
+  });
+  connect(image, &QAction::triggered, this, [this] { pickImage(home_); });
+  connect(clear, &QAction::triggered, this, [this] { clearClipboard(home_.container(), home_.uiContext()); });
+  connect(menuButton_, &QToolButton::clicked, this, [this] {
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QPoint below = menuButton_->mapToGlobal(QPoint(0, menuButton_->height()));
+    menu_->popup(rtl ? below : below - QPoint(menu_->sizeHint().width() - menuButton_->width(), 0));
+  });
+  restyle();
+}
+
+void ClipboardCard::restyle() {
+  const ColorScheme& s = home_.scheme();
+  QColor disabled = s.onSurface;
+  disabled.setAlphaF(0.38);
+  setStyleSheet(QStringLiteral("QFrame#ClipboardCard { background: %1; border-radius: 16px; }\n"
+                               "QLabel#ClipboardNote { color: %2; }\n"
+                               "QTextBrowser#ClipboardText { background: transparent; border: none; color: %3; }\n")
+                    .arg(cssColor(s.surfaceContainerLow), cssColor(disabled), cssColor(s.onSurface)));
+  menu_->setStyleSheet(popupMenuStyle(s));
+  const QList<QAction*> actions = menu_->actions();
+  const Glyph glyphs[] = {Glyph::edit, Glyph::image, Glyph::clearAll};
+  for (int i = 0; i < actions.size() && i < 3; ++i) actions[i]->setIcon(glyphIcon(glyphs[i], s.onSurfaceVariant));
+  menuButton_->setIcon(glyphIcon(Glyph::moreVert, s.onSurfaceVariant));
+  if (shownText_ && !clipboard_.image && clipboard_.files.isEmpty()) text_->setHtml(linkifiedHtml(*shownText_, s.primary));
+}
+
+QString ClipboardCard::shownKind() const {
+  QWidget* current = stack_->currentWidget();
+  if (current == progress_) return QStringLiteral("progress");
+  if (current == image_) return QStringLiteral("image");
+  if (current == text_) return QStringLiteral("text");
+  return clipboard_.files.isEmpty() ? QStringLiteral("empty") : QStringLiteral("files");
+}
+
+void ClipboardCard::setClipboard(const ClipboardState& clipboard, bool processing) {
+  const bool textChanged = clipboard.text != clipboard_.text;
+  clipboard_ = clipboard;
+  const TextCatalog& t = home_.texts();
+  // The cut is made once per text, not on every change of the device list.
+  if (textChanged)
+    shownText_ = clipboard.text ? std::optional<QString>(clipboardDisplayText(*clipboard.text)) : std::nullopt;
+  if (!clipboard.files.isEmpty()) {
+    note_->setText(t.clipboardTab.filesNotSupportedCount(clipboard.files.size()));
+    stack_->setCurrentWidget(note_);
+  } else if (clipboard.image) {
+    if (processing) {
+      stack_->setCurrentWidget(progress_);
+    } else {
+      image_->setImageBytes(*clipboard.image);
+      stack_->setCurrentWidget(image_);
+    }
+  } else if (clipboard.text) {
+    if (textChanged || text_->document()->isEmpty())
+      text_->setHtml(linkifiedHtml(*shownText_, home_.scheme().primary));
+    stack_->setCurrentWidget(text_);
+  } else {
+    note_->setText(t.clipboardTab.clipboardIsEmpty);
+    stack_->setCurrentWidget(note_);
+  }
+  menuButton_->raise();
+}
+
+void ClipboardCard::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  menuButton_->adjustSize();
+  menuButton_->move(rtl ? 6 : width() - menuButton_->width() - 6, 6);
+  menuButton_->raise();
+}
+
+}  // namespace qb

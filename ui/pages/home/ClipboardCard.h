@@ -1,0 +1,62 @@
+#pragma once
+
+// The card at the top of the clipboard tab, and how it shows a text.
+
+#include <QFrame>
+
+#include <optional>
+
+#include "core/model/Clipboard.h"
+
+class QLabel;
+class QMenu;
+class QStackedLayout;
+class QTextBrowser;
+class QToolButton;
+
+namespace qb {
+
+class ClipboardImageView;
+class HomePage;
+
+inline constexpr int kClipboardTextLimit = 20480;
+
+// The text as the card shows it: whole up to 20480 characters, else its first 20480 followed by
+// "\n..."; the cut backs off to the start of a character that the limit would split.
+QString clipboardDisplayText(const QString& text);
+// The text as HTML with its web and e-mail addresses as links (an address without a scheme opens
+// as https; a full stop or comma at its end is no part of it).
+QString linkifiedHtml(const QString& text, const QColor& linkColor);
+
+// The card at the top: the clipboard's text, image or a note, with the options menu.
+class ClipboardCard : public QFrame {
+  Q_OBJECT
+ public:
+  ClipboardCard(HomePage& home, QWidget* parent = nullptr);
+  void setClipboard(const ClipboardState& clipboard, bool processing);
+  // The content shown: "files", "progress", "image", "text" or "empty".
+  QString shownKind() const;
+  QTextBrowser* textView() const { return text_; }
+  QLabel* noteLabel() const { return note_; }
+  ClipboardImageView* imageView() const { return image_; }
+  QToolButton* menuButton() const { return menuButton_; }
+  QMenu* optionsMenu() const { return menu_; }
+  void restyle();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  HomePage& home_;
+  QStackedLayout* stack_;
+  QLabel* note_;
+  QWidget* progress_;
+  ClipboardImageView* image_;
+  QTextBrowser* text_;
+  QToolButton* menuButton_;
+  QMenu* menu_;
+  ClipboardState clipboard_;
+  std::optional<QString> shownText_;
+};
+
+}  // namespace qb
