@@ -11,6 +11,7 @@
 #include "texts/TextCatalog.h"
 #include "ui/pages/crop/ImageActions.h"
 #include "ui/pages/crop/ImageCropPage.h"
+#include "ui/pages/home/ClipboardImageView.h"
 #include "ui/widgets/FocusRing.h"
 
 using namespace qb;

@@ -16,6 +16,7 @@
 
 #include "HomeTestSupport.h"
 #include "clipboard/History.h"
+#include "network/transfer/SendSessions.h"
 #include "ui/dialogs/EditDeviceDialog.h"
 #include "ui/pages/home/DevicesPage.h"
 #include "ui/pages/home/HistoryPage.h"
