@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QListView>
 #include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -34,6 +35,8 @@
 #include "tests/network/ExchangeFixture.h"
 #include "ui/AppRoot.h"
 #include "ui/nav/Navigator.h"
+#include "ui/pages/home/HistoryChipRow.h"
+#include "ui/pages/home/HistoryListView.h"
 #include "ui/pages/home/HistoryPage.h"
 #include "ui/pages/home/HomePage.h"
 
