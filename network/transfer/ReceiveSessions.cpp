@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStorageInfo>
 #include <QStringDecoder>
 #include <QTimer>
@@ -220,6 +221,12 @@ QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<Ht
     if (!s.startTime) s.startTime = nowMs;
   });
 
+  // The routes or the server may be gone when a wait of this upload ends (the server stopped
+  // while the body was being read): from then on nothing of them is touched.
+  const std::weak_ptr<const bool> alive = alive_;
+  const QPointer<QObject> server = context_.guard();
+  const auto gone = [alive, server] { return alive.expired() || server.isNull(); };
+
   const QString name = logSafeText(started.file.fileName);  // for log lines
   const qint64 size = started.file.size;
   std::optional<QString> savedPath;
@@ -228,10 +235,11 @@ QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<Ht
   try {
     const QString desiredName = started.desiredName.value_or(partId);
     const QString path = co_await uniqueFilePath(desiredName, destination);
+    if (gone()) throw HttpClientGone();
     exchange.addLogLine(QStringLiteral("[TCP] Saving %1 to %2").arg(name, path));
     const ServerContext* context = &context_;
-    auto onProgress = [context, sessionId, partId, size](qint64 written) {
-      if (size == 0 || !sessionWithId(*context, sessionId)) return;
+    auto onProgress = [context, gone, sessionId, partId, size](qint64 written) {
+      if (gone() || size == 0 || !sessionWithId(*context, sessionId)) return;
       context->exchange().sendSide().setTransferProgress(sessionId, partId, double(written) / double(size));
     };
     // The body may not be longer than the part's declared size: an upload is refused with 413
@@ -243,7 +251,8 @@ QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<Ht
     // Only progress keeps the session from its idle end: a part that starts or ends, or another
     // kReceiveProgressBytes received; a body that trickles a byte now and then does not.
     noteReceiveActivity();
-    const ByteStream stream = [this, body, received, counted, size, overflow] {
+    const ByteStream stream = [this, gone, body, received, counted, size, overflow] {
+      if (gone()) throw HttpClientGone();
       if (*received - *counted >= kReceiveProgressBytes) {
         *counted = *received;
         noteReceiveActivity();
@@ -262,6 +271,10 @@ QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<Ht
     }
   } catch (...) {
     failure = std::current_exception();
+  }
+  if (gone()) {
+    if (savedPath) QFile::remove(*savedPath);
+    co_return jsonResponse(500, "Server is in invalid state");
   }
 
   if (sessionWithId(context_, sessionId)) noteReceiveActivity();
@@ -318,6 +331,7 @@ QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<Ht
     } catch (const std::exception& error) {
       content.detail = QString::fromUtf8(error.what());
     }
+    if (gone()) co_return jsonResponse(500, "Server is in invalid state");
     if (!content.prepared)
       Logger("Server").warning(QStringLiteral("Could not put the received entry on the clipboard"), content.detail);
     clipboardReady = content.prepared.has_value();

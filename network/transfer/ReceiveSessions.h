@@ -43,6 +43,8 @@ class TransferRoutes : public PeerRouteFeature {
   int receiveIdleTimeoutMs_;
   qint64 receiveActivityMs_ = 0;
   std::unique_ptr<QTimer> receiveWatch_;
+  // Expires with these routes: an upload still being read then touches nothing of them.
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 // The local user cancels the incoming transfer.

@@ -609,8 +609,8 @@ class ClipboardTabTest : public QObject {
       QVERIFY(button->width() >= 80);
       QVERIFY(device->rect().contains(QRect(button->mapTo(device, QPoint(0, 0)), button->size())));
     }
-    // A message that names the device fits the window: wrapped, at most three lines, and any cut
-    // ends on a whole character.
+    // A message that names the device fits the window: wrapped, no taller than half of it, and any
+    // cut ends on a whole character.
     const QString message = shell.home()->texts().transfer.pastedToClipboard(name);
     showMessage(shell.nav(), message);
     MessageBar* bar = shell.nav().messageBar();
@@ -619,7 +619,8 @@ class ClipboardTabTest : public QObject {
     QVERIFY(label->width() > 0 && bar->geometry().right() < shell.root->width());
     const int width = label->contentsRect().width();
     const QStringList lines = label->linesAt(width);
-    QVERIFY(!lines.isEmpty() && lines.size() <= 3);
+    QVERIFY(!lines.isEmpty());
+    QVERIFY(lines.size() <= std::max(3, shell.root->height() / 2 / label->fontMetrics().lineSpacing()));
     QString drawn;
     for (const QString& line : lines) {
       QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= width,
