@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QDir>
+#include <QImageReader>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 #include <memory>
@@ -101,6 +103,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Quillbay"));
   // The window belongs to the installed desktop entry (its icon, its place in the dock).
   QGuiApplication::setDesktopFileName(QString::fromLatin1(qb::platform::kDesktopEntryId));
+  // The first look at the clipboard asks Qt for every image format it reads, which loads every
+  // image plugin and its libraries: they load on a worker while the window is made.
+  (void)QtConcurrent::run([] { (void)QImageReader::supportedMimeTypes(); });
   // The program lives in the tray: a hidden window is no reason to end.
   QApplication::setQuitOnLastWindowClosed(false);
   program.desktop = std::make_unique<qb::Desktop>();

@@ -4,6 +4,10 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFileInfo>
+#include <QHash>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,7 +40,10 @@ QString errorText(const std::exception& e) { return QString::fromUtf8(e.what());
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Quillbay"));
-  setWindowIcon(QIcon(QStringLiteral(":/assets/img/app_icon-256.png")));
+  // Qt's own PNG reader: a reader left to detect the format loads every image plugin first.
+  QImageReader icon(QStringLiteral(":/assets/img/app_icon-256.png"), "png");
+  icon.setAutoDetectImageFormat(false);
+  setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -86,6 +93,68 @@ void Desktop::attach(AppContainer& container) {
   });
 }
 
+namespace {
+
+// An icon file's images, each decoded when first drawn: the tray icon is drawn only once a tray
+// shows it, and decoding every size of the file took milliseconds of the start.
+class FileIconEngine : public QIconEngine {
+ public:
+  explicit FileIconEngine(QString path) : path_(std::move(path)) {
+    QImageReader reader(path_);
+    for (int i = 0; reader.jumpToImage(i) || i == 0; ++i) {
+      const QSize size = reader.size();
+      if (size.isValid()) sizes_.append(size);
+      if (reader.imageCount() <= 1) break;
+    }
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return sizes_; }
+  bool isNull() override { return sizes_.isEmpty(); }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int index = bestIndex(size);
+    return index < 0 ? QSize() : sizes_[index].scaled(size, Qt::KeepAspectRatio).boundedTo(sizes_[index]);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    const int index = bestIndex(size);
+    if (index < 0) return {};
+    QPixmap& image = decoded_[index];
+    if (image.isNull()) {
+      QImageReader reader(path_);
+      reader.jumpToImage(index);
+      image = QPixmap::fromImage(reader.read());
+    }
+    const QSize wanted = actualSize(size, mode, state);
+    return image.size() == wanted ? image : image.scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatioF(), mode, state));
+  }
+  QIconEngine* clone() const override { return new FileIconEngine(*this); }
+
+ private:
+  // The smallest image at least as large as `size`, else the largest.
+  int bestIndex(const QSize& size) const {
+    int best = -1;
+    for (int i = 0; i < sizes_.size(); ++i) {
+      const bool fits = sizes_[i].width() >= size.width() && sizes_[i].height() >= size.height();
+      if (best < 0) {
+        best = i;
+        continue;
+      }
+      const bool bestFits = sizes_[best].width() >= size.width() && sizes_[best].height() >= size.height();
+      const qint64 area = qint64(sizes_[i].width()) * sizes_[i].height();
+      const qint64 bestArea = qint64(sizes_[best].width()) * sizes_[best].height();
+      if (fits ? !bestFits || area < bestArea : !bestFits && area > bestArea) best = i;
+    }
+    return best;
+  }
+
+  QString path_;
+  QList<QSize> sizes_;
+  QHash<int, QPixmap> decoded_;
+};
+
+}  // namespace
+
 QString Desktop::iconPath() const {
   if (!seams_.iconPath.isEmpty()) return seams_.iconPath;
   const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/assets/img/app_icon.ico");
@@ -107,7 +176,7 @@ void Desktop::destroyTray() {
 void Desktop::initTray() {
   try {
     destroyTray();
-    const QIcon icon(iconPath());
+    const QIcon icon(new FileIconEngine(iconPath()));
     if (icon.isNull() || icon.availableSizes().isEmpty())
       throw std::runtime_error("icon not found: " + iconPath().toStdString());
     tray_ = std::make_unique<QSystemTrayIcon>(icon);

@@ -1,7 +1,12 @@
 #include "desktop/DesktopStart.h"
 
+#include <QDeadlineTimer>
 #include <QEvent>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <QTimer>
+
+#include <qcoro/qcorosignal.h>
 
 #include "core/HomeTab.h"
 #include "core/Identity.h"
@@ -41,12 +46,33 @@ class FirstFrameFilter : public QObject {
 
 }  // namespace
 
+// Whether anything accepts connections on this machine's `port` within `limit`; a refusal ends the
+// wait at once.
+QCoro::Task<bool> anyoneListens(int port, std::chrono::milliseconds limit) {
+  if (port < 1 || port > 65535) co_return false;
+  QTcpSocket socket;
+  const QDeadlineTimer deadline(limit);
+  socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+  while (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState &&
+         !deadline.hasExpired()) {
+    const auto left = std::chrono::milliseconds(deadline.remainingTime() + 1);
+    co_await qCoro(&socket, &QAbstractSocket::stateChanged, left);
+  }
+  const bool connected = socket.state() == QAbstractSocket::ConnectedState;
+  socket.abort();
+  co_return connected;
+}
+
 QCoro::Task<bool> singleInstanceProbe(const PersistenceService& persistence, std::chrono::milliseconds connectTimeout) {
   if (!isDesktop()) co_return false;
-  const StoredSecurityContext identity = loadSecurityContext(persistence);
-  const std::shared_ptr<PeerClient> client = createPeerClient(connectTimeout, identity);
   try {
     const int port = persistence.value(settings::port);
+    // Most starts find no listener: the TLS client, its key and the TLS library are then not
+    // needed before the window shows.
+    auto listening = anyoneListens(port, connectTimeout);
+    if (!co_await std::move(listening)) co_return false;
+    const StoredSecurityContext identity = loadSecurityContext(persistence);
+    const std::shared_ptr<PeerClient> client = createPeerClient(connectTimeout, identity);
     PeerRequest request;
     request.method = "POST";
     const QList<QPair<QString, QString>> query{{QStringLiteral("token"), QString::fromLatin1(applicationIdentifier)}};

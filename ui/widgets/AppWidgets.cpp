@@ -4,16 +4,21 @@
 #include <QEasingCurve>
 #include <QKeyEvent>
 #include <QEvent>
+#include <QIconEngine>
+#include <QImageReader>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/TextLines.h"
+
+#include <algorithm>
 
 namespace qb {
 
@@ -136,12 +141,48 @@ QString appIconAsset(double pixelRatio) {
 
 QImage loadAppIconImage(double pixelRatio) { return QImage(QStringLiteral(":/") + appIconAsset(pixelRatio)); }
 
-QIcon appWindowIcon() {
-  QIcon icon;
-  for (const char* file : {"assets/img/app_icon-256.png", "assets/img/app_icon-512.png", "assets/img/app_icon-1024.png"})
-    icon.addFile(QStringLiteral(":/") + QLatin1String(file));
-  return icon;
-}
+namespace {
+
+// The icon's asset files, decoded only when a size is drawn: a window icon set on a widget that is
+// no window is never drawn, and the large files take milliseconds each to decode.
+class AppIconEngine : public QIconEngine {
+ public:
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const QSize file = fileSize(size);
+    return file.scaled(size, Qt::KeepAspectRatio).boundedTo(file);
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {{256, 256}, {512, 512}, {1024, 1024}}; }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    const QSize file = fileSize(size);
+    const QString path = QStringLiteral(":/assets/img/app_icon-%1.png").arg(file.width());
+    QPixmap image;
+    if (!QPixmapCache::find(path, &image)) {
+      // Qt's own PNG reader: a reader left to detect the format loads every image plugin first.
+      QImageReader reader(path, "png");
+      reader.setAutoDetectImageFormat(false);
+      image = QPixmap::fromImage(reader.read());
+      QPixmapCache::insert(path, image);
+    }
+    const QSize wanted = actualSize(size, mode, state);
+    return image.size() == wanted ? image : image.scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatioF(), mode, state));
+  }
+  bool isNull() override { return false; }
+  QIconEngine* clone() const override { return new AppIconEngine; }
+
+ private:
+  // The smallest file at least as large as `size`, else the largest.
+  static QSize fileSize(const QSize& size) {
+    const int side = std::max(size.width(), size.height());
+    return side <= 256 ? QSize(256, 256) : side <= 512 ? QSize(512, 512) : QSize(1024, 1024);
+  }
+};
+
+}  // namespace
+
+QIcon appWindowIcon() { return QIcon(new AppIconEngine); }
 
 AppIcon::AppIcon(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("AppIcon"));

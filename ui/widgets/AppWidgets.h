@@ -50,7 +50,7 @@ class InfoButton : public QToolButton {
 QString appIconAsset(double pixelRatio);
 // The same image from the program's resources.
 QImage loadAppIconImage(double pixelRatio);
-// The window's icon (task bar, Alt+Tab): every size of the icon's asset files.
+// The window's icon (task bar, Alt+Tab): every size of the icon's asset files, each decoded when first drawn.
 QIcon appWindowIcon();
 
 // The application icon, 256 x 256, with rounded corners. Where a window is too small for it,

@@ -139,7 +139,23 @@ bool HomePage::isServerDown() const {
 
 bool HomePage::isShown() const { return navigator().isShown(this); }
 
-QWidget* HomePage::tabPage(HomeTab tab) const { return pages_->widget(int(tab)); }
+QWidget* HomePage::tabPage(HomeTab tab) const { return const_cast<HomePage*>(this)->builtTabPage(tab); }
+
+QWidget* HomePage::builtTabPage(HomeTab tab) {
+  const int index = int(tab);
+  if (tab == HomeTab::clipboard || builtTabs_.contains(index)) return pages_->widget(index);
+  builtTabs_.insert(index);
+  QWidget* page = tab == HomeTab::history ? buildHistoryTab(*this) : buildDevicesTab(*this);
+  QWidget* placeholder = pages_->widget(index);
+  const int current = pages_->currentIndex();
+  pages_->insertWidget(index, page);
+  pages_->removeWidget(placeholder);
+  delete placeholder;
+  pages_->setCurrentIndex(current);
+  return page;
+}
+
+void HomePage::showTabPage(HomeTab tab) { pages_->setCurrentWidget(builtTabPage(tab)); }
 QWidget* HomePage::currentTabPage() const { return pages_->currentWidget(); }
 
 std::shared_ptr<ClipboardUiContext> HomePage::uiContext() { return std::make_shared<HomeContext>(this); }
@@ -228,10 +244,12 @@ void HomePage::buildChrome() {
 
   pages_ = new QStackedWidget;
   pages_->setObjectName(QStringLiteral("HomeTabs"));
+  // The history and devices tabs are built when first shown or asked for: the first frame shows
+  // the clipboard tab only.
   pages_->addWidget(buildClipboardTab(*this));
-  pages_->addWidget(buildHistoryTab(*this));
-  pages_->addWidget(buildDevicesTab(*this));
-  pages_->setCurrentIndex(int(tab_));
+  pages_->addWidget(new QWidget);
+  pages_->addWidget(new QWidget);
+  showTabPage(tab_);
   column->addWidget(pages_, 1);
 
   navBar_ = new HomeNavigationBar(tabDestinations(texts()), int(tab_), [this]() -> const ColorScheme& {
@@ -433,7 +451,7 @@ void HomePage::selectHomeTab(int index) {
   const HomeTab tab = HomeTab(index);
   container().read(homeTabProvider).dispatchNow(SelectTabAction{tab});
   tab_ = tab;
-  pages_->setCurrentIndex(index);
+  showTabPage(tab);
   rebuildMenus();
   updateFab();
   emit stateChanged();

@@ -5,6 +5,7 @@
 // that tells the user that files are not supported.
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -115,6 +116,8 @@ class HomePage : public QWidget {
 
  private:
   void buildChrome();
+  QWidget* builtTabPage(HomeTab tab);
+  void showTabPage(HomeTab tab);
   void rebuildMenus();
   void updateFab();
   void placeOverlays();
@@ -140,6 +143,7 @@ class HomePage : public QWidget {
   bool fabWanted_ = true;
   QWidget* body_ = nullptr;
   QStackedWidget* pages_ = nullptr;
+  QSet<int> builtTabs_;
   HomeNavigationBar* navBar_ = nullptr;
   QToolButton* fab_ = nullptr;
   QWidget* dropOverlay_ = nullptr;

@@ -15,7 +15,7 @@ namespace qb {
 class HomePage;
 
 // The tab pages, made once and kept while the home page exists: the clipboard card over the device
-// list, the history, the favourite devices.
+// list, the history, the favourite devices. The last two are made when first shown or asked for.
 QWidget* buildClipboardTab(HomePage& home);
 QWidget* buildHistoryTab(HomePage& home);
 QWidget* buildDevicesTab(HomePage& home);
