@@ -12,6 +12,7 @@
 #endif
 
 #include "core/AppContainer.h"
+#include "core/IdentityMaking.h"
 #include "core/Logger.h"
 #include "core/Startup.h"
 #include "desktop/Desktop.h"
@@ -36,6 +37,8 @@ struct Program {
 qb::StartupSteps startupSteps(Program& program) {
   qb::StartupSteps steps;
   auto locales = std::make_shared<qb::LocaleSettings>();
+  // A first start opens its window while its identity is made.
+  steps.persistence.seedIdentity = qb::seedSecurityContextOnWorker;
   steps.persistence.applyLocale = [locales](qb::PersistenceService& persistence) {
     return qb::applyStoredOrDeviceLocale(*locales, persistence);
   };

@@ -1,11 +1,18 @@
 #include "core/Identity.h"
 
+#include "core/IdentityMaking.h"
+#include "core/Logger.h"
 #include "core/Persistence.h"
 #include "core/Providers.h"
 #include "texts/TextCatalog.h"
 
 #include <QCryptographicHash>
+#include <QFuture>
+#include <QHash>
 #include <QStringList>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <openssl/asn1.h>
 #include <openssl/bio.h>
@@ -210,7 +217,45 @@ StoredSecurityContext generateSecurityContext() {
   return generateSecurityContext(appName(), QDateTime::currentDateTimeUtc());
 }
 
+namespace {
+
+// Identities being made on a worker, by the store they go to; an entry goes once stored.
+QHash<const PersistenceService*, QFuture<StoredSecurityContext>>& identitiesBeingMade() {
+  static QHash<const PersistenceService*, QFuture<StoredSecurityContext>> making;
+  return making;
+}
+
+bool holdsIdentity(const PersistenceService& persistence) {
+  // A key that holds no text counts as missing: the identity could never be loaded from it.
+  return persistence.getFingerprint() && persistence.getPrivateKey() && persistence.getCertificate();
+}
+
+QCoro::Task<void> storeIdentity(PersistenceService& persistence, const StoredSecurityContext& identity) {
+  if (persistence.contains(keys::fingerprint)) co_await persistence.removeSettingsKey(keys::fingerprint);
+  co_await persistence.setPrivateKey(identity.privateKey);
+  co_await persistence.setCertificate(identity.certificate);
+  co_await persistence.setFingerprint(identity.certificateHash);
+}
+
+QCoro::Task<void> storeWhenMade(PersistenceService& persistence, QFuture<StoredSecurityContext> making) {
+  try {
+    co_await making;
+    const StoredSecurityContext identity = making.result();
+    co_await storeIdentity(persistence, identity);
+  } catch (const std::exception& e) {
+    Logger(QStringLiteral("Init")).warning(QStringLiteral("The identity could not be made or stored"),
+                                           QString::fromUtf8(e.what()));
+  }
+  identitiesBeingMade().remove(&persistence);
+}
+
+}  // namespace
+
 StoredSecurityContext loadSecurityContext(const PersistenceService& persistence) {
+  if (!holdsIdentity(persistence)) {
+    const auto making = identitiesBeingMade().constFind(&persistence);
+    if (making != identitiesBeingMade().constEnd()) return making->result();
+  }
   auto required = [](std::optional<QString> value, const char* key) {
     if (!value) throw IdentityError(std::string("missing identity key \"") + key + "\"");
     return *value;
@@ -223,14 +268,31 @@ StoredSecurityContext loadSecurityContext(const PersistenceService& persistence)
 }
 
 QCoro::Task<void> seedSecurityContext(PersistenceService& persistence) {
-  // A key that holds no text counts as missing: the identity could never be loaded from it.
-  const bool complete = persistence.getFingerprint() && persistence.getPrivateKey() && persistence.getCertificate();
-  if (complete) co_return;
-  StoredSecurityContext identity = generateSecurityContext();
-  if (persistence.contains(keys::fingerprint)) co_await persistence.removeSettingsKey(keys::fingerprint);
-  co_await persistence.setPrivateKey(identity.privateKey);
-  co_await persistence.setCertificate(identity.certificate);
-  co_await persistence.setFingerprint(identity.certificateHash);
+  if (holdsIdentity(persistence)) co_return;
+  const StoredSecurityContext identity = generateSecurityContext();
+  co_await storeIdentity(persistence, identity);
+}
+
+QCoro::Task<void> seedSecurityContextOnWorker(PersistenceService& persistence) {
+  if (holdsIdentity(persistence) || identitiesBeingMade().contains(&persistence)) co_return;
+  QFuture<StoredSecurityContext> making = QtConcurrent::run([] { return generateSecurityContext(); });
+  identitiesBeingMade().insert(&persistence, making);
+  storeWhenMade(persistence, making);
+}
+
+bool identityBeingMade(const PersistenceService& persistence) {
+  return identitiesBeingMade().contains(&persistence) && !holdsIdentity(persistence);
+}
+
+QCoro::Task<void> identityReady(const PersistenceService& persistence) {
+  const auto making = identitiesBeingMade().constFind(&persistence);
+  if (making == identitiesBeingMade().constEnd()) co_return;
+  QFuture<StoredSecurityContext> future = *making;
+  try {
+    co_await future;
+  } catch (...) {
+    // loadSecurityContext reports it.
+  }
 }
 
 const Provider<SecurityContextStore> securityContextProvider{

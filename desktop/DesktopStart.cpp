@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -10,6 +11,7 @@
 
 #include "core/HomeTab.h"
 #include "core/Identity.h"
+#include "core/IdentityMaking.h"
 #include "core/Platform.h"
 #include "core/SettingsState.h"
 #include "core/Startup.h"
@@ -51,6 +53,8 @@ class FirstFrameFilter : public QObject {
 QCoro::Task<bool> anyoneListens(int port, std::chrono::milliseconds limit) {
   if (port < 1 || port > 65535) co_return false;
   QTcpSocket socket;
+  // No proxy look-up (a worker thread of its own) for a connection to this machine.
+  socket.setProxy(QNetworkProxy::NoProxy);
   const QDeadlineTimer deadline(limit);
   socket.connectToHost(QHostAddress::LocalHost, quint16(port));
   while (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState &&
@@ -65,6 +69,8 @@ QCoro::Task<bool> anyoneListens(int port, std::chrono::milliseconds limit) {
 
 QCoro::Task<bool> singleInstanceProbe(const PersistenceService& persistence, std::chrono::milliseconds connectTimeout) {
   if (!isDesktop()) co_return false;
+  // An identity still being made is presented by no server: no other instance can answer.
+  if (identityBeingMade(persistence)) co_return false;
   try {
     const int port = persistence.value(settings::port);
     // Most starts find no listener: the TLS client, its key and the TLS library are then not
@@ -112,6 +118,17 @@ QCoro::Task<void> applySystemUiBrightness(AppContainer& container, const HomeFra
 QCoro::Task<void> startServicesAfterFirstFrame(HomeFrameContext context, AppContainer& container) {
   auto brightness = applySystemUiBrightness(container, context);
   co_await std::move(brightness);
+  // The server and the clients present the identity of a first start, made meanwhile on a worker.
+  const PersistenceService* persistence = nullptr;
+  try {
+    persistence = &container.read(persistenceProvider);
+  } catch (const std::exception&) {
+    // A container without a settings store (tests).
+  }
+  if (persistence) {
+    auto ready = identityReady(*persistence);
+    co_await std::move(ready);
+  }
   std::shared_ptr<ClipboardUiContext> page = context.page;
   auto network = startNetworkServices(container, [page](const QString& error) {
     if (page && page->isMounted()) page->showMessage(error);

@@ -11,6 +11,7 @@
 #include <QTimeZone>
 
 #include "core/Identity.h"
+#include "core/IdentityMaking.h"
 #include "core/Persistence.h"
 #include "core/Providers.h"
 
@@ -320,6 +321,26 @@ class IdentityTest : public QObject {
     // The same identity is on disk, not only in memory.
     auto reopened = await(PersistenceService::open(folder.path()));
     QCOMPARE(loadSecurityContext(*reopened), now);
+  }
+
+  // A first start's identity is made on a worker: the seeding returns at once, what asks for the
+  // identity meanwhile gets the one being made, and that one is stored.
+  void seedingOnAWorker() {
+    QTemporaryDir folder;
+    auto persistence = await(PersistenceService::open(folder.path()));
+    await(seedSecurityContextOnWorker(*persistence));
+    QVERIFY(identityBeingMade(*persistence));
+    const StoredSecurityContext early = loadSecurityContext(*persistence);
+    QCOMPARE(early.certificateHash, certificateFingerprint(early.certificate));
+    await(identityReady(*persistence));
+    QTRY_VERIFY(!identityBeingMade(*persistence));
+    QCOMPARE(loadSecurityContext(*persistence), early);
+    auto reopened = await(PersistenceService::open(folder.path()));
+    QCOMPARE(loadSecurityContext(*reopened), early);
+    // A store that holds an identity keeps it.
+    await(seedSecurityContextOnWorker(*reopened));
+    QVERIFY(!identityBeingMade(*reopened));
+    QCOMPARE(loadSecurityContext(*reopened), early);
   }
 
   void loadingNeedsEveryKey_data() {
