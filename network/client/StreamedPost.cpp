@@ -1,5 +1,6 @@
 #include "network/client/StreamedPost.h"
 
+#include <QNetworkProxy>
 #include <QTimer>
 #include <QUrl>
 
@@ -365,6 +366,7 @@ QCoro::Task<PeerResponse> sendStreamed(QPointer<StreamedConnections> connections
   const bool reused = socket != nullptr;
   if (!socket) {
     socket = new QSslSocket();
+    socket->setProxy(QNetworkProxy::NoProxy);
     socket->setSslConfiguration(tls);
   }
   StreamedPost post(socket, reused, request, std::move(head), total, timeout);
