@@ -13,6 +13,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotimer.h>
 
 #include <openssl/asn1.h>
 #include <openssl/bio.h>
@@ -293,6 +294,9 @@ QCoro::Task<void> identityReady(const PersistenceService& persistence) {
   } catch (...) {
     // loadSecurityContext reports it.
   }
+  // Stored too: a server that listens presents an identity that a second start finds in the
+  // store, so that its probe reaches this instance instead of starting a second one.
+  while (identitiesBeingMade().contains(&persistence)) co_await QCoro::sleepFor(std::chrono::milliseconds(10));
 }
 
 const Provider<SecurityContextStore> securityContextProvider{

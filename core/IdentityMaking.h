@@ -17,7 +17,7 @@ QCoro::Task<void> seedSecurityContextOnWorker(PersistenceService& persistence);
 // True while the identity of `persistence` is being made: no server anywhere presents it yet.
 bool identityBeingMade(const PersistenceService& persistence);
 
-// Ends when the identity being made for `persistence` is ready (at once when none is).
+// Ends when the identity being made for `persistence` is made and stored (at once when none is).
 QCoro::Task<void> identityReady(const PersistenceService& persistence);
 
 }  // namespace qb
