@@ -15,8 +15,12 @@
 #include "ui/pages/home/DeviceCard.h"
 #include "ui/pages/home/DeviceRow.h"
 #include "ui/pages/home/DeviceTypeFilterButton.h"
+#include "ui/pages/home/DevicesPage.h"
+#include "ui/pages/home/HistoryPage.h"
+#include "ui/pages/home/HistorySelectionBar.h"
 #include "ui/pages/home/HomeNavigation.h"
 #include "ui/pages/home/ScanButton.h"
+#include "ui/widgets/PageScaffold.h"
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/ProgressActionButton.h"
 
@@ -398,6 +402,49 @@ class HomePageTest : public QObject {
     QCOMPARE(history.state().size(), 1);
     QCOMPARE(history.state().front().text, std::optional<QString>("from B"));
     QCOMPARE(shell.nav().messageBar()->text(), QStringLiteral("History cleared for Laptop"));
+  }
+
+  // A question that deletes opens on "Cancel": Return alone keeps everything.
+  void deletingQuestionsOpenOnCancel_data() {
+    QTest::addColumn<QString>("question");
+    for (const char* q : {"delete device", "delete selected entries", "clear device history", "clear history"})
+      QTest::newRow(q) << QString::fromLatin1(q);
+  }
+  void deletingQuestionsOpenOnCancel() {
+    QFETCH(QString, question);
+    HomeShell shell;
+    HomePage* home = shell.home();
+    auto& history = shell.container().read(historyProvider);
+    testing::await(history.addHistoryEntry(entryFrom("A", "from A")));
+    testing::await(history.addHistoryEntry(entryFrom("B", "from B")));
+    const Device laptop = nearbyDevice(QStringLiteral("Laptop"), QStringLiteral("10.77.0.2"));
+    shell.setFavorites({favoriteOf(laptop)});
+    if (question == "delete device") {
+      home->selectHomeTab(int(HomeTab::devices));
+      auto* page = qobject_cast<DevicesPage*>(home->tabPage(HomeTab::devices));
+      QTRY_COMPARE(page->tiles().size(), 1);
+      QTest::mouseClick(page->tiles()[0]->deleteButton(), Qt::LeftButton);
+    } else if (question == "delete selected entries") {
+      home->selectHomeTab(int(HomeTab::history));
+      auto* page = qobject_cast<HistoryPage*>(home->tabPage(HomeTab::history));
+      page->startHistorySelection(QStringLiteral("from A"));
+      QTRY_VERIFY(page->selectionBar());
+      QTest::mouseClick(page->selectionBar()->deleteButton(), Qt::LeftButton);
+    } else {
+      const bool one = question == "clear device history";
+      confirmClearHistory(home, shell.container(), one ? std::optional<QString>("A") : std::nullopt,
+                          one ? std::optional<QString>("Laptop") : std::nullopt);
+    }
+    QTRY_VERIFY(qobject_cast<ConfirmDialog*>(shell.nav().topRoute()));
+    auto* dialog = qobject_cast<ConfirmDialog*>(shell.nav().topRoute());
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->cancelButton());
+    QVERIFY(dialog->cancelButton()->isDefault());
+    QVERIFY(!dialog->okButton()->isDefault());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!qobject_cast<ConfirmDialog*>(shell.nav().topRoute()));
+    QTest::qWait(20);
+    QCOMPARE(history.state().size(), 2);
+    QCOMPARE(shell.container().read(favoriteDevicesProvider).state().size(), 1);
   }
 
   void menuDestinationsAndTabs() {

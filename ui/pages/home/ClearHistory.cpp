@@ -20,7 +20,7 @@ QCoro::Task<void> confirmClearHistory(QWidget* context, AppContainer& container,
   const TextCatalog& t = currentTranslations(container);
   const QString label = name.value_or(fingerprint.value_or(QString()));
   const QString title = fingerprint ? t.history.clearHistoryForQuestion(label) : t.history.clearHistoryQuestion;
-  auto dialog = showConfirmDialog(*nav, t, title, t.dialogs.actionCannotBeUndone);
+  auto dialog = showConfirmDialog(*nav, t, title, t.dialogs.actionCannotBeUndone, ConfirmKind::destructive);
   const std::optional<bool> confirmed = co_await std::move(dialog);
   if (confirmed != true) co_return;
   try {

@@ -247,7 +247,7 @@ QCoro::Task<void> DevicesPage::deleteFavorite(FavoriteDevice device) {
   FavoriteDevicesNotifier& favorites = home_.container().read(favoriteDevicesProvider);
   const TextCatalog& t = home_.texts();
   auto asking = showConfirmDialog(*navigator, t, t.dialogs.deleteQuestion(shownName(device)),
-                                  t.dialogs.actionCannotBeUndone);
+                                  t.dialogs.actionCannotBeUndone, ConfirmKind::destructive);
   const std::optional<bool> confirmed = co_await std::move(asking);
   if (confirmed != true || !self) co_return;
   auto deleting = favorites.dispatch(DeleteFavoriteAction{device.fingerprint});

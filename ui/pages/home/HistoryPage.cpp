@@ -450,7 +450,8 @@ QCoro::Task<void> HistoryPage::deleteSelectedHistory() {
   const QStringList ids = selection_;
   Navigator* navigator = Navigator::of(this);
   if (!navigator) co_return;
-  auto asking = showConfirmDialog(*navigator, t, t.history.deleteSelectedQuestion, t.dialogs.actionCannotBeUndone);
+  auto asking = showConfirmDialog(*navigator, t, t.history.deleteSelectedQuestion, t.dialogs.actionCannotBeUndone,
+                                  ConfirmKind::destructive);
   const std::optional<bool> confirmed = co_await std::move(asking);
   if (confirmed != true) co_return;
   const QSet<QString> chosen(ids.begin(), ids.end());
