@@ -9,6 +9,7 @@
 #include "network/discovery/DiscoveryProviders.h"
 #include "network/copypaste/CopyPaste.h"
 #include "network/exchange/ExchangeUi.h"
+#include "network/pairing/OutgoingPairings.h"
 #include "network/pairing/Pairing.h"
 #include "network/transfer/ReceiveSessions.h"
 #include "network/exchange/SendSideAccess.h"
@@ -94,6 +95,7 @@ ExchangeContext containerExchangeContext(AppContainer& container) {
   context.progress = [c]() -> TransferProgressNotifier& { return c->read(transferProgressProvider); };
   context.sendSide = [c]() -> SendSideAccess& { return c->read(sendSideProvider); };
   context.pair = [c](Device device, bool confirm) { return sendPairRequest(*c, std::move(device), confirm); };
+  context.pairings = [c]() -> OutgoingPairingsNotifier& { return c->read(outgoingPairingsProvider); };
 
   context.receivingFrom = [c]() -> std::optional<Device> {
     const auto& state = c->read(serverProvider).state();

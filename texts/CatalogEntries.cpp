@@ -110,6 +110,11 @@ std::vector<CatalogEntry> catalogEntries(const TextCatalog& c) {
   add(u"pairing.pairingRequestSent"_s, c.pairing.pairingRequestSent);
   add(u"pairing.waitingForApproval"_s, c.pairing.waitingForApproval);
   add(u"pairing.pairingDeclined"_s, c.pairing.pairingDeclined);
+  add(u"pairing.awaitingApproval"_s, c.pairing.awaitingApproval);
+  add(u"pairing.approved"_s, c.pairing.approved);
+  add(u"pairing.declined"_s, c.pairing.declined);
+  add(u"pairing.noAnswer"_s, c.pairing.noAnswer);
+  add(u"pairing.pairingNoAnswer"_s, c.pairing.pairingNoAnswer);
   add(u"pairing.pairingFailedWithError"_s, c.pairing.pairingFailedWithError);
   add(u"pairing.pairingFailedInvalidResponse"_s, c.pairing.pairingFailedInvalidResponse);
   add(u"pairing.pairWithQuestion"_s, c.pairing.pairWithQuestion);

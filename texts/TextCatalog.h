@@ -155,6 +155,12 @@ struct PairingTexts : TranslationSection {
   TextWithText pairingRequestSent{QB_TEXT("Pairing request sent to <device>"), {"device"}};
   TextWithText waitingForApproval{QB_TEXT("Waiting for user to approve your pairing request on <device>"), {"device"}};
   TextWithText pairingDeclined{QB_TEXT("<device>: Pairing request declined"), {"device"}};
+  // A device's card while its answer is awaited, and the answer it gave.
+  QString awaitingApproval = QB_TEXT("Waiting for approval…");
+  QString approved = QB_TEXT("Pairing approved");
+  QString declined = QB_TEXT("Pairing declined");
+  QString noAnswer = QB_TEXT("No answer");
+  TextWithText pairingNoAnswer{QB_TEXT("<device>: No answer to the pairing request"), {"device"}};
   TextWithTextAndNumber pairingFailedWithError{QB_TEXT("<device>: Pairing failed with error #<code>"),
                                                {"device", "code"}};
   TextWithText pairingFailedInvalidResponse{QB_TEXT("<device>: Pairing failed (invalid response)"), {"device"}};

@@ -29,6 +29,7 @@ class AppContainer;
 class ClipboardUiContext;
 class ExchangeUi;
 class NearbyDevicesNotifier;
+class OutgoingPairingsNotifier;
 class SendSessionsNotifier;
 class SendSideAccess;
 class SendUi;
@@ -91,6 +92,8 @@ struct ExchangeContext {
   std::function<SendSideAccess&()> sendSide;
   // The pair request; with `confirm`, the user is asked first.
   std::function<QCoro::Task<void>(Device device, bool confirm)> pair;
+  // The pair requests sent and waiting for their answer.
+  std::function<OutgoingPairingsNotifier&()> pairings;
 
   // The receiving side: the sender of the transfer under way, the copy id whose answering paste
   // is accepted, and the local cancel of the transfer.

@@ -6,12 +6,16 @@
 #include "core/model/Json.h"
 #include "network/client/PeerRequests.h"
 #include "network/pairing/BoolChannel.h"
+#include "network/pairing/OutgoingPairings.h"
 #include "network/exchange/ExchangeIds.h"
 #include "network/exchange/ExchangeUi.h"
 #include "network/http/JsonResponse.h"
 #include "network/server/PeerRoutes.h"
 #include "network/server/RouteBodies.h"
 #include "texts/TextCatalog.h"
+
+#include <QScopeGuard>
+#include <QTimer>
 
 namespace qb {
 
@@ -160,6 +164,13 @@ void respondToPairRequest(const ServerContext& context, bool approved) {
 // Client side
 
 QCoro::Task<void> sendPairRequest(ExchangeContext context, Device device, bool confirm) {
+  // While the device's user has not answered a request, it is not asked again.
+  if (context.pairings().isWaiting(device.fingerprint)) {
+    const std::optional<FavoriteDevice> known = favoriteByFingerprint(context, device.fingerprint);
+    const QString name = known ? favoriteDisplayName(*known) : device.alias;
+    context.showInfo(context.texts().pairing.waitingForApproval(name));
+    co_return;
+  }
   if (confirm && mountedRoot(context.ui())) {
     const QString alias = device.alias;
     const std::optional<bool> confirmed = co_await context.ui().confirmPairing(alias);
@@ -185,20 +196,50 @@ QCoro::Task<void> sendPairRequest(ExchangeContext context, Device device, bool c
   const QString shownName = favoriteDisplayName(candidate);
   const TextCatalog& t = context.texts();
 
+  // A second request confirmed while the first still waits (two sheets) is not sent either.
+  OutgoingPairingsNotifier& pairings = context.pairings();
+  const std::optional<quint64> serial = pairings.begin(device.fingerprint);
+  if (!serial) {
+    context.showInfo(t.pairing.waitingForApproval(shownName));
+    co_return;
+  }
+  std::optional<PairingProgress> outcome;
+  const QString fingerprint = device.fingerprint;
+  // The store lives as long as the container; `alive` says whether that is still so.
+  auto end = qScopeGuard([&context, &pairings, &outcome, fingerprint, serial] {
+    if (context.alive()) pairings.finish(fingerprint, *serial, outcome);
+  });
+
   const Device self = context.thisDevice();
   const PairDto body{ownRegisterDto(self.alias, self.fingerprint, self.port, context.deviceInfo()), ownPairId};
   context.showInfo(t.pairing.pairingRequestSent(shownName));
+  // The other side's user has a bounded time to answer; then the request ends, and with it
+  // the other side's page.
+  auto token = std::make_shared<CancelToken>();
+  auto unanswered = std::make_shared<bool>(false);
+  QTimer wait;
+  wait.setSingleShot(true);
+  QObject::connect(&wait, &QTimer::timeout, token.get(), [token, unanswered] {
+    *unanswered = true;
+    token->cancel();
+  });
+  wait.start(pairings.answerWait());
   const PeerCall call = co_await callPeer(context.longClient(), context.addLogLine, ApiRoute::pair,
                                           QStringLiteral("/PAIR"), device, body.toJson(),
-                                          QStringLiteral("[TCP] Error while pairing with %1: %2"));
+                                          QStringLiteral("[TCP] Error while pairing with %1: %2"), token);
+  wait.stop();
   if (!context.alive()) co_return;
 
   if (call.failure) {
     const QString& error = call.error;
     const PeerFailure& what = call.what;
-    if (!what.fromClient) {
+    if (*unanswered) {
+      outcome = PairingProgress::noAnswer;
+      context.showError(t.pairing.pairingNoAnswer(shownName));
+    } else if (!what.fromClient) {
       context.showError(error);
     } else if (what.status == 403) {
+      outcome = PairingProgress::declined;
       context.showError(t.pairing.pairingDeclined(shownName));
     } else if (what.status == 409) {
       context.showError(t.transfer.busyWithAnotherRequest(shownName));
@@ -232,7 +273,9 @@ QCoro::Task<void> sendPairRequest(ExchangeContext context, Device device, bool c
     if (context.alive()) context.showError(QString::fromUtf8(e.what()));
     co_return;
   }
-  if (context.alive()) context.showInfo(t.pairing.pairedWith(shownName));
+  if (!context.alive()) co_return;
+  outcome = PairingProgress::approved;
+  context.showInfo(t.pairing.pairedWith(shownName));
 }
 
 QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool confirm) {

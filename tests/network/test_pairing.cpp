@@ -2,10 +2,12 @@
 // and the requester's outcomes and messages.
 
 #include "network/exchange/ExchangeIds.h"
+#include "network/pairing/OutgoingPairings.h"
 #include "network/pairing/Pairing.h"
 #include "network/http/JsonResponse.h"
 #include "tests/network/ExchangeFixture.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -147,6 +149,8 @@ class PairingTest : public QObject {
     QCOMPARE(onB[0].deviceType, DeviceType::linux);
 
     QCOMPARE(a_->ui->page->infos, (QStringList{"Pairing request sent to Beta", "Paired with Beta"}));
+    QCOMPARE(a_->container->read(outgoingPairingsProvider).progressOf(b_->identity.certificateHash),
+             std::optional(PairingProgress::approved));
     QVERIFY(a_->ui->page->errors.isEmpty());
     QVERIFY(a_->log().contains("[TCP] Sending /PAIR to Beta, 127.0.0.1"));
     QVERIFY(a_->log().contains("[TCP] Pairing response from Beta: 200"));
@@ -163,6 +167,8 @@ class PairingTest : public QObject {
     QVERIFY(a_->favorites().isEmpty());
     QVERIFY(b_->favorites().isEmpty());
     QCOMPARE(a_->ui->page->errors, QStringList{"Beta: Pairing request declined"});
+    QCOMPARE(a_->container->read(outgoingPairingsProvider).progressOf(b_->identity.certificateHash),
+             std::optional(PairingProgress::declined));
     QVERIFY(a_->log().contains("[TCP] Error while pairing with Beta: [403] Pairing request declined"));
     QVERIFY(b_->log().contains("[TCP] Declined pairing with Alpha, 127.0.0.1"));
   }
@@ -172,9 +178,10 @@ class PairingTest : public QObject {
     auto first = startTask(sendPairRequest(*a_->container, b_->asDevice(), false));
     QTRY_VERIFY(b_->ui->pageOpen);
 
-    // The same device again: 429, shown as a wait on the requester.
-    await(sendPairRequest(*a_->container, b_->asDevice(), false));
-    QCOMPARE(a_->ui->page->infos.last(), QString("Waiting for user to approve your pairing request on Beta"));
+    // The same device again: 429.
+    const auto same = await(postPair(b_.get(), pairBody(a_->identity, "Alpha")));
+    QCOMPARE(same.status, 429);
+    QCOMPARE(same.message(), QString("Blocked by another session"));
     // Another device: 409. A malformed body: 400, also while one is pending.
     const auto other = await(postPair(b_.get(), pairBody(testIdentity(2), "Gamma")));
     QCOMPARE(other.status, 409);
@@ -193,6 +200,56 @@ class PairingTest : public QObject {
     QTRY_VERIFY(first->done);
     QCOMPARE(a_->favorites().size(), 1);
     QCOMPARE(a_->ui->page->infos.last(), QString("Paired with Beta"));
+  }
+
+  // While a request waits for the other side, asking the same device again sends nothing and
+  // asks nothing: it says that the answer is awaited, and the device's state stays "waiting".
+  void secondRequestWhileWaitingIsNotSent() {
+    b_->ui->pageAnswer = FakeExchangeUi::PageAnswer::hold;
+    auto first = startTask(sendPairRequest(*a_->container, b_->asDevice(), true));
+    QTRY_VERIFY(b_->ui->pageOpen);
+    QCOMPARE(a_->ui->confirmQuestions.size(), 1);
+    auto& pairings = a_->container->read(outgoingPairingsProvider);
+    QCOMPARE(pairings.progressOf(b_->identity.certificateHash), std::optional(PairingProgress::waiting));
+
+    await(sendPairRequest(*a_->container, b_->asDevice(), true));
+    QCOMPARE(a_->ui->confirmQuestions.size(), 1);
+    QCOMPARE(a_->ui->page->infos.last(), QString("Waiting for user to approve your pairing request on Beta"));
+    QCOMPARE(a_->log().count("[TCP] Sending /PAIR to Beta, 127.0.0.1"), 1);
+    QCOMPARE(b_->ui->candidates.size(), 1);
+    QVERIFY(a_->ui->page->errors.isEmpty());
+
+    b_->ui->heldActions->respond(false);
+    b_->ui->closePage();
+    QTRY_VERIFY(first->done);
+    QCOMPARE(pairings.progressOf(b_->identity.certificateHash), std::optional(PairingProgress::declined));
+  }
+
+  // The request waits a bounded time for the other side's user; then it ends as unanswered, and
+  // the other side's page closes, declined. The answer stays known for a while, then is forgotten.
+  void unansweredRequestEndsBothSides() {
+    b_->ui->pageAnswer = FakeExchangeUi::PageAnswer::hold;
+    auto& pairings = a_->container->read(outgoingPairingsProvider);
+    pairings.setTimes(std::chrono::milliseconds(400), std::chrono::milliseconds(300));
+    QElapsedTimer clock;
+    clock.start();
+    auto request = startTask(sendPairRequest(*a_->container, b_->asDevice(), false));
+    QTRY_VERIFY(b_->ui->pageOpen);
+    QTRY_VERIFY_WITH_TIMEOUT(request->done, 5000);
+    QVERIFY(clock.elapsed() >= 400);
+    QCOMPARE(a_->ui->page->errors, QStringList{"Beta: No answer to the pairing request"});
+    QCOMPARE(pairings.progressOf(b_->identity.certificateHash), std::optional(PairingProgress::noAnswer));
+    QVERIFY(a_->favorites().isEmpty());
+    QTRY_VERIFY(!b_->ui->pageOpen);
+    QTRY_VERIFY(b_->log().contains("[TCP] Declined pairing with Alpha, 127.0.0.1"));
+    QVERIFY(b_->favorites().isEmpty());
+    QTRY_VERIFY(!b_->server().state()->pairResponseHandler);
+    QTRY_VERIFY(!pairings.progressOf(b_->identity.certificateHash));
+    // A new request may be sent.
+    b_->ui->pageAnswer = FakeExchangeUi::PageAnswer::approve;
+    await(sendPairRequest(*a_->container, b_->asDevice(), false));
+    QCOMPARE(a_->favorites().size(), 1);
+    QCOMPARE(pairings.progressOf(b_->identity.certificateHash), std::optional(PairingProgress::approved));
   }
 
   // A requester that leaves while its page is open used to keep every other pairing refused

@@ -9,7 +9,9 @@
 #include <QtTest>
 
 #include "HomeTestSupport.h"
+#include "network/pairing/OutgoingPairings.h"
 #include "texts/TextCatalog.h"
+#include "ui/theme/AppTheme.h"
 #include "ui/pages/home/ClipboardImageView.h"
 #include "ui/pages/home/ClipboardSplitter.h"
 #include "ui/pages/home/DeviceCard.h"
@@ -321,6 +323,51 @@ class ClipboardTabTest : public QObject {
     shell.addNearby(desk);
     QCoreApplication::processEvents();
     QCOMPARE(shell.list()->visibleRows().front()->card()->nameLabel()->text(), label);
+  }
+
+  // A pair request to a device shows on its card while it waits, then the answer for a while;
+  // another device's card shows nothing.
+  void pairingWaitAndAnswerOnTheCard_data() {
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("approved") << int(PairingProgress::approved) << "Pairing approved" << false;
+    QTest::newRow("declined") << int(PairingProgress::declined) << "Pairing declined" << true;
+    QTest::newRow("no answer") << int(PairingProgress::noAnswer) << "No answer" << true;
+  }
+  void pairingWaitAndAnswerOnTheCard() {
+    QFETCH(int, outcome);
+    QFETCH(QString, text);
+    QFETCH(bool, failed);
+    HomeShell shell;
+    const Device desk = nearbyDevice("Desk", "10.77.0.9");
+    shell.addNearby(desk);
+    shell.addNearby(nearbyDevice("Other", "10.77.0.10"));
+    QCoreApplication::processEvents();
+    auto& pairings = shell.container().read(outgoingPairingsProvider);
+    pairings.setTimes(std::chrono::seconds(10), std::chrono::milliseconds(300));
+    const QList<DeviceRow*> rows = shell.list()->visibleRows();
+    DeviceCard* card = rows[0]->card();
+    DeviceCard* other = rows[1]->card();
+    QVERIFY(!card->statusLabel()->isVisible());
+    const std::optional<quint64> serial = pairings.begin(desk.fingerprint);
+    QVERIFY(serial);
+    QVERIFY(!pairings.begin(desk.fingerprint));
+    QTRY_VERIFY(card->statusLabel()->isVisible());
+    QCOMPARE(card->statusLabel()->text(), QStringLiteral("Waiting for approval…"));
+    QVERIFY(!other->statusLabel()->isVisible());
+    // The line stands under the name, inside the card, above the buttons.
+    const QRect line(card->statusLabel()->mapTo(card, QPoint()), card->statusLabel()->size());
+    QVERIFY(card->rect().contains(line));
+    QVERIFY(line.bottom() < card->pasteButton()->mapTo(card, QPoint()).y());
+    QCOMPARE(line.left(), card->nameLabel()->mapTo(card, QPoint()).x());
+
+    pairings.finish(desk.fingerprint, *serial, PairingProgress(outcome));
+    QTRY_COMPARE(card->statusLabel()->text(), text);
+    const ColorScheme& s = shell.root->theme().scheme;
+    QCOMPARE(card->statusLabel()->styleSheet().contains(cssColor(s.error)), failed);
+    QTRY_VERIFY(!card->statusLabel()->isVisible());
+    QVERIFY(!pairings.progressOf(desk.fingerprint));
   }
 
   void shortAddressTogglesForAllCards() {

@@ -16,6 +16,7 @@
 
 #include "HomeTestSupport.h"
 #include "clipboard/History.h"
+#include "network/pairing/OutgoingPairings.h"
 #include "network/transfer/SendSessions.h"
 #include "ui/dialogs/EditDeviceDialog.h"
 #include "ui/pages/home/DevicesPage.h"
@@ -136,20 +137,30 @@ class ScreensTest : public QObject {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("busy");
+    QTest::addColumn<QString>("locale");  // a language other than English
     for (bool dark : {false, true}) {
       const QString mode = dark ? "dark" : "light";
-      QTest::newRow(qPrintable("home-" + mode)) << dark << QSize(900, 640) << false;
-      QTest::newRow(qPrintable("home-minimum-" + mode)) << dark << QSize(320, 320) << false;
-      QTest::newRow(qPrintable("home-narrow-transfer-" + mode)) << dark << QSize(600, 800) << true;
-      QTest::newRow(qPrintable("home-wide-transfer-" + mode)) << dark << QSize(1200, 800) << true;
+      QTest::newRow(qPrintable("home-" + mode)) << dark << QSize(900, 640) << false << "";
+      QTest::newRow(qPrintable("home-minimum-" + mode)) << dark << QSize(320, 320) << false << "";
+      QTest::newRow(qPrintable("home-narrow-transfer-" + mode)) << dark << QSize(600, 800) << true << "";
+      QTest::newRow(qPrintable("home-wide-transfer-" + mode)) << dark << QSize(1200, 800) << true << "";
+      QTest::newRow(qPrintable("home-400x500-transfer-" + mode)) << dark << QSize(400, 500) << true << "";
+      QTest::newRow(qPrintable("home-1400x900-transfer-" + mode)) << dark << QSize(1400, 900) << true << "";
     }
+    QTest::newRow("home-transfer-ar") << false << QSize(600, 800) << true << "ar";
+    QTest::newRow("home-narrow-transfer-ar-dark") << true << QSize(400, 500) << true << "ar";
   }
   void home() {
     QFETCH(bool, dark);
     QFETCH(QSize, size);
     QFETCH(bool, busy);
+    QFETCH(QString, locale);
     HomeShell shell(size);
     shell.root->setThemeSelection({dark ? ThemeMode::dark : ThemeMode::light, std::nullopt});
+    if (!locale.isEmpty()) {
+      auto applied = capture(shell.container().read(localeSettingsProvider).setLocale(*appLocaleFromTag(locale)));
+      QTRY_VERIFY(applied->done);
+    }
     const Device office = nearbyDevice(QStringLiteral("Office PC"), QStringLiteral("10.77.0.2"));
     shell.addNearby(office);
     if (busy) {
@@ -167,6 +178,8 @@ class ScreensTest : public QObject {
       session.files.insert(file.file.id, file);
       shell.container().read(sendSessionsProvider).put(session);
       shell.container().read(transferProgressProvider).setTransferProgress(QStringLiteral("s1"), file.file.id, 0.42);
+      // A pair request to the kitchen laptop waits for its user.
+      shell.container().read(outgoingPairingsProvider).begin(nearbyDevice("Kitchen laptop", "10.77.0.3").fingerprint);
     }
     QTest::qWait(450);
     keepPicture(*shell.root, size);

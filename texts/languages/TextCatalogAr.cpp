@@ -97,6 +97,11 @@ class TextCatalogAr final : public LanguageCatalog {
     replace(pairing.pairingRequestSent, u"تم إرسال طلب الاقتران إلى <device>"_s);
     replace(pairing.waitingForApproval, u"في انتظار موافقة المستخدم على طلب الاقتران على <device>"_s);
     replace(pairing.pairingDeclined, u"<device>: تم رفض طلب الاقتران"_s);
+    replace(pairing.awaitingApproval, u"في انتظار الموافقة…"_s);
+    replace(pairing.approved, u"تمت الموافقة على الاقتران"_s);
+    replace(pairing.declined, u"تم رفض الاقتران"_s);
+    replace(pairing.noAnswer, u"لا يوجد رد"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: لا يوجد رد على طلب الاقتران"_s);
     replace(pairing.pairingFailedWithError, u"<device>: فشل الاقتران بالخطأ رقم <code>"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: فشل الاقتران (استجابة غير صالحة)"_s);
     replace(pairing.pairWithQuestion, u"اقتران مع <device>؟"_s);

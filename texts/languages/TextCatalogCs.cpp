@@ -94,6 +94,11 @@ class TextCatalogCs final : public LanguageCatalog {
     replace(pairing.pairingRequestSent, u"Žádost o spárování odeslána na zařízení <device>"_s);
     replace(pairing.waitingForApproval, u"Čeká se, až bude vaše žádost o spárování schválena na zařízení <device>"_s);
     replace(pairing.pairingDeclined, u"<device>: Žádost o spárování byla odmítnuta"_s);
+    replace(pairing.awaitingApproval, u"Čeká se na schválení…"_s);
+    replace(pairing.approved, u"Spárování schváleno"_s);
+    replace(pairing.declined, u"Spárování odmítnuto"_s);
+    replace(pairing.noAnswer, u"Bez odpovědi"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: Žádná odpověď na žádost o spárování"_s);
     replace(pairing.pairingFailedWithError, u"<device>: Spárování se nezdařilo, chyba č. <code>"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: Spárování se nezdařilo (neplatná odpověď)"_s);
     replace(pairing.pairWithQuestion, u"Spárovat s <device>?"_s);

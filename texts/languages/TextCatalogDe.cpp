@@ -92,6 +92,11 @@ class TextCatalogDe final : public LanguageCatalog {
     replace(pairing.pairingRequestSent, u"Kopplungsanfrage an <device> gesendet"_s);
     replace(pairing.waitingForApproval, u"Warten, bis Ihre Kopplungsanfrage auf <device> bestätigt wird"_s);
     replace(pairing.pairingDeclined, u"<device>: Kopplungsanfrage abgelehnt"_s);
+    replace(pairing.awaitingApproval, u"Warten auf Bestätigung…"_s);
+    replace(pairing.approved, u"Kopplung bestätigt"_s);
+    replace(pairing.declined, u"Kopplung abgelehnt"_s);
+    replace(pairing.noAnswer, u"Keine Antwort"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: Keine Antwort auf die Kopplungsanfrage"_s);
     replace(pairing.pairingFailedWithError, u"<device>: Kopplung mit Fehler #<code> fehlgeschlagen"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: Kopplung fehlgeschlagen (ungültige Antwort)"_s);
     replace(pairing.pairWithQuestion, u"Mit <device> koppeln?"_s);

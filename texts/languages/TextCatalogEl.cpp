@@ -93,6 +93,11 @@ class TextCatalogEl final : public LanguageCatalog {
     replace(pairing.pairingRequestSent, u"Το αίτημα σύζευξης στάλθηκε στη συσκευή <device>"_s);
     replace(pairing.waitingForApproval, u"Αναμονή για έγκριση του αιτήματος σύζευξης στη συσκευή <device>"_s);
     replace(pairing.pairingDeclined, u"<device>: Το αίτημα σύζευξης απορρίφθηκε"_s);
+    replace(pairing.awaitingApproval, u"Αναμονή για έγκριση…"_s);
+    replace(pairing.approved, u"Η σύζευξη εγκρίθηκε"_s);
+    replace(pairing.declined, u"Η σύζευξη απορρίφθηκε"_s);
+    replace(pairing.noAnswer, u"Καμία απάντηση"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: Καμία απάντηση στο αίτημα σύζευξης"_s);
     replace(pairing.pairingFailedWithError, u"<device>: Η σύζευξη απέτυχε με σφάλμα #<code>"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: Η σύζευξη απέτυχε (μη έγκυρη απόκριση)"_s);
     replace(pairing.pairWithQuestion, u"Σύζευξη με <device>;"_s);

@@ -94,6 +94,11 @@ class TextCatalogEs final : public LanguageCatalog {
     replace(pairing.waitingForApproval,
             u"Esperando a que se apruebe tu solicitud de emparejamiento en <device>"_s);
     replace(pairing.pairingDeclined, u"<device>: Solicitud de emparejamiento rechazada"_s);
+    replace(pairing.awaitingApproval, u"Esperando aprobación…"_s);
+    replace(pairing.approved, u"Emparejamiento aprobado"_s);
+    replace(pairing.declined, u"Emparejamiento rechazado"_s);
+    replace(pairing.noAnswer, u"Sin respuesta"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: Sin respuesta a la solicitud de emparejamiento"_s);
     replace(pairing.pairingFailedWithError, u"<device>: El emparejamiento falló con el error n.º <code>"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: El emparejamiento falló (respuesta no válida)"_s);
     replace(pairing.pairWithQuestion, u"¿Emparejar con <device>?"_s);

@@ -93,6 +93,11 @@ class TextCatalogFi final : public LanguageCatalog {
     replace(pairing.pairingRequestSent, u"Paripyyntö lähetetty laitteelle <device>"_s);
     replace(pairing.waitingForApproval, u"Odotetaan, että paripyyntösi hyväksytään laitteella <device>"_s);
     replace(pairing.pairingDeclined, u"<device>: Paripyyntö hylättiin"_s);
+    replace(pairing.awaitingApproval, u"Odotetaan hyväksyntää…"_s);
+    replace(pairing.approved, u"Paritus hyväksytty"_s);
+    replace(pairing.declined, u"Paritus hylätty"_s);
+    replace(pairing.noAnswer, u"Ei vastausta"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: Paripyyntöön ei vastattu"_s);
     replace(pairing.pairingFailedWithError, u"<device>: Paritus epäonnistui, virhe #<code>"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: Paritus epäonnistui (virheellinen vastaus)"_s);
     replace(pairing.pairWithQuestion, u"Parita laitteen kanssa <device>?"_s);

@@ -96,6 +96,11 @@ class TextCatalogFr final : public LanguageCatalog {
     replace(pairing.waitingForApproval,
             u"En attente de l'approbation de votre demande d'appairage sur <device>"_s);
     replace(pairing.pairingDeclined, u"<device> : Demande d'appairage refusée"_s);
+    replace(pairing.awaitingApproval, u"En attente d'approbation…"_s);
+    replace(pairing.approved, u"Appairage approuvé"_s);
+    replace(pairing.declined, u"Appairage refusé"_s);
+    replace(pairing.noAnswer, u"Pas de réponse"_s);
+    replace(pairing.pairingNoAnswer, u"<device> : Pas de réponse à la demande d'appairage"_s);
     replace(pairing.pairingFailedWithError, u"<device> : Échec de l'appairage avec l'erreur n° <code>"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device> : Échec de l'appairage (réponse non valide)"_s);
     replace(pairing.pairWithQuestion, u"Appairer avec <device> ?"_s);

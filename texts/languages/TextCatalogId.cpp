@@ -91,6 +91,11 @@ class TextCatalogId final : public LanguageCatalog {
     replace(pairing.pairingRequestSent, u"Permintaan pemasangan dikirim ke <device>"_s);
     replace(pairing.waitingForApproval, u"Menunggu permintaan pemasangan Anda disetujui di <device>"_s);
     replace(pairing.pairingDeclined, u"<device>: Permintaan pemasangan ditolak"_s);
+    replace(pairing.awaitingApproval, u"Menunggu persetujuan…"_s);
+    replace(pairing.approved, u"Pemasangan disetujui"_s);
+    replace(pairing.declined, u"Pemasangan ditolak"_s);
+    replace(pairing.noAnswer, u"Tidak ada jawaban"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: Tidak ada jawaban atas permintaan pemasangan"_s);
     replace(pairing.pairingFailedWithError, u"<device>: Pemasangan gagal dengan kesalahan #<code>"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: Pemasangan gagal (respons tidak valid)"_s);
     replace(pairing.pairWithQuestion, u"Pasangkan dengan <device>?"_s);

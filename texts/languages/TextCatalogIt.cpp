@@ -94,6 +94,11 @@ class TextCatalogIt final : public LanguageCatalog {
     replace(pairing.waitingForApproval,
             u"In attesa che la tua richiesta di associazione venga approvata su <device>"_s);
     replace(pairing.pairingDeclined, u"<device>: Richiesta di associazione rifiutata"_s);
+    replace(pairing.awaitingApproval, u"In attesa di approvazione…"_s);
+    replace(pairing.approved, u"Associazione approvata"_s);
+    replace(pairing.declined, u"Associazione rifiutata"_s);
+    replace(pairing.noAnswer, u"Nessuna risposta"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: Nessuna risposta alla richiesta di associazione"_s);
     replace(pairing.pairingFailedWithError, u"<device>: Associazione non riuscita con l'errore #<code>"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: Associazione non riuscita (risposta non valida)"_s);
     replace(pairing.pairWithQuestion, u"Associa con <device>?"_s);

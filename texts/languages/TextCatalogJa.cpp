@@ -91,6 +91,11 @@ class TextCatalogJa final : public LanguageCatalog {
     replace(pairing.pairingRequestSent, u"<device>にペアリング要求を送信しました"_s);
     replace(pairing.waitingForApproval, u"<device>でペアリング要求が承認されるのを待っています"_s);
     replace(pairing.pairingDeclined, u"<device>: ペアリング要求が拒否されました"_s);
+    replace(pairing.awaitingApproval, u"承認を待っています…"_s);
+    replace(pairing.approved, u"ペアリングが承認されました"_s);
+    replace(pairing.declined, u"ペアリングが拒否されました"_s);
+    replace(pairing.noAnswer, u"応答なし"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: ペアリング要求に応答がありません"_s);
     replace(pairing.pairingFailedWithError, u"<device>: ペアリングに失敗しました (エラー #<code>)"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: ペアリングに失敗しました (無効な応答)"_s);
     replace(pairing.pairWithQuestion, u"<device>とペアリングしますか？"_s);

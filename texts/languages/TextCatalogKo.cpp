@@ -90,6 +90,11 @@ class TextCatalogKo final : public LanguageCatalog {
     replace(pairing.pairingRequestSent, u"<device>에 페어링 요청을 보냈습니다"_s);
     replace(pairing.waitingForApproval, u"<device>에서 사용자가 페어링 요청을 승인하기를 기다리는 중"_s);
     replace(pairing.pairingDeclined, u"<device>: 페어링 요청이 거부되었습니다"_s);
+    replace(pairing.awaitingApproval, u"승인 대기 중…"_s);
+    replace(pairing.approved, u"페어링 승인됨"_s);
+    replace(pairing.declined, u"페어링 거부됨"_s);
+    replace(pairing.noAnswer, u"응답 없음"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: 페어링 요청에 응답이 없습니다"_s);
     replace(pairing.pairingFailedWithError, u"<device>: 오류 #<code>로 페어링 실패"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: 페어링 실패(잘못된 응답)"_s);
     replace(pairing.pairWithQuestion, u"<device>와 페어링하시겠습니까?"_s);

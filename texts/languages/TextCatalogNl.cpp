@@ -91,6 +91,11 @@ class TextCatalogNl final : public LanguageCatalog {
     replace(pairing.pairingRequestSent, u"Koppelverzoek verzonden naar <device>"_s);
     replace(pairing.waitingForApproval, u"Wachten tot de gebruiker je koppelverzoek goedkeurt op <device>"_s);
     replace(pairing.pairingDeclined, u"<device>: Koppelverzoek geweigerd"_s);
+    replace(pairing.awaitingApproval, u"Wachten op goedkeuring…"_s);
+    replace(pairing.approved, u"Koppelen goedgekeurd"_s);
+    replace(pairing.declined, u"Koppelen geweigerd"_s);
+    replace(pairing.noAnswer, u"Geen antwoord"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: Geen antwoord op het koppelverzoek"_s);
     replace(pairing.pairingFailedWithError, u"<device>: Koppelen mislukt met fout #<code>"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: Koppelen mislukt (ongeldig antwoord)"_s);
     replace(pairing.pairWithQuestion, u"Koppelen met <device>?"_s);

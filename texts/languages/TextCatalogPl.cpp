@@ -94,6 +94,11 @@ class TextCatalogPl final : public LanguageCatalog {
     replace(pairing.pairingRequestSent, u"Wysłano prośbę o sparowanie do <device>"_s);
     replace(pairing.waitingForApproval, u"Oczekiwanie na zatwierdzenie prośby o sparowanie na <device>"_s);
     replace(pairing.pairingDeclined, u"<device>: Prośba o sparowanie odrzucona"_s);
+    replace(pairing.awaitingApproval, u"Oczekiwanie na zatwierdzenie…"_s);
+    replace(pairing.approved, u"Parowanie zatwierdzone"_s);
+    replace(pairing.declined, u"Parowanie odrzucone"_s);
+    replace(pairing.noAnswer, u"Brak odpowiedzi"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: Brak odpowiedzi na prośbę o sparowanie"_s);
     replace(pairing.pairingFailedWithError, u"<device>: Parowanie nie powiodło się, błąd #<code>"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: Parowanie nie powiodło się (nieprawidłowa odpowiedź)"_s);
     replace(pairing.pairWithQuestion, u"Sparować z <device>?"_s);

@@ -93,6 +93,11 @@ class TextCatalogPt final : public LanguageCatalog {
     replace(pairing.pairingRequestSent, u"Pedido de emparelhamento enviado para <device>"_s);
     replace(pairing.waitingForApproval, u"A aguardar que o utilizador aprove o pedido de emparelhamento em <device>"_s);
     replace(pairing.pairingDeclined, u"<device>: Pedido de emparelhamento recusado"_s);
+    replace(pairing.awaitingApproval, u"A aguardar aprovação…"_s);
+    replace(pairing.approved, u"Emparelhamento aprovado"_s);
+    replace(pairing.declined, u"Emparelhamento recusado"_s);
+    replace(pairing.noAnswer, u"Sem resposta"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: Sem resposta ao pedido de emparelhamento"_s);
     replace(pairing.pairingFailedWithError, u"<device>: O emparelhamento falhou com o erro #<code>"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: O emparelhamento falhou (resposta inválida)"_s);
     replace(pairing.pairWithQuestion, u"Emparelhar com <device>?"_s);

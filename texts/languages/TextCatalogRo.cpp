@@ -93,6 +93,11 @@ class TextCatalogRo final : public LanguageCatalog {
     replace(pairing.pairingRequestSent, u"Cerere de împerechere trimisă către <device>"_s);
     replace(pairing.waitingForApproval, u"Se așteaptă ca utilizatorul să aprobe cererea de împerechere pe <device>"_s);
     replace(pairing.pairingDeclined, u"<device>: Cererea de împerechere a fost refuzată"_s);
+    replace(pairing.awaitingApproval, u"Se așteaptă aprobarea…"_s);
+    replace(pairing.approved, u"Împerechere aprobată"_s);
+    replace(pairing.declined, u"Împerechere refuzată"_s);
+    replace(pairing.noAnswer, u"Niciun răspuns"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: Niciun răspuns la cererea de împerechere"_s);
     replace(pairing.pairingFailedWithError, u"<device>: Împerecherea a eșuat cu eroarea #<code>"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: Împerecherea a eșuat (răspuns nevalid)"_s);
     replace(pairing.pairWithQuestion, u"Împerechează cu <device>?"_s);

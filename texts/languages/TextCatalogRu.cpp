@@ -94,6 +94,11 @@ class TextCatalogRu final : public LanguageCatalog {
     replace(pairing.pairingRequestSent, u"Запрос на сопряжение отправлен на <device>"_s);
     replace(pairing.waitingForApproval, u"Ожидание подтверждения запроса на сопряжение на <device>"_s);
     replace(pairing.pairingDeclined, u"<device>: Запрос на сопряжение отклонён"_s);
+    replace(pairing.awaitingApproval, u"Ожидание подтверждения…"_s);
+    replace(pairing.approved, u"Сопряжение подтверждено"_s);
+    replace(pairing.declined, u"Сопряжение отклонено"_s);
+    replace(pairing.noAnswer, u"Нет ответа"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: Нет ответа на запрос на сопряжение"_s);
     replace(pairing.pairingFailedWithError, u"<device>: Ошибка сопряжения #<code>"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: Ошибка сопряжения (недопустимый ответ)"_s);
     replace(pairing.pairWithQuestion, u"Сопряжение с <device>?"_s);

@@ -91,6 +91,11 @@ class TextCatalogSv final : public LanguageCatalog {
     replace(pairing.pairingRequestSent, u"Begäran om parkoppling skickad till <device>"_s);
     replace(pairing.waitingForApproval, u"Väntar på att användaren godkänner din begäran om parkoppling på <device>"_s);
     replace(pairing.pairingDeclined, u"<device>: Begäran om parkoppling avböjdes"_s);
+    replace(pairing.awaitingApproval, u"Väntar på godkännande…"_s);
+    replace(pairing.approved, u"Parkoppling godkänd"_s);
+    replace(pairing.declined, u"Parkoppling avböjd"_s);
+    replace(pairing.noAnswer, u"Inget svar"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: Inget svar på begäran om parkoppling"_s);
     replace(pairing.pairingFailedWithError, u"<device>: Parkopplingen misslyckades med fel #<code>"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: Parkopplingen misslyckades (ogiltigt svar)"_s);
     replace(pairing.pairWithQuestion, u"Par med <device>?"_s);

@@ -94,6 +94,11 @@ class TextCatalogTr final : public LanguageCatalog {
     replace(pairing.waitingForApproval,
             u"Kullanıcının eşleştirme isteğinizi <device> cihazında onaylaması bekleniyor"_s);
     replace(pairing.pairingDeclined, u"<device>: Eşleştirme isteği reddedildi"_s);
+    replace(pairing.awaitingApproval, u"Onay bekleniyor…"_s);
+    replace(pairing.approved, u"Eşleştirme onaylandı"_s);
+    replace(pairing.declined, u"Eşleştirme reddedildi"_s);
+    replace(pairing.noAnswer, u"Yanıt yok"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: Eşleştirme isteğine yanıt yok"_s);
     replace(pairing.pairingFailedWithError, u"<device>: Eşleştirme #<code> hatasıyla başarısız oldu"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: Eşleştirme başarısız oldu (geçersiz yanıt)"_s);
     replace(pairing.pairWithQuestion, u"<device> ile eşleştirmek ister misiniz?"_s);

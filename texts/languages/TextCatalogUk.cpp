@@ -94,6 +94,11 @@ class TextCatalogUk final : public LanguageCatalog {
     replace(pairing.pairingRequestSent, u"Запит на парування надіслано на <device>"_s);
     replace(pairing.waitingForApproval, u"Очікування підтвердження запиту на парування на <device>"_s);
     replace(pairing.pairingDeclined, u"<device>: Запит на парування відхилено"_s);
+    replace(pairing.awaitingApproval, u"Очікування підтвердження…"_s);
+    replace(pairing.approved, u"Парування підтверджено"_s);
+    replace(pairing.declined, u"Парування відхилено"_s);
+    replace(pairing.noAnswer, u"Немає відповіді"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: Немає відповіді на запит на парування"_s);
     replace(pairing.pairingFailedWithError, u"<device>: Помилка парування #<code>"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: Помилка парування (недійсна відповідь)"_s);
     replace(pairing.pairWithQuestion, u"Парування з <device>?"_s);

@@ -90,6 +90,11 @@ class TextCatalogZhHans final : public LanguageCatalog {
     replace(pairing.pairingRequestSent, u"已向 <device> 发送配对请求"_s);
     replace(pairing.waitingForApproval, u"正在等待用户在 <device> 上批准您的配对请求"_s);
     replace(pairing.pairingDeclined, u"<device>：配对请求被拒绝"_s);
+    replace(pairing.awaitingApproval, u"正在等待批准…"_s);
+    replace(pairing.approved, u"配对已批准"_s);
+    replace(pairing.declined, u"配对被拒绝"_s);
+    replace(pairing.noAnswer, u"无应答"_s);
+    replace(pairing.pairingNoAnswer, u"<device>：配对请求无应答"_s);
     replace(pairing.pairingFailedWithError, u"<device>：配对失败，错误 #<code>"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>：配对失败（无效响应）"_s);
     replace(pairing.pairWithQuestion, u"与 <device> 配对？"_s);

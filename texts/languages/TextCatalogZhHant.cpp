@@ -90,6 +90,11 @@ class TextCatalogZhHant final : public LanguageCatalog {
     replace(pairing.pairingRequestSent, u"已向 <device> 傳送配對要求"_s);
     replace(pairing.waitingForApproval, u"正在等候使用者在 <device> 上核准您的配對要求"_s);
     replace(pairing.pairingDeclined, u"<device>: 配對要求遭到拒絕"_s);
+    replace(pairing.awaitingApproval, u"正在等候核准…"_s);
+    replace(pairing.approved, u"配對已核准"_s);
+    replace(pairing.declined, u"配對遭到拒絕"_s);
+    replace(pairing.noAnswer, u"沒有回應"_s);
+    replace(pairing.pairingNoAnswer, u"<device>: 配對要求沒有回應"_s);
     replace(pairing.pairingFailedWithError, u"<device>: 配對失敗，錯誤 #<code>"_s);
     replace(pairing.pairingFailedInvalidResponse, u"<device>: 配對失敗（無效的回應）"_s);
     replace(pairing.pairWithQuestion, u"與 <device> 配對？"_s);

@@ -59,6 +59,21 @@ DeviceCard::DeviceCard(const TextCatalog& texts, DeviceCardContent content, std:
     top->addWidget(address_, 0, Qt::AlignTop);
   }
   column->addLayout(top);
+  if (!isPlaceholder()) {
+    statusLabel_ = new QLabel;
+    statusLabel_->setObjectName(QStringLiteral("DevicePairingStatus"));
+    statusLabel_->setTextFormat(Qt::PlainText);
+    statusLabel_->setWordWrap(true);
+    statusLabel_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    statusLabel_->setFont(textStyle(font(), TextRole::bodyMedium));
+    statusLabel_->hide();
+    // In line with the name, past the icon (a layout, so that it mirrors).
+    auto* status = new QHBoxLayout;
+    status->setContentsMargins(0, 0, 0, 0);
+    status->addSpacing(40 + 12);
+    status->addWidget(statusLabel_, 1);
+    column->addLayout(status);
+  }
 
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(0);
@@ -128,6 +143,7 @@ void DeviceCard::restyle() {
   if (name_) name_->setColor(content_.foreground);
   if (copy_) copy_->setContentColor(content_.foreground);
   if (paste_) paste_->setContentColor(content_.foreground);
+  styleStatus();
 }
 
 void DeviceCard::setContent(DeviceCardContent content) {
@@ -137,6 +153,21 @@ void DeviceCard::setContent(DeviceCardContent content) {
   if (paste_) paste_->setProgress(content_.sendProgress);
   updateAddress();
   restyle();
+}
+
+void DeviceCard::setStatus(std::optional<DeviceCardStatus> status) {
+  if (!statusLabel_ || status == status_) return;
+  status_ = std::move(status);
+  statusLabel_->setText(status_ ? status_->text : QString());
+  statusLabel_->setAccessibleName(statusLabel_->text());
+  statusLabel_->setVisible(status_.has_value());
+  styleStatus();
+}
+
+void DeviceCard::styleStatus() {
+  if (!statusLabel_ || !status_) return;
+  const QColor color = status_->failed ? scheme_().error : content_.foreground;
+  statusLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(color)));
 }
 
 void DeviceCard::updateAddress() {

@@ -33,6 +33,13 @@ struct DeviceCardContent {
   std::function<void()> onPaste;
 };
 
+// A line under the name about the device's pairing: waiting for its answer, or the answer.
+struct DeviceCardStatus {
+  QString text;
+  bool failed = false;  // drawn in the error colour
+  bool operator==(const DeviceCardStatus&) const = default;
+};
+
 // A device's card, or with neither callback a flat placeholder of skeleton boxes.
 class DeviceCard : public QFrame {
   Q_OBJECT
@@ -43,6 +50,10 @@ class DeviceCard : public QFrame {
   const DeviceCardContent& content() const { return content_; }
   // Replaces what the card shows without building it anew.
   void setContent(DeviceCardContent content);
+  // Shows the status line, or hides it with none.
+  void setStatus(std::optional<DeviceCardStatus> status);
+  const std::optional<DeviceCardStatus>& status() const { return status_; }
+  QLabel* statusLabel() const { return statusLabel_; }
   MarqueeLabel* nameLabel() const { return name_; }
   QToolButton* addressButton() const { return address_; }
   ProgressActionButton* copyButton() const { return copy_; }
@@ -53,6 +64,7 @@ class DeviceCard : public QFrame {
 
  private:
   void updateAddress();
+  void styleStatus();
   const TextCatalog& texts_;
   DeviceCardContent content_;
   bool placeholder_;
@@ -72,6 +84,8 @@ class DeviceCard : public QFrame {
   QToolButton* address_ = nullptr;
   ProgressActionButton* copy_ = nullptr;
   ProgressActionButton* paste_ = nullptr;
+  QLabel* statusLabel_ = nullptr;
+  std::optional<DeviceCardStatus> status_;
 };
 
 }  // namespace qb

@@ -7,6 +7,7 @@
 #include "core/AppContainer.h"
 #include "core/SettingsState.h"
 #include "network/NetworkProviders.h"
+#include "texts/TextCatalog.h"
 #include "ui/pages/home/DeviceCard.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/widgets/ProgressActionButton.h"
@@ -60,6 +61,17 @@ QString deviceLabel(const Device& device, const std::optional<FavoriteDevice>& f
 
 bool isPairedFavorite(const std::optional<FavoriteDevice>& favorite) { return favorite && favorite->pairId; }
 
+std::optional<DeviceCardStatus> pairingStatusOf(std::optional<PairingProgress> progress, const TextCatalog& texts) {
+  if (!progress) return std::nullopt;
+  switch (*progress) {
+    case PairingProgress::waiting: return DeviceCardStatus{texts.pairing.awaitingApproval, false};
+    case PairingProgress::approved: return DeviceCardStatus{texts.pairing.approved, false};
+    case PairingProgress::declined: return DeviceCardStatus{texts.pairing.declined, true};
+    case PairingProgress::noAnswer: return DeviceCardStatus{texts.pairing.noAnswer, true};
+  }
+  return std::nullopt;
+}
+
 DeviceRow::DeviceRow(AppContainer& container, const TextCatalog& texts, std::function<const ColorScheme&()> scheme,
                      QWidget* parent)
     : QWidget(parent), container_(container), texts_(texts), scheme_(std::move(scheme)) {
@@ -87,6 +99,7 @@ DeviceRow::DeviceRow(AppContainer& container, const TextCatalog& texts, std::fun
   connect(&container_.read(sendSessionsProvider), &StoreBase::changed, this, [this] { updateProgress(); });
   connect(&container_.read(transferProgressProvider), &TransferProgressNotifier::changed, this,
           [this] { updateProgress(); });
+  connect(&container_.read(outgoingPairingsProvider), &StoreBase::changed, this, [this] { updatePairing(); });
 }
 
 void DeviceRow::setDevice(const Device& device, const std::optional<FavoriteDevice>& favorite, bool shortenIp,
@@ -107,6 +120,11 @@ void DeviceRow::setDevice(const Device& device, const std::optional<FavoriteDevi
   };
   card_->setContent(std::move(content));
   updateProgress();
+  updatePairing();
+}
+
+void DeviceRow::updatePairing() {
+  card_->setStatus(pairingStatusOf(container_.read(outgoingPairingsProvider).progressOf(device_.fingerprint), texts_));
 }
 
 void DeviceRow::updateProgress() {

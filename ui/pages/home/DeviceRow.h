@@ -10,12 +10,13 @@
 
 #include "core/model/Device.h"
 #include "core/model/Sessions.h"
+#include "network/pairing/OutgoingPairings.h"
 #include "network/transfer/SendSessions.h"
+#include "ui/pages/home/DeviceCard.h"
 
 namespace qb {
 
 class AppContainer;
-class DeviceCard;
 class TextCatalog;
 struct ColorScheme;
 
@@ -29,6 +30,8 @@ std::optional<double> sendProgressFor(const SendSessionMap& sessions, const QStr
 // The favourite's edited name, else its name, else the device's.
 QString deviceLabel(const Device& device, const std::optional<FavoriteDevice>& favorite);
 bool isPairedFavorite(const std::optional<FavoriteDevice>& favorite);
+// What a device's card says about a pair request to it in `progress`, none without one.
+std::optional<DeviceCardStatus> pairingStatusOf(std::optional<PairingProgress> progress, const TextCatalog& texts);
 
 // One listed device: its card, its label and pairing from the favourite, and its transfer
 // progress, followed from the server's receive session, the send sessions and the progress.
@@ -43,6 +46,8 @@ class DeviceRow : public QWidget {
   const Device& device() const { return device_; }
   DeviceCard* card() const { return card_; }
   void updateProgress();
+  // The line about a pair request to the device: waiting, then the answer for a while.
+  void updatePairing();
 
  private:
   AppContainer& container_;
