@@ -260,15 +260,21 @@ class AppRootTest : public QObject {
     button->move(20, 20);
     button->show();
     button->setEnabled(false);
-    QTest::qWait(AppRoot::kThemeAnimationMs + 100);  // the theme's fade is over
-    // As drawn over the page: the disabled fill is translucent.
-    const QImage image = shell.root->grab(button->geometry()).toImage();
-    const QColor fill = image.pixelColor(button->width() / 2, 3);
+    // As drawn over the page once the theme's fade is over: the disabled fill is translucent.
     const QColor expected = role == QStringLiteral("text") ? s.surface : blendOver(s.surface, s.onSurface, 0.12);
     auto near = [](const QColor& a, const QColor& b) {
       return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= 9;
     };
-    QVERIFY2(near(fill, expected), qPrintable(fill.name() + QStringLiteral(" for ") + expected.name()));
+    QImage image;
+    QColor fill;
+    auto drawn = [&] {
+      image = shell.root->grab(button->geometry()).toImage();
+      fill = image.pixelColor(button->width() / 2, 3);
+      return near(fill, expected);
+    };
+    QTest::qWait(AppRoot::kThemeAnimationMs);
+    // A loaded machine may run the fade's last frame late.
+    QTRY_VERIFY2_WITH_TIMEOUT(drawn(), qPrintable(fill.name() + QStringLiteral(" for ") + expected.name()), 5000);
     const QColor enabled = role == QStringLiteral("filled")        ? s.primary
                            : role == QStringLiteral("filledError") ? s.error
                            : role == QStringLiteral("text")        ? s.primary
@@ -335,7 +341,6 @@ class AppRootTest : public QObject {
     column->addStretch();
     page->setBody(body);
     shell.nav().pushPage(page, PageTransition::none());
-    QTest::qWait(20);
     auto inkStart = [](QWidget* w) {
       const QImage image = w->grab().toImage();
       const QColor background = image.pixelColor(0, 0);
@@ -346,14 +351,13 @@ class AppRootTest : public QObject {
       return first;
     };
     const QImage ltr = page->backButton()->icon().pixmap(24).toImage();
-    QVERIFY(inkStart(name) < name->width() / 2);
+    QTRY_VERIFY(inkStart(name) < name->width() / 2);
     LocaleSettings& locale = shell.container->read(localeSettingsProvider);
     auto arabic = capture(locale.applyLocale(AppLocale::ar, false));
     QTRY_VERIFY(arabic->done);
     QTRY_COMPARE(page->layoutDirection(), Qt::RightToLeft);
     QCOMPARE(page->backButton()->icon().pixmap(24).toImage(), ltr.mirrored(true, false));
-    QTest::qWait(20);
-    QVERIFY(inkStart(name) > name->width() / 2);
+    QTRY_VERIFY(inkStart(name) > name->width() / 2);
   }
 
   // Arabic mirrors the window, pages included; another language turns it back.
