@@ -1,5 +1,6 @@
 #include "core/model/Clipboard.h"
 
+#include "core/model/RecordFields.h"
 #include "core/model/TextForm.h"
 
 #include <QStringList>
@@ -39,6 +40,9 @@ bool sameBytes(const std::optional<QByteArray>& a, const std::optional<QByteArra
   return a == b;
 }
 
+QString first64Text(const std::optional<QString>& text) { return text::of(first64(text)); }
+QString firstFiles(const QStringList& files) { return text::ofFirst(files, kFilesShown); }
+
 }  // namespace
 
 QString formatByteSize(qint64 n) {
@@ -76,53 +80,22 @@ QString ClipboardState::summary() const {
 
 bool ClipboardEntry::isEmpty() const { return !text && !textFile && !imageFile && files.isEmpty(); }
 
-Json ClipboardEntry::toJson() const {
-  Json j = Json::object();
-  j["id"] = json::of(id);
-  j["text"] = json::of(text);
-  j["textFile"] = json::of(textFile);
-  j["html"] = json::of(html);
-  j["htmlFile"] = json::of(htmlFile);
-  j["imageFile"] = json::of(imageFile);
-  j["files"] = json::of(files);
-  j["timestamp"] = json::of(timestamp);
-  j["fingerprint"] = json::of(fingerprint);
-  j["alias"] = json::of(alias);
-  j["pasted"] = pasted;
-  return j;
+auto ClipboardEntry::fields() {
+  using R = ClipboardEntry;
+  using record::field;
+  return std::tuple{field("id", &R::id),
+                    field("text", &R::text).shownAs(first64Text),
+                    field("textFile", &R::textFile),
+                    field("html", &R::html).shownAs(sizeOf),
+                    field("htmlFile", &R::htmlFile),
+                    field("imageFile", &R::imageFile),
+                    field("files", &R::files).orDefault().shownAs(firstFiles),
+                    field("timestamp", &R::timestamp),
+                    field("fingerprint", &R::fingerprint),
+                    field("alias", &R::alias),
+                    field("pasted", &R::pasted).orDefault()};
 }
 
-ClipboardEntry ClipboardEntry::fromJson(const Json& j) {
-  json::requireObject(j, "ClipboardEntry");
-  ClipboardEntry e;
-  e.id = json::requireString(j, "id");
-  e.text = json::optionalString(j, "text");
-  e.textFile = json::optionalString(j, "textFile");
-  e.html = json::optionalString(j, "html");
-  e.htmlFile = json::optionalString(j, "htmlFile");
-  e.imageFile = json::optionalString(j, "imageFile");
-  e.files = json::stringListOr(j, "files");
-  e.timestamp = json::requireDateTime(j, "timestamp");
-  e.fingerprint = json::optionalString(j, "fingerprint");
-  e.alias = json::optionalString(j, "alias");
-  e.pasted = json::boolOr(j, "pasted", true);
-  return e;
-}
-
-QString ClipboardEntry::toString() const {
-  return text::TextForm("ClipboardEntry")
-      .field("id", id)
-      .field("text", first64(text))
-      .field("textFile", textFile)
-      .raw("html", sizeOf(html))
-      .field("htmlFile", htmlFile)
-      .field("imageFile", imageFile)
-      .raw("files", text::ofFirst(files, kFilesShown))
-      .field("timestamp", timestamp)
-      .field("fingerprint", fingerprint)
-      .field("alias", alias)
-      .field("pasted", pasted)
-      .done();
-}
+QB_RECORD_FORMS(ClipboardEntry)
 
 }  // namespace qb

@@ -50,6 +50,7 @@ struct ClipboardEntry {
   // No text, text file, image file or other files (HTML does not count).
   bool isEmpty() const;
 
+  static auto fields();
   bool operator==(const ClipboardEntry&) const = default;
   Json toJson() const;
   static ClipboardEntry fromJson(const Json& json);

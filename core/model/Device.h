@@ -18,6 +18,7 @@ struct Device {
   std::optional<QString> deviceModel;
   DeviceType deviceType = DeviceType::unknown;
 
+  static auto fields();
   bool operator==(const Device&) const = default;
   Json toJson() const;
   static Device fromJson(const Json& json);
@@ -39,6 +40,7 @@ struct FavoriteDevice {
   bool hideDevice = false;
   std::optional<QString> editedAlias;
 
+  static auto fields();
   bool operator==(const FavoriteDevice&) const = default;
   Json toJson() const;
   static FavoriteDevice fromJson(const Json& json);

@@ -1,17 +1,14 @@
 #include "core/model/ProtocolDtos.h"
 
 #include "core/FileNames.h"
+#include "core/model/RecordFields.h"
 #include "core/model/TextForm.h"
-
-#include <QHashFunctions>
 
 namespace qb {
 
-namespace {
+using record::field;
 
-void putIfSet(Json& j, const char* key, const std::optional<QString>& value) {
-  if (value) j[key] = json::str(*value);
-}
+namespace {
 
 std::optional<QString> previewOf(const OrderedMap<QString, FileDto>& files, const std::optional<QString>& id) {
   if (!id) return std::nullopt;
@@ -19,13 +16,42 @@ std::optional<QString> previewOf(const OrderedMap<QString, FileDto>& files, cons
   return part ? part->preview : std::nullopt;
 }
 
+// A self-description comes from a peer: its names are cut where they arrive, so that no list,
+// page or log line has to lay out whatever length was sent.
+constexpr qsizetype kPeerNameLimit = 256;
+
+QString peerName(const Json& j, const char* key) {
+  return text::leftOnGraphemes(json::requireString(j, key), kPeerNameLimit);
+}
+
+std::optional<QString> optionalPeerName(const Json& j, const char* key) {
+  std::optional<QString> name = json::optionalString(j, key);
+  if (name) name = text::leftOnGraphemes(*name, kPeerNameLimit);
+  return name;
+}
+
+// A part's type travels as the MIME type of its name; a reader also takes a bare type name.
+Json mimeTypeOfName(const FileDto& f) { return json::str(fileMimeType(f.fileName)); }
+
+FileType fileTypeOf(const Json& j, const char* key) {
+  const QString type = json::requireString(j, key);
+  if (type.contains(u'/')) return fileTypeFromMimeType(type);
+  return enumFromName<FileType>(type).value_or(FileType::other);
+}
+
 }  // namespace
 
 // RegisterDto
 
-namespace {
-constexpr qsizetype kPeerNameLimit = 256;
-}  // namespace
+auto RegisterDto::fields() {
+  using R = RegisterDto;
+  return std::tuple{field("alias", &R::alias).readBy(peerName),
+                    field("deviceModel", &R::deviceModel).readBy(optionalPeerName),
+                    field("deviceType", &R::deviceType),
+                    field("fingerprint", &R::fingerprint),
+                    field("port", &R::port),
+                    field("version", &R::version)};
+}
 
 Device RegisterDto::toDevice(const QString& ip, int fallbackPort) const {
   Device d;
@@ -38,129 +64,41 @@ Device RegisterDto::toDevice(const QString& ip, int fallbackPort) const {
   return d;
 }
 
-Json RegisterDto::toJson() const {
-  Json j = Json::object();
-  j["alias"] = json::of(alias);
-  j["deviceModel"] = json::of(deviceModel);
-  j["deviceType"] = json::of(deviceType);
-  j["fingerprint"] = json::of(fingerprint);
-  j["port"] = json::of(port);
-  j["version"] = json::of(version);
-  return j;
-}
-
-RegisterDto RegisterDto::fromJson(const Json& j) {
-  json::requireObject(j, "RegisterDto");
-  RegisterDto r;
-  // A self-description comes from a peer: its names are cut where they arrive, so that no list,
-  // page or log line has to lay out whatever length was sent.
-  r.alias = text::leftOnGraphemes(json::requireString(j, "alias"), kPeerNameLimit);
-  r.deviceModel = json::optionalString(j, "deviceModel");
-  if (r.deviceModel) r.deviceModel = text::leftOnGraphemes(*r.deviceModel, kPeerNameLimit);
-  r.deviceType = json::optionalDeviceType(j, "deviceType");
-  r.fingerprint = json::requireString(j, "fingerprint");
-  r.port = json::optionalInt(j, "port");
-  r.version = json::requireString(j, "version");
-  return r;
-}
-
-QString RegisterDto::toString() const {
-  return text::TextForm("RegisterDto")
-      .field("alias", alias)
-      .field("deviceModel", deviceModel)
-      .field("deviceType", deviceType)
-      .field("fingerprint", fingerprint)
-      .field("port", port)
-      .field("version", version)
-      .done();
-}
+QB_RECORD_FORMS(RegisterDto)
 
 // PairDto
 
-Json PairDto::toJson() const {
-  Json j = Json::object();
-  j["info"] = info.toJson();
-  j["pairId"] = json::of(pairId);
-  return j;
-}
+auto PairDto::fields() { return std::tuple{field("info", &PairDto::info), field("pairId", &PairDto::pairId)}; }
 
-PairDto PairDto::fromJson(const Json& j) {
-  json::requireObject(j, "PairDto");
-  PairDto p;
-  const Json* info = json::field(j, "info");
-  if (!info) throw JsonReadError("\"info\" is missing");
-  p.info = RegisterDto::fromJson(*info);
-  p.pairId = json::requireString(j, "pairId");
-  return p;
-}
-
-QString PairDto::toString() const {
-  return text::TextForm("PairDto").field("info", info).field("pairId", pairId).done();
-}
+QB_RECORD_FORMS(PairDto)
 
 // CopyDto
 
-Json CopyDto::toJson() const {
-  Json j = Json::object();
-  j["pairId"] = json::of(pairId);
-  j["copyId"] = json::of(copyId);
-  return j;
-}
+auto CopyDto::fields() { return std::tuple{field("pairId", &CopyDto::pairId), field("copyId", &CopyDto::copyId)}; }
 
-CopyDto CopyDto::fromJson(const Json& j) {
-  json::requireObject(j, "CopyDto");
-  CopyDto c;
-  c.pairId = json::requireString(j, "pairId");
-  c.copyId = json::requireString(j, "copyId");
-  return c;
-}
-
-QString CopyDto::toString() const {
-  return text::TextForm("CopyDto").field("pairId", pairId).field("copyId", copyId).done();
-}
+QB_RECORD_FORMS(CopyDto)
 
 // FileDto
 
-Json FileDto::toJson() const {
-  Json j = Json::object();
-  j["id"] = json::of(id);
-  j["fileName"] = json::of(fileName);
-  j["size"] = size;
-  j["fileType"] = json::str(fileMimeType(fileName));
-  putIfSet(j, "hash", hash);
-  putIfSet(j, "preview", preview);
-  if (timestamp) j["timestamp"] = *timestamp;
-  putIfSet(j, "fingerprint", fingerprint);
-  putIfSet(j, "alias", alias);
-  return j;
+auto FileDto::fields() {
+  using R = FileDto;
+  return std::tuple{field("id", &R::id),
+                    field("fileName", &R::fileName),
+                    field("size", &R::size),
+                    field("fileType", &R::fileType).writtenAs(mimeTypeOfName).readBy(fileTypeOf),
+                    field("hash", &R::hash).omittedWhenNone(),
+                    field("preview", &R::preview).omittedWhenNone(),
+                    field("timestamp", &R::timestamp).omittedWhenNone().notCompared(),
+                    field("fingerprint", &R::fingerprint).omittedWhenNone().notCompared(),
+                    field("alias", &R::alias).omittedWhenNone().notCompared()};
 }
 
-FileDto FileDto::fromJson(const Json& j) {
-  json::requireObject(j, "FileDto");
-  FileDto f;
-  f.id = json::requireString(j, "id");
-  f.fileName = json::requireString(j, "fileName");
-  f.size = json::requireInt64(j, "size");
-  const QString type = json::requireString(j, "fileType");
-  if (type.contains(u'/')) {
-    f.fileType = fileTypeFromMimeType(type);
-  } else {
-    f.fileType = enumFromName<FileType>(type).value_or(FileType::other);
-  }
-  f.hash = json::optionalString(j, "hash");
-  f.preview = json::optionalString(j, "preview");
-  f.timestamp = json::optionalInt64(j, "timestamp");
-  f.fingerprint = json::optionalString(j, "fingerprint");
-  f.alias = json::optionalString(j, "alias");
-  return f;
-}
-
+bool FileDto::operator==(const FileDto& other) const { return record::equal(*this, other); }
+Json FileDto::toJson() const { return record::toJson(*this); }
+FileDto FileDto::fromJson(const Json& j) { return record::fromJson<FileDto>(j, "FileDto"); }
 QString FileDto::toString() const { return QStringLiteral("Instance of 'FileDto'"); }
 
-size_t qHash(const FileDto& f, size_t seed) noexcept {
-  return qHashMulti(seed, f.id, f.fileName, f.size, int(f.fileType), f.hash.value_or(QString()), f.hash.has_value(),
-                    f.preview.value_or(QString()), f.preview.has_value());
-}
+size_t qHash(const FileDto& f, size_t seed) noexcept { return record::hash(f, seed); }
 
 // PasteRequestDto
 
@@ -180,92 +118,30 @@ QList<FileDto> PasteRequestDto::filesToUpload(bool preserveFormatting) const {
   return parts;
 }
 
-Json PasteRequestDto::toJson() const {
-  Json j = Json::object();
-  j["pairId"] = json::of(pairId);
-  j["copyId"] = json::of(copyId);
-  j["textId"] = json::of(textId);
-  j["htmlId"] = json::of(htmlId);
-  j["imageId"] = json::of(imageId);
-  Json map = Json::object();
-  for (const auto& [key, part] : files) map[json::str(key)] = part.toJson();
-  j["files"] = std::move(map);
-  return j;
+auto PasteRequestDto::fields() {
+  using R = PasteRequestDto;
+  return std::tuple{field("pairId", &R::pairId),   field("copyId", &R::copyId),
+                    field("textId", &R::textId),   field("htmlId", &R::htmlId),
+                    field("imageId", &R::imageId), field("files", &R::files).orDefault()};
 }
 
-PasteRequestDto PasteRequestDto::fromJson(const Json& j) {
-  json::requireObject(j, "PasteRequestDto");
-  PasteRequestDto p;
-  p.pairId = json::requireString(j, "pairId");
-  p.copyId = json::optionalString(j, "copyId");
-  p.textId = json::optionalString(j, "textId");
-  p.htmlId = json::optionalString(j, "htmlId");
-  p.imageId = json::optionalString(j, "imageId");
-  if (const Json* map = json::field(j, "files")) {
-    if (!map->is_object()) throw JsonReadError("\"files\" must be an object");
-    for (const auto& [key, part] : map->items()) p.files.insert(json::qstr(key), FileDto::fromJson(part));
-  }
-  return p;
-}
-
-QString PasteRequestDto::toString() const {
-  return text::TextForm("PasteRequestDto")
-      .field("pairId", pairId)
-      .field("copyId", copyId)
-      .field("textId", textId)
-      .field("htmlId", htmlId)
-      .field("imageId", imageId)
-      .field("files", files)
-      .done();
-}
+QB_RECORD_FORMS(PasteRequestDto)
 
 // PasteResponseDto
 
-Json PasteResponseDto::toJson() const {
-  Json j = Json::object();
-  j["sessionId"] = json::of(sessionId);
-  Json map = Json::object();
-  for (const auto& [key, token] : files) map[json::str(key)] = json::str(token);
-  j["files"] = std::move(map);
-  return j;
+auto PasteResponseDto::fields() {
+  return std::tuple{field("sessionId", &PasteResponseDto::sessionId), field("files", &PasteResponseDto::files)};
 }
 
-PasteResponseDto PasteResponseDto::fromJson(const Json& j) {
-  json::requireObject(j, "PasteResponseDto");
-  PasteResponseDto p;
-  p.sessionId = json::requireString(j, "sessionId");
-  const Json* map = json::field(j, "files");
-  if (!map) throw JsonReadError("\"files\" is missing");
-  if (!map->is_object()) throw JsonReadError("\"files\" must be an object");
-  for (const auto& [key, token] : map->items()) p.files.insert(json::qstr(key), json::asString(token, "files"));
-  return p;
-}
-
-QString PasteResponseDto::toString() const {
-  return text::TextForm("PasteResponseDto").field("sessionId", sessionId).field("files", files).done();
-}
+QB_RECORD_FORMS(PasteResponseDto)
 
 // NotifyDto
 
-Json NotifyDto::toJson() const {
-  Json j = Json::object();
-  j["pairId"] = json::of(pairId);
-  j["code"] = code;
-  j["text"] = json::of(text);
-  return j;
+auto NotifyDto::fields() {
+  return std::tuple{field("pairId", &NotifyDto::pairId), field("code", &NotifyDto::code),
+                    field("text", &NotifyDto::text)};
 }
 
-NotifyDto NotifyDto::fromJson(const Json& j) {
-  json::requireObject(j, "NotifyDto");
-  NotifyDto n;
-  n.pairId = json::requireString(j, "pairId");
-  n.code = json::requireInt(j, "code");
-  n.text = json::optionalString(j, "text");
-  return n;
-}
-
-QString NotifyDto::toString() const {
-  return text::TextForm("NotifyDto").field("pairId", pairId).field("code", code).field("text", text).done();
-}
+QB_RECORD_FORMS(NotifyDto)
 
 }  // namespace qb

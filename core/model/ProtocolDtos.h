@@ -26,6 +26,7 @@ struct RegisterDto {
   // The device for a self-description received from `ip`; `port` stands in for a missing port.
   Device toDevice(const QString& ip, int port) const;
 
+  static auto fields();
   bool operator==(const RegisterDto&) const = default;
   Json toJson() const;
   static RegisterDto fromJson(const Json& json);
@@ -37,6 +38,7 @@ struct PairDto {
   RegisterDto info;
   QString pairId;
 
+  static auto fields();
   bool operator==(const PairDto&) const = default;
   Json toJson() const;
   static PairDto fromJson(const Json& json);
@@ -48,6 +50,7 @@ struct CopyDto {
   QString pairId;
   QString copyId;
 
+  static auto fields();
   bool operator==(const CopyDto&) const = default;
   Json toJson() const;
   static CopyDto fromJson(const Json& json);
@@ -67,10 +70,8 @@ struct FileDto {
   std::optional<QString> fingerprint;
   std::optional<QString> alias;
 
-  bool operator==(const FileDto& other) const {
-    return id == other.id && fileName == other.fileName && size == other.size && fileType == other.fileType &&
-           hash == other.hash && preview == other.preview;
-  }
+  static auto fields();
+  bool operator==(const FileDto& other) const;
   Json toJson() const;
   static FileDto fromJson(const Json& json);
   // "Instance of 'FileDto'": the record has no text form of its own.
@@ -95,6 +96,7 @@ struct PasteRequestDto {
   // the receiver keeps formatting and it travelled inline, the HTML.
   QList<FileDto> filesToUpload(bool preserveFormatting) const;
 
+  static auto fields();
   bool operator==(const PasteRequestDto&) const = default;
   Json toJson() const;
   static PasteRequestDto fromJson(const Json& json);
@@ -106,6 +108,7 @@ struct PasteResponseDto {
   QString sessionId;
   OrderedMap<QString, QString> files;
 
+  static auto fields();
   bool operator==(const PasteResponseDto&) const = default;
   Json toJson() const;
   static PasteResponseDto fromJson(const Json& json);
@@ -118,6 +121,7 @@ struct NotifyDto {
   int code = 0;
   std::optional<QString> text;
 
+  static auto fields();
   bool operator==(const NotifyDto&) const = default;
   Json toJson() const;
   static NotifyDto fromJson(const Json& json);

@@ -1,114 +1,91 @@
 #include "core/model/Sessions.h"
 
-#include "core/model/TextForm.h"
+#include "core/model/RecordFields.h"
 
 namespace qb {
 
-namespace {
+using record::field;
 
-// A FileDto inside a text form: the record has none of its own.
-QString fileText(const FileDto& file) { return file.toString(); }
+namespace {
 
 QString lengthOf(const std::optional<QByteArray>& bytes) {
   return bytes ? QString::number(bytes->size()) : QStringLiteral("null");
 }
 
+QString boolChannelText(const std::shared_ptr<BoolChannel>& h) { return text::handle(h, "BoolChannel"); }
+QString cancelTokenText(const std::shared_ptr<CancelToken>& h) { return text::handle(h, "CancelToken"); }
+QString httpServerText(const std::shared_ptr<HttpServer>& h) { return text::handle(h, "HttpServer"); }
+
 }  // namespace
 
-Json ReceivingFile::toJson() const {
-  Json j = Json::object();
-  j["file"] = file.toJson();
-  j["status"] = json::of(status);
-  j["token"] = json::of(token);
-  j["desiredName"] = json::of(desiredName);
-  j["path"] = json::of(path);
-  j["errorMessage"] = json::of(errorMessage);
-  return j;
+auto ReceivingFile::fields() {
+  using R = ReceivingFile;
+  return std::tuple{field("file", &R::file),         field("status", &R::status),
+                    field("token", &R::token),       field("desiredName", &R::desiredName),
+                    field("path", &R::path),         field("errorMessage", &R::errorMessage)};
 }
 
-ReceivingFile ReceivingFile::fromJson(const Json& j) {
-  json::requireObject(j, "ReceivingFile");
-  ReceivingFile f;
-  const Json* file = json::field(j, "file");
-  if (!file) throw JsonReadError("\"file\" is missing");
-  f.file = FileDto::fromJson(*file);
-  const QString status = json::requireString(j, "status");
-  const std::optional<FileStatus> parsed = enumFromName<FileStatus>(status);
-  if (!parsed) throw JsonReadError("\"status\" is no file status");
-  f.status = *parsed;
-  f.token = json::optionalString(j, "token");
-  f.desiredName = json::optionalString(j, "desiredName");
-  f.path = json::optionalString(j, "path");
-  f.errorMessage = json::optionalString(j, "errorMessage");
-  return f;
+QB_RECORD_FORMS(ReceivingFile)
+
+auto ReceiveSessionState::fields() {
+  using R = ReceiveSessionState;
+  return std::tuple{field("sessionId", &R::sessionId),
+                    field("status", &R::status),
+                    field("sender", &R::sender),
+                    field("files", &R::files),
+                    field("startTime", &R::startTime),
+                    field("endTime", &R::endTime),
+                    field("destinationDirectory", &R::destinationDirectory),
+                    field("responseHandler", &R::responseHandler).shownAs(boolChannelText),
+                    field("text", &R::text),
+                    field("textId", &R::textId),
+                    field("html", &R::html),
+                    field("htmlId", &R::htmlId),
+                    field("imageId", &R::imageId),
+                    field("timestamp", &R::timestamp)};
 }
 
-QString ReceivingFile::toString() const {
-  return text::TextForm("ReceivingFile")
-      .raw("file", fileText(file))
-      .field("status", status)
-      .field("token", token)
-      .field("desiredName", desiredName)
-      .field("path", path)
-      .field("errorMessage", errorMessage)
-      .done();
+QB_RECORD_TEXT(ReceiveSessionState)
+
+auto SendingFile::fields() {
+  using R = SendingFile;
+  return std::tuple{field("file", &R::file),
+                    field("status", &R::status),
+                    field("token", &R::token),
+                    field("thumbnail", &R::thumbnail).shownAs(lengthOf),
+                    field("path", &R::path),
+                    field("bytes", &R::bytes).shownAs(lengthOf),
+                    field("errorMessage", &R::errorMessage)};
 }
 
-QString ReceiveSessionState::toString() const {
-  return text::TextForm("ReceiveSessionState")
-      .field("sessionId", sessionId)
-      .field("status", status)
-      .field("sender", sender)
-      .field("files", files)
-      .field("startTime", startTime)
-      .field("endTime", endTime)
-      .field("destinationDirectory", destinationDirectory)
-      .raw("responseHandler", text::handle(responseHandler, "BoolChannel"))
-      .field("text", text)
-      .field("textId", textId)
-      .field("html", html)
-      .field("htmlId", htmlId)
-      .field("imageId", imageId)
-      .field("timestamp", timestamp)
-      .done();
+QB_RECORD_TEXT(SendingFile)
+
+auto SendSessionState::fields() {
+  using R = SendSessionState;
+  return std::tuple{field("sessionId", &R::sessionId),
+                    field("remoteSessionId", &R::remoteSessionId),
+                    field("status", &R::status),
+                    field("target", &R::target),
+                    field("files", &R::files),
+                    field("startTime", &R::startTime),
+                    field("endTime", &R::endTime),
+                    field("cancelToken", &R::cancelToken).shownAs(cancelTokenText),
+                    field("errorMessage", &R::errorMessage)};
 }
 
-QString SendingFile::toString() const {
-  return text::TextForm("SendingFile")
-      .raw("file", fileText(file))
-      .field("status", status)
-      .field("token", token)
-      .raw("thumbnail", lengthOf(thumbnail))
-      .field("path", path)
-      .raw("bytes", lengthOf(bytes))
-      .field("errorMessage", errorMessage)
-      .done();
+QB_RECORD_TEXT(SendSessionState)
+
+auto ServerState::fields() {
+  using R = ServerState;
+  return std::tuple{field("httpServer", &R::httpServer).shownAs(httpServerText),
+                    field("alias", &R::alias),
+                    field("port", &R::port),
+                    field("session", &R::session),
+                    field("pairFingerprint", &R::pairFingerprint),
+                    field("pairResponseHandler", &R::pairResponseHandler).shownAs(boolChannelText),
+                    field("copyId", &R::copyId)};
 }
 
-QString SendSessionState::toString() const {
-  return text::TextForm("SendSessionState")
-      .field("sessionId", sessionId)
-      .field("remoteSessionId", remoteSessionId)
-      .field("status", status)
-      .field("target", target)
-      .field("files", files)
-      .field("startTime", startTime)
-      .field("endTime", endTime)
-      .raw("cancelToken", text::handle(cancelToken, "CancelToken"))
-      .field("errorMessage", errorMessage)
-      .done();
-}
-
-QString ServerState::toString() const {
-  return text::TextForm("ServerState")
-      .raw("httpServer", text::handle(httpServer, "HttpServer"))
-      .field("alias", alias)
-      .field("port", port)
-      .field("session", session)
-      .field("pairFingerprint", pairFingerprint)
-      .raw("pairResponseHandler", text::handle(pairResponseHandler, "BoolChannel"))
-      .field("copyId", copyId)
-      .done();
-}
+QB_RECORD_TEXT(ServerState)
 
 }  // namespace qb

@@ -27,6 +27,7 @@ struct ReceivingFile {
   std::optional<QString> path;  // where it was saved
   std::optional<QString> errorMessage;
 
+  static auto fields();
   bool operator==(const ReceivingFile&) const = default;
   Json toJson() const;
   static ReceivingFile fromJson(const Json& json);
@@ -50,6 +51,7 @@ struct ReceiveSessionState {
   std::optional<QString> imageId;
   DateTime timestamp;  // when the session began
 
+  static auto fields();
   bool operator==(const ReceiveSessionState&) const = default;
   QString toString() const;
 };
@@ -64,6 +66,7 @@ struct SendingFile {
   std::optional<QByteArray> bytes;
   std::optional<QString> errorMessage;
 
+  static auto fields();
   bool operator==(const SendingFile&) const = default;
   // thumbnail and bytes show as their length.
   QString toString() const;
@@ -81,6 +84,7 @@ struct SendSessionState {
   std::shared_ptr<CancelToken> cancelToken;  // cancels the request under way
   std::optional<QString> errorMessage;
 
+  static auto fields();
   bool operator==(const SendSessionState&) const = default;
   QString toString() const;
 };
@@ -95,6 +99,7 @@ struct ServerState {
   std::shared_ptr<BoolChannel> pairResponseHandler;  // receives the user's answer to that request
   std::optional<QString> copyId;  // the copy id this device waits for
 
+  static auto fields();
   bool operator==(const ServerState&) const = default;
   QString toString() const;
 };

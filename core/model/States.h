@@ -16,6 +16,7 @@ struct LogEntry {
   DateTime timestamp;
   QString log;
 
+  static auto fields();
   bool operator==(const LogEntry&) const = default;
   Json toJson() const;
   static LogEntry fromJson(const Json& json);
@@ -28,6 +29,7 @@ struct StoredSecurityContext {
   QString certificate;      // PEM
   QString certificateHash;  // the fingerprint
 
+  static auto fields();
   bool operator==(const StoredSecurityContext&) const = default;
   // The key itself is never shown.
   QString toString() const;
@@ -38,6 +40,7 @@ struct NetworkState {
   QStringList localIps;
   bool initialized = false;  // true once the addresses were read
 
+  static auto fields();
   bool operator==(const NetworkState&) const = default;
   Json toJson() const;
   static NetworkState fromJson(const Json& json);
@@ -50,6 +53,7 @@ struct NearbyDevicesState {
   OrderedMap<QString, Device> devices;   // keyed by the device's ip
   bool scanningNow = false;
 
+  static auto fields();
   bool operator==(const NearbyDevicesState&) const = default;
   Json toJson() const;
   static NearbyDevicesState fromJson(const Json& json);
