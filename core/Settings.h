@@ -129,30 +129,37 @@ struct Setting {
   T fallback;
 };
 
-// The preferences, in the order of the settings state.
+// Every preference, in the order of the settings state and the store: its type, its name in code
+// (the description `settings::<name>` and the settings state's field), its store key and the value
+// read when the key is absent. A new preference is one line here.
+#define QB_SETTINGS(X)                                                                              \
+  X(QString, deviceName, "alias", QStringLiteral("My Device"))                                      \
+  X(int, port, "port", 49282)                                                                       \
+  X(bool, multicastScan, "multicast_scan", true)                                                    \
+  X(QString, multicastGroup, "multicast_group", QStringLiteral("224.0.0.192"))                      \
+  X(std::optional<int>, multicastPort, "multicast_port", std::nullopt) /* none: the TCP port */     \
+  X(bool, fullNetScan, "full_net_scan", true)                                                       \
+  X(std::optional<QString>, scanIpRange, "scan_ip_range", std::nullopt)                             \
+  X(ThemeMode, themeMode, "theme_mode", ThemeMode::system)                                          \
+  X(std::optional<QColor>, primaryColor, "primary_color", std::nullopt) /* none: accent colour */   \
+  X(std::optional<AppLocale>, locale, "locale", std::nullopt) /* none: the device locale */         \
+  X(QString, historyPath, "history_path", QString()) /* the first start stores the folder */        \
+  X(int, historyDepth, "history_depth", 100)                                                        \
+  X(bool, autostart, "autostart", true)                                                             \
+  X(bool, closeToTray, "close_to_tray", true)                                                       \
+  X(bool, saveHistory, "save_history", true)                                                        \
+  X(bool, preserveFormatting, "preserve_formatting", false)                                         \
+  X(bool, blockUnpaired, "block_unpaired", false)                                                   \
+  X(bool, hideUnpaired, "hide_unpaired", false)                                                     \
+  X(int, hideDeviceTypes, "hide_device_types", 0) /* bit i: the DeviceType of index i is hidden */  \
+  X(bool, shortenIp, "shorten_ip", false)                                                           \
+  X(double, splitSize, "split_size", 236.0)
+
+// The descriptions, one per line of QB_SETTINGS.
 namespace settings {
-inline const Setting<QString> deviceName{"alias", QStringLiteral("My Device")};
-inline constexpr Setting<int> port{"port", 49282};
-inline constexpr Setting<bool> multicastScan{"multicast_scan", true};
-inline const Setting<QString> multicastGroup{"multicast_group", QStringLiteral("224.0.0.192")};
-inline constexpr Setting<std::optional<int>> multicastPort{"multicast_port", std::nullopt};  // none: the TCP port
-inline constexpr Setting<bool> fullNetScan{"full_net_scan", true};
-inline const Setting<std::optional<QString>> scanIpRange{"scan_ip_range", std::nullopt};
-inline constexpr Setting<ThemeMode> themeMode{"theme_mode", ThemeMode::system};
-inline const Setting<std::optional<QColor>> primaryColor{"primary_color", std::nullopt};  // none: accent colour
-inline constexpr Setting<std::optional<AppLocale>> locale{"locale", std::nullopt};  // none: the device locale
-inline const Setting<QString> historyPath{"history_path", QString()};  // the first start stores the folder
-inline constexpr Setting<int> historyDepth{"history_depth", 100};
-inline constexpr Setting<bool> autostart{"autostart", true};
-inline constexpr Setting<bool> closeToTray{"close_to_tray", true};
-inline constexpr Setting<bool> saveHistory{"save_history", true};
-inline constexpr Setting<bool> preserveFormatting{"preserve_formatting", false};
-inline constexpr Setting<bool> blockUnpaired{"block_unpaired", false};
-inline constexpr Setting<bool> hideUnpaired{"hide_unpaired", false};
-// Bit i set: the DeviceType of index i (declaration order) is hidden.
-inline constexpr Setting<int> hideDeviceTypes{"hide_device_types", 0};
-inline constexpr Setting<bool> shortenIp{"shorten_ip", false};
-inline constexpr Setting<double> splitSize{"split_size", 236.0};
+#define QB_SETTING_DESCRIPTION(Type, field, key, initial) inline const Setting<Type> field{key, initial};
+QB_SETTINGS(QB_SETTING_DESCRIPTION)
+#undef QB_SETTING_DESCRIPTION
 }  // namespace settings
 
 // The value a stored JSON value stands for, or the setting's fallback when it stands for none.

@@ -26,29 +26,11 @@
 
 namespace qb {
 
-// The 21 settings, in store order, each with the fallback of its description (core/Settings.h).
+// The settings, in store order, each with the fallback of its description (core/Settings.h).
 struct SettingsState {
-  QString deviceName = settings::deviceName.fallback;
-  int port = settings::port.fallback;
-  bool multicastScan = settings::multicastScan.fallback;
-  QString multicastGroup = settings::multicastGroup.fallback;
-  std::optional<int> multicastPort = settings::multicastPort.fallback;
-  bool fullNetScan = settings::fullNetScan.fallback;
-  std::optional<QString> scanIpRange = settings::scanIpRange.fallback;
-  ThemeMode themeMode = settings::themeMode.fallback;
-  std::optional<QColor> primaryColor = settings::primaryColor.fallback;
-  std::optional<AppLocale> locale = settings::locale.fallback;
-  QString historyPath = settings::historyPath.fallback;
-  int historyDepth = settings::historyDepth.fallback;
-  bool autostart = settings::autostart.fallback;
-  bool closeToTray = settings::closeToTray.fallback;
-  bool saveHistory = settings::saveHistory.fallback;
-  bool preserveFormatting = settings::preserveFormatting.fallback;
-  bool blockUnpaired = settings::blockUnpaired.fallback;
-  bool hideUnpaired = settings::hideUnpaired.fallback;
-  int hideDeviceTypes = settings::hideDeviceTypes.fallback;
-  bool shortenIp = settings::shortenIp.fallback;
-  double splitSize = settings::splitSize.fallback;
+#define QB_SETTING_MEMBER(Type, field, key, initial) Type field = settings::field.fallback;
+  QB_SETTINGS(QB_SETTING_MEMBER)
+#undef QB_SETTING_MEMBER
 
   bool operator==(const SettingsState&) const = default;
   QString toString() const;
@@ -63,17 +45,8 @@ struct SettingField {
   T SettingsState::*member;
 };
 
-#define QB_SETTING_FIELD(name) \
-  SettingField<decltype(SettingsState::name)> { #name, settings::name, &SettingsState::name }
-inline const auto settingFields = std::tuple{
-    QB_SETTING_FIELD(deviceName),     QB_SETTING_FIELD(port),         QB_SETTING_FIELD(multicastScan),
-    QB_SETTING_FIELD(multicastGroup), QB_SETTING_FIELD(multicastPort), QB_SETTING_FIELD(fullNetScan),
-    QB_SETTING_FIELD(scanIpRange),    QB_SETTING_FIELD(themeMode),    QB_SETTING_FIELD(primaryColor),
-    QB_SETTING_FIELD(locale),         QB_SETTING_FIELD(historyPath),  QB_SETTING_FIELD(historyDepth),
-    QB_SETTING_FIELD(autostart),      QB_SETTING_FIELD(closeToTray),  QB_SETTING_FIELD(saveHistory),
-    QB_SETTING_FIELD(preserveFormatting), QB_SETTING_FIELD(blockUnpaired), QB_SETTING_FIELD(hideUnpaired),
-    QB_SETTING_FIELD(hideDeviceTypes), QB_SETTING_FIELD(shortenIp),   QB_SETTING_FIELD(splitSize),
-};
+#define QB_SETTING_FIELD(Type, field, key, initial) SettingField<Type>{#field, settings::field, &SettingsState::field},
+inline const auto settingFields = std::tuple{QB_SETTINGS(QB_SETTING_FIELD)};
 #undef QB_SETTING_FIELD
 
 // Calls `f` with each SettingField, in field order.
