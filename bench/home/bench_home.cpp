@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench/BenchSupport.h"
 #include "tests/network/ExchangeFixture.h"
 #include "ui/AppRoot.h"
 #include "ui/nav/Navigator.h"
@@ -35,34 +37,6 @@ using namespace qb;
 
 namespace {
 
-// The longest gap between two turns of the event loop while `done` is false.
-struct StallMeter {
-  QElapsedTimer clock;
-  qint64 last = 0;
-  qint64 longest = 0;
-  QTimer tick;
-  StallMeter() {
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [this] {
-      const qint64 now = clock.nsecsElapsed();
-      longest = std::max(longest, now - last);
-      last = now;
-    });
-  }
-  void start() {
-    clock.start();
-    last = 0;
-    longest = 0;
-    tick.start();
-  }
-  double stop() {
-    const qint64 now = clock.nsecsElapsed();
-    longest = std::max(longest, now - last);
-    tick.stop();
-    return double(longest) / 1e6;
-  }
-};
-
 // Notes when `widget` is next painted.
 struct PaintWatch : QObject {
   QWidget* widget;
@@ -75,23 +49,26 @@ struct PaintWatch : QObject {
   }
 };
 
-// Runs the event loop until `done`, and gives the milliseconds it took and the longest stall.
-std::pair<double, double> until(const char* what, const std::function<bool()>& done,
-                                const std::function<void()>& begin) {
-  StallMeter stall;
+// The machine's load over the last minute, printed beside each figure.
+double loadAverage() {
+  QFile load(QStringLiteral("/proc/loadavg"));
+  if (!load.open(QIODevice::ReadOnly)) return 0;
+  return load.readAll().split(' ').value(0).toDouble();
+}
+
+// Runs the event loop until `done` and measures it; gives up after 30 s.
+bench::Timed until(const char* what, const std::function<bool()>& done, const std::function<void()>& begin) {
   QElapsedTimer clock;
-  stall.start();
   clock.start();
-  begin();
-  while (!done()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (clock.elapsed() > 30000) {
-      std::fprintf(stderr, "bench_home: %s did not happen within 30 s\n", what);
-      std::exit(1);
-    }
-  }
-  const double ms = double(clock.nsecsElapsed()) / 1e6;
-  return {ms, stall.stop()};
+  return bench::until(
+      [&] {
+        if (clock.elapsed() > 30000) {
+          std::fprintf(stderr, "bench_home: %s did not happen within 30 s\n", what);
+          std::exit(1);
+        }
+        return done();
+      },
+      begin);
 }
 
 // A 4K picture that compresses like a photograph: smooth colours with grain, about 20 MB as PNG.
@@ -144,11 +121,12 @@ int main(int argc, char** argv) {
     nearby.devices.insert(d.ip, d);
   }
   auto& devices = c.read(nearbyDevicesProvider);
-  const auto [build, buildStall] = until("the list of 200 devices", [&] { return list->visibleRows().size() + list->otherRows().size() == 200; },
-                                         [&] { devices.setState(nearby); });
+  const bench::Timed build =
+      until("the list of 200 devices", [&] { return list->visibleRows().size() + list->otherRows().size() == 200; },
+            [&] { devices.setState(nearby); });
   QTest::qWait(20);
-  std::printf("list of 200 devices: built in %.1f ms (%d cards), longest stall %.1f ms\n", build, list->cardsBuilt(),
-              buildStall);
+  std::printf("list of 200 devices: built in %.1f ms (%d cards), longest stall %.1f ms (running %.1f ms), load %.1f\n",
+              build.ms, list->cardsBuilt(), build.stall, build.running, loadAverage());
 
   // One device changes its name.
   const int builtBefore = list->cardsBuilt();
@@ -157,10 +135,12 @@ int main(int argc, char** argv) {
   Device renamed = *changed.devices.find(QStringLiteral("10.77.0.120"));
   renamed.alias = QStringLiteral("Renamed");
   changed.devices.insert(renamed.ip, renamed);
-  const auto [update, updateStall] = until("the changed card", [&] { return list->cardsUpdated() > updatedBefore; },
-                                           [&] { devices.setState(changed); });
-  std::printf("one device changed: list updated in %.2f ms; cards built %d, cards updated %d, longest stall %.1f ms\n",
-              update, list->cardsBuilt() - builtBefore, list->cardsUpdated() - updatedBefore, updateStall);
+  const bench::Timed update = until("the changed card", [&] { return list->cardsUpdated() > updatedBefore; },
+                                    [&] { devices.setState(changed); });
+  std::printf("one device changed: list updated in %.2f ms; cards built %d, cards updated %d, longest stall %.1f ms, "
+              "load %.1f\n",
+              update.ms, list->cardsBuilt() - builtBefore, list->cardsUpdated() - updatedBefore, update.stall,
+              loadAverage());
 
   // From the clipboard's change to the card's paint of the new content. Offscreen the clipboard
   // state is set directly; with --x11 (under an X server) xclip owns the real clipboard and the
@@ -185,7 +165,9 @@ int main(int argc, char** argv) {
     ClipboardState state;
     state.text = text;
     PaintWatch paint(card->textView()->viewport());
-    const auto [ms, stall] = until(
+    // Only the program is measured: the bytes for xclip are made before the clock starts.
+    const QByteArray bytes = x11 ? text.toUtf8() : QByteArray();
+    const bench::Timed shown = until(
         what,
         [&] {
           return card->shownKind() == QLatin1String("text") && paint.painted &&
@@ -193,9 +175,10 @@ int main(int argc, char** argv) {
         },
         [&] {
           paint.painted = false;
-          copy(text.toUtf8(), "UTF8_STRING", state);
+          copy(bytes, "UTF8_STRING", state);
         });
-    std::printf("%s: on the card in %.1f ms, longest stall %.1f ms\n", what, ms, stall);
+    std::printf("%s: on the card in %.1f ms, longest stall %.1f ms (running %.1f ms), load %.1f\n", what, shown.ms,
+                shown.stall, shown.running, loadAverage());
   };
   QString words;
   while (words.size() < 20480) words += QStringLiteral("word www.example.org and some more text\n");
@@ -208,15 +191,16 @@ int main(int argc, char** argv) {
   state.imageFormat = ClipboardImageFormat::png;
   ClipboardImageView* view = card->imageView();
   PaintWatch imagePaint(view);
-  const auto [imageMs, imageStall] = until(
+  const bench::Timed shownImage = until(
       "the 4K image",
       [&] { return !view->isDecoding() && view->decodedSize().isValid() && imagePaint.painted; },
       [&] {
         imagePaint.painted = false;
         copy(image, "image/png", state);
       });
-  std::printf("4K PNG (%.1f MB): decoded at %dx%d and on the card in %.1f ms, longest stall %.1f ms\n",
-              double(image.size()) / 1e6, view->decodedSize().width(), view->decodedSize().height(), imageMs,
-              imageStall);
+  std::printf("4K PNG (%.1f MB): decoded at %dx%d and on the card in %.1f ms, longest stall %.1f ms (running %.1f ms), "
+              "load %.1f\n",
+              double(image.size()) / 1e6, view->decodedSize().width(), view->decodedSize().height(), shownImage.ms,
+              shownImage.stall, shownImage.running, loadAverage());
   return 0;
 }

@@ -180,6 +180,42 @@ class ClipboardTabTest : public QObject {
     QCOMPARE(clipboardDisplayText(text), shown);
   }
 
+  // Words wrap at their boundaries; a token too long to measure once per line wraps anywhere.
+  void textWrapMode_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("anywhere");
+    const QString run(1024, QLatin1Char('x'));
+    QTest::newRow("words") << QStringLiteral("some words\nand a line") << false;
+    QTest::newRow("a run of 1024") << "a " + run + " b" << false;
+    QTest::newRow("a run of 1025 at the end") << "a " + run + "x" << true;
+    QTest::newRow("long runs cut by spaces") << run + " " + run + "\n" + run << false;
+    QTest::newRow("20480 characters of one word") << QString(kClipboardTextLimit, QLatin1Char('x')) << true;
+  }
+  void textWrapMode() {
+    QFETCH(QString, text);
+    QFETCH(bool, anywhere);
+    QCOMPARE(clipboardTextWrapMode(text),
+             anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  }
+
+  // A text of one long word is shown whole, wrapping anywhere; the next text of words wraps at
+  // their boundaries again.
+  void longWordWrapsAnywhere() {
+    HomeShell shell({900, 700});
+    ClipboardCard* card = shell.clipboardPage()->card();
+    auto& clipboard = shell.container().read(clipboardProvider);
+    ClipboardState state;
+    state.text = QString(10 * 1024 * 1024, QLatin1Char('x'));
+    clipboard.setState(state);
+    QTRY_COMPARE(card->shownKind(), QStringLiteral("text"));
+    QCOMPARE(card->textView()->wordWrapMode(), QTextOption::WrapAnywhere);
+    QCOMPARE(card->textView()->toPlainText(), clipboardDisplayText(*state.text));
+    state.text = QStringLiteral("short words");
+    clipboard.setState(state);
+    QTRY_COMPARE(card->textView()->toPlainText(), QStringLiteral("short words"));
+    QCOMPARE(card->textView()->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+  }
+
   void linksInText_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("targets");

@@ -27,6 +27,16 @@ QString clipboardDisplayText(const QString& text) {
   return text::leftOnGraphemes(text, kClipboardTextLimit) + QStringLiteral("\n...");
 }
 
+QTextOption::WrapMode clipboardTextWrapMode(QStringView text) {
+  constexpr qsizetype kLongestWrappedRun = 1024;
+  qsizetype run = 0;
+  for (QChar c : text) {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > kLongestWrappedRun) return QTextOption::WrapAnywhere;
+  }
+  return QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
 QString linkifiedHtml(const QString& text, const QColor& linkColor) {
   static const QRegularExpression links(
       QStringLiteral(R"((?:\b(?:https?|ftp)://|\bwww\.)[^\s<>"']+|[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,})"),
@@ -141,7 +151,12 @@ void ClipboardCard::restyle() {
   const Glyph glyphs[] = {Glyph::edit, Glyph::image, Glyph::clearAll};
   for (int i = 0; i < actions.size() && i < 3; ++i) actions[i]->setIcon(glyphIcon(glyphs[i], s.onSurfaceVariant));
   menuButton_->setIcon(glyphIcon(Glyph::moreVert, s.onSurfaceVariant));
-  if (shownText_ && !clipboard_.image && clipboard_.files.isEmpty()) text_->setHtml(linkifiedHtml(*shownText_, s.primary));
+  if (shownText_ && !clipboard_.image && clipboard_.files.isEmpty()) showText();
+}
+
+void ClipboardCard::showText() {
+  text_->setWordWrapMode(clipboardTextWrapMode(*shownText_));
+  text_->setHtml(linkifiedHtml(*shownText_, home_.scheme().primary));
 }
 
 QString ClipboardCard::shownKind() const {
@@ -170,8 +185,7 @@ void ClipboardCard::setClipboard(const ClipboardState& clipboard, bool processin
       stack_->setCurrentWidget(image_);
     }
   } else if (clipboard.text) {
-    if (textChanged || text_->document()->isEmpty())
-      text_->setHtml(linkifiedHtml(*shownText_, home_.scheme().primary));
+    if (textChanged || text_->document()->isEmpty()) showText();
     stack_->setCurrentWidget(text_);
   } else {
     note_->setText(t.clipboardTab.clipboardIsEmpty);

@@ -3,6 +3,7 @@
 // The card at the top of the clipboard tab, and how it shows a text.
 
 #include <QFrame>
+#include <QTextOption>
 
 #include <optional>
 
@@ -24,6 +25,10 @@ inline constexpr int kClipboardTextLimit = 20480;
 // The text as the card shows it: whole up to 20480 characters, else its first 20480 followed by
 // "\n..."; the cut backs off to the start of a character that the limit would split.
 QString clipboardDisplayText(const QString& text);
+// How the card wraps a shown text: at word boundaries, or anywhere when the text holds a run of
+// more than 1024 characters without white space. Qt measures such a run to its end again for
+// every line it fills, which makes one long token cost many frames to lay out.
+QTextOption::WrapMode clipboardTextWrapMode(QStringView text);
 // The text as HTML with its web and e-mail addresses as links (an address without a scheme opens
 // as https; a full stop or comma at its end is no part of it).
 QString linkifiedHtml(const QString& text, const QColor& linkColor);
@@ -47,6 +52,7 @@ class ClipboardCard : public QFrame {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void showText();
   HomePage& home_;
   QStackedLayout* stack_;
   QLabel* note_;
