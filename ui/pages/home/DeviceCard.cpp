@@ -1,6 +1,5 @@
 #include "ui/pages/home/DeviceCard.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -9,6 +8,7 @@
 #include "core/SettingsState.h"
 #include "texts/TextCatalog.h"
 #include "ui/theme/AppTheme.h"
+#include "ui/widgets/CardShadow.h"
 #include "ui/widgets/MarqueeLabel.h"
 #include "ui/widgets/ProgressActionButton.h"
 #include "ui/widgets/SkeletonText.h"
@@ -129,12 +129,11 @@ void DeviceCard::restyle() {
   if (isPlaceholder()) {
     setGraphicsEffect(nullptr);
   } else {
-    // A card stands on a soft shadow; a placeholder is flat.
-    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect());
+    // A card stands on a soft shadow; a placeholder is flat. The shadow is drawn, not blurred:
+    // a list of cards repaints many of them at once.
+    auto* shadow = qobject_cast<CardShadowEffect*>(graphicsEffect());
     if (!shadow) {
-      shadow = new QGraphicsDropShadowEffect(this);
-      shadow->setBlurRadius(6);
-      shadow->setOffset(0, 1);
+      shadow = new CardShadowEffect(12, 3, 1, this);
       setGraphicsEffect(shadow);
     }
     shadow->setColor(QColor(0, 0, 0, s.isDark() ? 90 : 40));

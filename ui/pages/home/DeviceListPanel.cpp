@@ -189,6 +189,9 @@ void DeviceListPanel::syncRows(QVBoxLayout* layout, QList<DeviceRow*>& rows, con
   const auto scheme = [this]() -> const ColorScheme& { return home_.scheme(); };
   QList<DeviceRow*> next;
   next.reserve(devices.size());
+  // Showing a widget lays out its parent's layout at once, over every row already in it: the
+  // layout is off while rows are added and shown, then laid out once.
+  layout->setEnabled(false);
   for (const Device& device : devices) {
     DeviceRow* row = rowsByIp_.value(device.ip);
     if (!row) {
@@ -233,6 +236,8 @@ void DeviceListPanel::syncRows(QVBoxLayout* layout, QList<DeviceRow*>& rows, con
     }
     next[i]->show();
   }
+  layout->setEnabled(true);
+  layout->activate();
   rows = next;
 }
 

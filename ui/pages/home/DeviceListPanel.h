@@ -56,7 +56,7 @@ class DeviceListPanel : public QWidget {
 
  private:
   // Cards are built for at most this long in one turn of the event loop.
-  static constexpr int kBuildSliceMs = 16;
+  static constexpr int kBuildSliceMs = 8;
   void syncRows(QVBoxLayout* layout, QList<DeviceRow*>& rows, const QList<Device>& devices,
                 const HomeViewModel& model, const QElapsedTimer& pass);
   HomePage& home_;
