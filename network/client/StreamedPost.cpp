@@ -1,6 +1,8 @@
 #include "network/client/StreamedPost.h"
 
+#include <QElapsedTimer>
 #include <QNetworkProxy>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 
@@ -17,10 +19,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// One block read from the device per write; the buffer is refilled while less than the queue
-// limit waits in the socket. Larger queues made malloc map and fault fresh buffers for every block.
-constexpr qint64 kBlockBytes = 32 * 1024;
-constexpr qint64 kQueueLimitBytes = 64 * 1024;
+// One block read from the device per write, encrypted and handed to the kernel at once; the
+// buffer is refilled while less than the queue limit waits in the socket, so only a full send
+// buffer waits for the event loop. Blocks stay below the process's mmap threshold (app/main.cpp):
+// the socket's buffers for them come from the heap and are reused, instead of being mapped and
+// faulted in fresh for every block.
+constexpr qint64 kBlockBytes = 128 * 1024;
+constexpr qint64 kQueueLimitBytes = 512 * 1024;
+// While the kernel takes every block, the loop yields to the event loop after this long.
+constexpr qint64 kSliceNs = 4'000'000;
 
 bool isConnectionError(QAbstractSocket::SocketError error) {
   switch (error) {
@@ -112,8 +119,26 @@ class StreamedPost : public QObject {
   }
 
   void pump() {
-    if (end_ != End::running || !headWritten_) return;
-    while (remaining_ > 0 && queued() < kQueueLimitBytes) {
+    // Flushing emits the socket's written signals, which lead back here.
+    if (end_ != End::running || !headWritten_ || pumping_) return;
+    pumping_ = true;
+    const auto done = qScopeGuard([this] { pumping_ = false; });
+    // A head without a body goes out with the first flush, like a body's first block.
+    if (remaining_ == 0) socket_->flush();
+    QElapsedTimer slice;
+    slice.start();
+    while (end_ == End::running && remaining_ > 0 && queued() < kQueueLimitBytes) {
+      if (slice.nsecsElapsed() >= kSliceNs) {
+        // Nothing waits in the socket to bring a written signal: the next turn goes on.
+        if (!resumeQueued_) {
+          resumeQueued_ = true;
+          QMetaObject::invokeMethod(this, [this] {
+            resumeQueued_ = false;
+            pump();
+          }, Qt::QueuedConnection);
+        }
+        break;
+      }
       const qint64 got = request_.bodyDevice->read(buffer_.data(), qMin(remaining_, kBlockBytes));
       if (got <= 0) {
         // The file shrank or cannot be read: the receiver must not take the shorter body for the whole.
@@ -125,15 +150,23 @@ class StreamedPost : public QObject {
       }
       socket_->write(buffer_.constData(), got);
       remaining_ -= got;
+      socket_->flush();
+      // The caller may cancel from its progress callback.
+      if (end_ == End::running) reportProgress();
     }
+    if (end_ != End::running) return;
+    reportProgress();
+    if (remaining_ == 0 && queued() == 0 && !sent_) {
+      sent_ = true;
+      timer_.stop();
+    }
+  }
+
+  void reportProgress() {
     const qint64 sent = qMax<qint64>(0, total_ - remaining_ - queued());
     if (sent != reported_ && request_.onUploadProgress) {
       reported_ = sent;
       request_.onUploadProgress(sent, total_);
-    }
-    if (remaining_ == 0 && queued() == 0 && !sent_) {
-      sent_ = true;
-      timer_.stop();
     }
   }
 
@@ -257,6 +290,8 @@ class StreamedPost : public QObject {
   const qint64 total_;
   qint64 reported_ = -1;
   bool headWritten_ = false;
+  bool pumping_ = false;
+  bool resumeQueued_ = false;
   bool sent_ = false;
   QTimer timer_;
   End end_ = End::running;
