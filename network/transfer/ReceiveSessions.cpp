@@ -25,6 +25,10 @@
 #include <algorithm>
 #include <limits>
 
+#ifdef Q_OS_UNIX
+#include <sys/statvfs.h>
+#endif
+
 namespace qb {
 
 namespace {
@@ -142,9 +146,16 @@ std::optional<qint64> freeSpaceFor(const QString& folder) {
   QDir dir(folder);
   while (!dir.exists() && !dir.isRoot())
     if (!dir.cdUp()) break;
+#ifdef Q_OS_UNIX
+  // One statvfs call: QStorageInfo reads and parses the whole mount table first, on every paste.
+  struct statvfs disk {};
+  if (::statvfs(QFile::encodeName(dir.absolutePath()).constData(), &disk) != 0) return std::nullopt;
+  return qint64(disk.f_bavail) * qint64(disk.f_frsize);
+#else
   const QStorageInfo storage(dir.absolutePath());
   if (!storage.isValid() || storage.bytesAvailable() < 0) return std::nullopt;
   return storage.bytesAvailable();
+#endif
 }
 
 TransferRoutes::TransferRoutes(ServerContext& context, int receiveIdleTimeoutMs)
