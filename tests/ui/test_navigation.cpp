@@ -175,6 +175,14 @@ class NavigationTest : public QObject {
     QCOMPARE(colorAt(bar, QPoint(bar->width() - 80, 4)), scheme.error);
     showInfoMessage(shell.nav(), "done");
     QCOMPARE(colorAt(bar, QPoint(bar->width() - 80, 4)), scheme.inverseSurface);
+    // A message of the look already shown, and the other look again after it.
+    const std::pair<bool, QColor> steps[] = {{true, scheme.inverseSurface}, {false, scheme.error},
+                                             {false, scheme.error}, {true, scheme.inverseSurface}};
+    for (const auto& [info, colour] : steps) {
+      if (info) showInfoMessage(shell.nav(), "done again");
+      else showMessage(shell.nav(), "failed again");
+      QCOMPARE(colorAt(bar, QPoint(bar->width() - 80, 4)), colour);
+    }
   }
 
   void messageGoesAwayAfterFourSeconds() {

@@ -63,12 +63,19 @@ void MessageBar::showMessage(MessageKind kind, const QString& text, std::optiona
   // The close button shows only without an action in the error form; the confirmation always has it.
   close_->setVisible(kind == MessageKind::info || !action);
   // The focus ring in the bar's own foreground, which stands out on its background.
-  setProperty("focusRingColor", kind == MessageKind::error ? scheme.onError : scheme.inversePrimary);
-  style()->unpolish(this);
-  style()->polish(this);
-  for (QWidget* child : findChildren<QWidget*>()) {
-    style()->unpolish(child);
-    style()->polish(child);
+  const QColor focusRing = kind == MessageKind::error ? scheme.onError : scheme.inversePrimary;
+  setProperty("focusRingColor", focusRing);
+  // The style sheet picks the bar's look by these properties: a message of the look already
+  // shown needs no new polish of every child.
+  const std::pair<MessageKind, QRgb> look{kind, focusRing.rgba()};
+  if (polishedLook_ != look) {
+    polishedLook_ = look;
+    style()->unpolish(this);
+    style()->polish(this);
+    for (QWidget* child : findChildren<QWidget*>()) {
+      style()->unpolish(child);
+      style()->polish(child);
+    }
   }
   relayout();
   show();

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "ui/UserMessages.h"
 #include "ui/color/ColorScheme.h"
@@ -65,6 +66,7 @@ class MessageBar : public QFrame {
   QToolButton* close_;
   QTimer timer_;
   MessageKind kind_ = MessageKind::info;
+  std::optional<std::pair<MessageKind, QRgb>> polishedLook_;
   std::function<void()> onAction_;
   int pressY_ = -1;
   int bottomInset_ = 0;

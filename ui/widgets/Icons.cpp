@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 namespace qb {
 
@@ -431,7 +432,17 @@ QIcon drawnGlyphIcon(const GlyphDrawing& draw, int size) {
 }
 
 QPixmap glyphPixmap(Glyph glyph, const QColor& color, int size, qreal devicePixelRatio) {
-  return drawnGlyphPixmap([&](QPainter& p) { paintGlyph(p, glyph, color); }, size, devicePixelRatio);
+  // Messages and cards ask for the same few glyphs over and over: each is drawn once.
+  const QString key = QStringLiteral("qb-glyph:%1:%2:%3:%4")
+                          .arg(int(glyph))
+                          .arg(color.rgba(), 0, 16)
+                          .arg(size)
+                          .arg(devicePixelRatio);
+  QPixmap pixmap;
+  if (QPixmapCache::find(key, &pixmap)) return pixmap;
+  pixmap = drawnGlyphPixmap([&](QPainter& p) { paintGlyph(p, glyph, color); }, size, devicePixelRatio);
+  QPixmapCache::insert(key, pixmap);
+  return pixmap;
 }
 
 QIcon glyphIcon(Glyph glyph, const QColor& color, int size) {
