@@ -11,6 +11,7 @@ over the start of the upload, and the peak) and the longest time either event lo
 the upload (and the sender's before it started). Prints figures only."""
 
 import argparse
+import base64
 import json
 import os
 import re
@@ -76,7 +77,10 @@ def reset_peak(pid):
         return False
 
 
+# The sandbox runs nginx as root, in a user namespace that maps root alone: the default user
+# (nobody) does not exist there, and handing the temporary folders to it fails.
 NGINX_CONF = """\
+user root root;
 daemon off;
 master_process off;
 worker_processes 1;
@@ -237,15 +241,21 @@ class PeakWatch(threading.Thread):
         return peak - self.start_rss, peak
 
 
+# A JPEG of 32 x 32 pixels.
+SMALL_JPEG = base64.b64decode(
+    "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAMCAgMCAgMDAwMEAwMEBQgFBQQEBQoHBwYIDAoMDAsKCwsNDhIQDQ4RDgsLEBYQERMUFRUVDA8XGBYUGBIUFRT/2wBDAQMEBAUEBQkFBQkUDQsNFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBT/wAARCAAgACADAREAAhEBAxEB/8QAFgABAQEAAAAAAAAAAAAAAAAAAAYI/8QAFhAAAwAAAAAAAAAAAAAAAAAAABRh/8QAFwEBAQEBAAAAAAAAAAAAAAAAAAcGCf/EABYRAAMAAAAAAAAAAAAAAAAAAAAVYf/aAAwDAQACEQMRAD8AzO9TAJodJ21D1CaBtQ9QmgbUPUJoG1J5+l1TQjLah+hNA2ofoTQNqH6E0Dak+9S6poRltQ9QmgbUPUJoG1D1CaBtSfepdk0Iy2oeoTQNqHqE0Dah6hNA2p//2Q==")
+
+
 def image_payload(path, megabytes):
-    """A JPEG-framed body of random bytes: the receiver saves it under its type, and its clipboard
-    step fails to decode it, so that step puts nothing on the clipboard."""
+    """A small JPEG followed by random bytes: the receiver saves it under its type and its
+    clipboard step decodes the small picture alone (the decoder stops at its end) and offers the
+    whole file, as it must answer the last upload with the clipboard ready; a body that decodes
+    to nothing would be answered with an error."""
     block = os.urandom(1024 * 1024)
     with open(path, "wb") as f:
-        f.write(b"\xff\xd8\xff\xe0")
+        f.write(SMALL_JPEG)
         for _ in range(megabytes):
             f.write(block)
-        f.write(b"\xff\xd9")
 
 
 def file_payload(path, megabytes):
