@@ -181,6 +181,7 @@ std::vector<CatalogEntry> catalogEntries(const TextCatalog& c) {
   add(u"settings.discovery.multicastGroupHint"_s, c.settings.discovery.multicastGroupHint);
   add(u"settings.discovery.networkScan"_s, c.settings.discovery.networkScan);
   add(u"settings.discovery.invalidIpRange"_s, c.settings.discovery.invalidIpRange);
+  add(u"settings.discovery.invalidMulticastGroup"_s, c.settings.discovery.invalidMulticastGroup);
   add(u"settings.discovery.ipRangeHelp"_s, c.settings.discovery.ipRangeHelp);
   add(u"settings.discovery.ipRangeHint"_s, c.settings.discovery.ipRangeHint);
   add(u"settings.translation.languageName"_s, c.settings.translation.languageName);
@@ -190,6 +191,7 @@ std::vector<CatalogEntry> catalogEntries(const TextCatalog& c) {
   add(u"settings.translation.translationChecked"_s, c.settings.translation.translationChecked);
   add(u"settings.reset.resetWarning"_s, c.settings.reset.resetWarning);
   add(u"settings.reset.resetSettingsQuestion"_s, c.settings.reset.resetSettingsQuestion);
+  add(u"settings.reset.damagedSettingsMoved"_s, c.settings.reset.damagedSettingsMoved);
   add(u"settings.reset.resetSettings"_s, c.settings.reset.resetSettings);
   add(u"networkLog.networkLogAndInfo"_s, c.networkLog.networkLogAndInfo);
   add(u"networkLog.networkLogAndInfoTitle"_s, c.networkLog.networkLogAndInfoTitle);

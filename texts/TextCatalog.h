@@ -249,6 +249,7 @@ struct SettingsDiscoveryTexts : TranslationSection {
   QString multicastGroupHint = QB_TEXT("IP[:port] (e.g. 224.0.0.192)");
   QString networkScan = QB_TEXT("Network Scan");
   QString invalidIpRange = QB_TEXT("Invalid IP range");
+  QString invalidMulticastGroup = QB_TEXT("Invalid multicast group");
   QString ipRangeHelp = QB_TEXT(
       "If you know that your devices consistently receive IP addresses within a specific range, specifying this "
       "range can significantly reduce scanning time. Otherwise, if left blank, the scanning process will cover "
@@ -275,6 +276,11 @@ struct SettingsResetTexts : TranslationSection {
       "WARNING:\n- clipboard history will be cleared\n- all paired devices will be removed\n- settings will be reset "
       "to defaults\n\nRESTART APP TO TAKE EFFECT!");
   QString resetSettingsQuestion = QB_TEXT("Reset settings?");
+  // Told once after a start that found the settings file unreadable; <name> is the moved copy.
+  TextWithText damagedSettingsMoved{
+      QB_TEXT("The settings could not be read and were moved to <name>. This device starts with new settings: "
+              "pair your devices again."),
+      {"name"}};
   QString resetSettings = QB_TEXT("Reset");  // English: the text of crop.reset
 };
 

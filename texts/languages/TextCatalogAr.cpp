@@ -181,6 +181,7 @@ class TextCatalogAr final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:المنفذ] (مثل 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"فحص الشبكة"_s);
     replace(settings.discovery.invalidIpRange, u"نطاق IP غير صالح"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"مجموعة بث متعدد غير صالحة"_s);
     replace(settings.discovery.ipRangeHelp,
             u"إذا كنت تعلم أن أجهزتك تحصل دائمًا على عناوين IP ضمن نطاق معين، فإن تحديد هذا النطاق يقلل وقت الفحص "
             u"كثيرًا. وإذا تُرك فارغًا، فسيشمل الفحص العناوين X.X.X.0-255."_s);
@@ -197,6 +198,7 @@ class TextCatalogAr final : public LanguageCatalog {
             u"تحذير:\n- سيتم مسح سجل الحافظة\n- ستتم إزالة جميع الأجهزة المقترنة\n- ستتم إعادة الإعدادات إلى "
             u"القيم الافتراضية\n\nأعد تشغيل التطبيق ليسري التغيير!"_s);
     replace(settings.reset.resetSettingsQuestion, u"إعادة تعيين الإعدادات؟"_s);
+    replace(settings.reset.damagedSettingsMoved, u"تعذّرت قراءة الإعدادات فنُقلت إلى <name>. يبدأ هذا الجهاز بإعدادات جديدة: أقرن أجهزتك مرة أخرى."_s);
 
     replace(networkLog.networkLogAndInfoTitle, u"سجل الشبكة والمعلومات"_s);
 

@@ -176,6 +176,7 @@ class TextCatalogCs final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:port] (např. 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"Prohledání sítě"_s);
     replace(settings.discovery.invalidIpRange, u"Neplatný rozsah IP"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"Neplatná skupina multicast"_s);
     replace(settings.discovery.ipRangeHelp,
             u"Pokud víte, že vaše zařízení dostávají IP adresy vždy z určitého rozsahu, jeho zadáním můžete "
             u"prohledávání výrazně zkrátit. Pokud pole ponecháte prázdné, prohledají se adresy X.X.X.0-255."_s);
@@ -192,6 +193,7 @@ class TextCatalogCs final : public LanguageCatalog {
             u"UPOZORNĚNÍ:\n- historie schránky bude vymazána\n- všechna spárovaná zařízení budou odebrána\n"
             u"- nastavení bude obnoveno na výchozí hodnoty\n\nZMĚNY SE PROJEVÍ PO RESTARTU APLIKACE!"_s);
     replace(settings.reset.resetSettingsQuestion, u"Resetovat nastavení?"_s);
+    replace(settings.reset.damagedSettingsMoved, u"Nastavení se nepodařilo načíst a bylo přesunuto do <name>. Toto zařízení začíná s novým nastavením: znovu spárujte svá zařízení."_s);
 
     replace(networkLog.networkLogAndInfoTitle, u"Protokol sítě a informace"_s);
 

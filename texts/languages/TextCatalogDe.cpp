@@ -172,6 +172,7 @@ class TextCatalogDe final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:Port] (z. B. 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"Netzwerksuche"_s);
     replace(settings.discovery.invalidIpRange, u"Ungültiger IP-Bereich"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"Ungültige Multicast-Gruppe"_s);
     replace(settings.discovery.ipRangeHelp,
             u"Wenn Ihre Geräte ihre IP-Adressen stets aus einem bestimmten Bereich erhalten, lässt sich die Suche "
             u"durch Angabe dieses Bereichs deutlich verkürzen. Bleibt das Feld leer, werden die Adressen "
@@ -191,6 +192,7 @@ class TextCatalogDe final : public LanguageCatalog {
             u"- die Einstellungen werden auf die Standardwerte zurückgesetzt\n\n"
             u"STARTEN SIE DIE APP NEU, DAMIT DIES WIRKSAM WIRD!"_s);
     replace(settings.reset.resetSettingsQuestion, u"Einstellungen zurücksetzen?"_s);
+    replace(settings.reset.damagedSettingsMoved, u"Die Einstellungen konnten nicht gelesen werden und wurden nach <name> verschoben. Dieses Gerät startet mit neuen Einstellungen: Koppeln Sie Ihre Geräte erneut."_s);
 
     replace(networkLog.networkLogAndInfoTitle, u"Netzwerkprotokoll & Info"_s);
 

@@ -174,6 +174,7 @@ class TextCatalogEl final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:θύρα] (π.χ. 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"Σάρωση δικτύου"_s);
     replace(settings.discovery.invalidIpRange, u"Μη έγκυρο εύρος IP"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"Μη έγκυρη ομάδα multicast"_s);
     replace(settings.discovery.ipRangeHelp,
             u"Αν γνωρίζετε ότι οι συσκευές σας λαμβάνουν πάντα διευθύνσεις IP μέσα σε ένα συγκεκριμένο εύρος, ο "
             u"ορισμός του μπορεί να μειώσει σημαντικά τον χρόνο σάρωσης. Αν το πεδίο μείνει κενό, η σάρωση θα "
@@ -193,6 +194,7 @@ class TextCatalogEl final : public LanguageCatalog {
             u"αφαιρεθούν\n- οι ρυθμίσεις θα επανέλθουν στις προεπιλογές\n\n"
             u"ΕΠΑΝΕΚΚΙΝΗΣΤΕ ΤΗΝ ΕΦΑΡΜΟΓΗ ΓΙΑ ΝΑ ΙΣΧΥΣΟΥΝ ΟΙ ΑΛΛΑΓΕΣ!"_s);
     replace(settings.reset.resetSettingsQuestion, u"Επαναφορά ρυθμίσεων;"_s);
+    replace(settings.reset.damagedSettingsMoved, u"Δεν ήταν δυνατή η ανάγνωση των ρυθμίσεων και μετακινήθηκαν στο <name>. Αυτή η συσκευή ξεκινά με νέες ρυθμίσεις: κάντε ξανά σύζευξη των συσκευών σας."_s);
 
     replace(networkLog.networkLogAndInfo, u"Αρχείο καταγραφής δικτύου και πληροφορίες"_s);
     replace(networkLog.networkLogAndInfoTitle, u"Αρχείο καταγραφής δικτύου και πληροφορίες"_s);

@@ -175,6 +175,7 @@ class TextCatalogEs final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:puerto] (p. ej., 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"Análisis de Red"_s);
     replace(settings.discovery.invalidIpRange, u"Intervalo de IP no válido"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"Grupo multicast no válido"_s);
     replace(settings.discovery.ipRangeHelp,
             u"Si sabes que tus dispositivos reciben siempre direcciones IP de un intervalo concreto, indicarlo puede "
             u"reducir mucho el tiempo de análisis. Si lo dejas en blanco, el análisis abarcará las direcciones "
@@ -193,6 +194,7 @@ class TextCatalogEs final : public LanguageCatalog {
             u"emparejados\n- se restablecerá la configuración predeterminada\n\n"
             u"¡REINICIA LA APLICACIÓN PARA APLICAR LOS CAMBIOS!"_s);
     replace(settings.reset.resetSettingsQuestion, u"¿Restablecer la configuración?"_s);
+    replace(settings.reset.damagedSettingsMoved, u"No se pudo leer la configuración y se movió a <name>. Este dispositivo empieza con una configuración nueva: vuelve a emparejar tus dispositivos."_s);
 
     replace(networkLog.networkLogAndInfo, u"Registro de red e información"_s);
     replace(networkLog.networkLogAndInfoTitle, u"Registro de Red e Información"_s);

@@ -172,6 +172,7 @@ class TextCatalogFi final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:portti] (esim. 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"Verkon haku"_s);
     replace(settings.discovery.invalidIpRange, u"Virheellinen IP-alue"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"Virheellinen monilähetysryhmä"_s);
     replace(settings.discovery.ipRangeHelp,
             u"Jos laitteesi saavat IP-osoitteensa aina tietyltä alueelta, alueen määrittäminen voi lyhentää hakua "
             u"huomattavasti. Jos kenttä jätetään tyhjäksi, haku kattaa osoitteet X.X.X.0-255."_s);
@@ -188,6 +189,7 @@ class TextCatalogFi final : public LanguageCatalog {
             u"VAROITUS:\n- leikepöydän historia tyhjennetään\n- kaikki paritetut laitteet poistetaan\n- asetukset "
             u"palautetaan oletusarvoihin\n\nMUUTOS TULEE VOIMAAN, KUN SOVELLUS KÄYNNISTETÄÄN UUDELLEEN!"_s);
     replace(settings.reset.resetSettingsQuestion, u"Palautetaanko asetukset?"_s);
+    replace(settings.reset.damagedSettingsMoved, u"Asetuksia ei voitu lukea, ja ne siirrettiin kohteeseen <name>. Tämä laite aloittaa uusilla asetuksilla: parita laitteesi uudelleen."_s);
     replace(settings.reset.resetSettings, u"Palauta asetukset"_s);
 
     replace(networkLog.networkLogAndInfo, u"Verkkoloki ja tiedot"_s);

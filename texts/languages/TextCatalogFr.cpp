@@ -178,6 +178,7 @@ class TextCatalogFr final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:port] (ex. 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"Analyse du Réseau"_s);
     replace(settings.discovery.invalidIpRange, u"Plage d'adresses IP non valide"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"Groupe multicast non valide"_s);
     replace(settings.discovery.ipRangeHelp,
             u"Si vos appareils reçoivent toujours des adresses IP dans une plage précise, l'indiquer peut réduire "
             u"nettement la durée de l'analyse. Sinon, si le champ reste vide, l'analyse couvre les adresses "
@@ -196,6 +197,7 @@ class TextCatalogFr final : public LanguageCatalog {
             u"AVERTISSEMENT :\n- l'historique du presse-papiers sera effacé\n- tous les appareils appairés seront "
             u"supprimés\n- les paramètres seront réinitialisés\n\nREDÉMARREZ L'APPLICATION POUR APPLIQUER !"_s);
     replace(settings.reset.resetSettingsQuestion, u"Réinitialiser les paramètres ?"_s);
+    replace(settings.reset.damagedSettingsMoved, u"Les paramètres n'ont pas pu être lus et ont été déplacés vers <name>. Cet appareil démarre avec de nouveaux paramètres : associez à nouveau vos appareils."_s);
 
     replace(networkLog.networkLogAndInfo, u"Journal réseau et infos"_s);
     replace(networkLog.networkLogAndInfoTitle, u"Journal Réseau et Infos"_s);

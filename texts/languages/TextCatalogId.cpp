@@ -172,6 +172,7 @@ class TextCatalogId final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:port] (mis. 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"Pemindaian jaringan"_s);
     replace(settings.discovery.invalidIpRange, u"Rentang IP tidak valid"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"Grup multicast tidak valid"_s);
     replace(settings.discovery.ipRangeHelp,
             u"Jika Anda tahu perangkat Anda selalu menerima alamat IP dalam rentang tertentu, menentukan rentang ini "
             u"dapat mempersingkat waktu pemindaian secara signifikan. Jika dikosongkan, pemindaian akan mencakup "
@@ -190,6 +191,7 @@ class TextCatalogId final : public LanguageCatalog {
             u"PERINGATAN:\n- riwayat papan klip akan dibersihkan\n- semua perangkat yang dipasangkan akan dihapus\n"
             u"- pengaturan akan dikembalikan ke bawaan\n\nMULAI ULANG APLIKASI AGAR PERUBAHAN BERLAKU!"_s);
     replace(settings.reset.resetSettingsQuestion, u"Atur ulang pengaturan?"_s);
+    replace(settings.reset.damagedSettingsMoved, u"Pengaturan tidak dapat dibaca dan dipindahkan ke <name>. Perangkat ini dimulai dengan pengaturan baru: pasangkan kembali perangkat Anda."_s);
 
     replace(networkLog.networkLogAndInfo, u"Log jaringan & info"_s);
     replace(networkLog.networkLogAndInfoTitle, u"Log Jaringan & Info"_s);

@@ -176,6 +176,7 @@ class TextCatalogIt final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:porta] (es. 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"Scansione di Rete"_s);
     replace(settings.discovery.invalidIpRange, u"Intervallo IP non valido"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"Gruppo multicast non valido"_s);
     replace(settings.discovery.ipRangeHelp,
             u"Se sai che i tuoi dispositivi ricevono sempre indirizzi IP in un intervallo preciso, indicarlo può "
             u"ridurre molto il tempo di scansione. Altrimenti, se lasci vuoto il campo, la scansione copre gli "
@@ -196,6 +197,7 @@ class TextCatalogIt final : public LanguageCatalog {
             u"rimossi\n- le impostazioni torneranno ai valori predefiniti\n\nRIAVVIA L'APP PER APPLICARE LE "
             u"MODIFICHE!"_s);
     replace(settings.reset.resetSettingsQuestion, u"Ripristinare le impostazioni?"_s);
+    replace(settings.reset.damagedSettingsMoved, u"Non è stato possibile leggere le impostazioni, che sono state spostate in <name>. Questo dispositivo riparte con nuove impostazioni: associa di nuovo i tuoi dispositivi."_s);
 
     replace(networkLog.networkLogAndInfo, u"Registro di rete e info"_s);
     replace(networkLog.networkLogAndInfoTitle, u"Registro di Rete e Info"_s);

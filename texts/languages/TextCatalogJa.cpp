@@ -171,6 +171,7 @@ class TextCatalogJa final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:ポート] (例: 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"ネットワーク スキャン"_s);
     replace(settings.discovery.invalidIpRange, u"IP 範囲が無効です"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"無効なマルチキャストグループです"_s);
     replace(settings.discovery.ipRangeHelp,
             u"デバイスの IP アドレスが常に特定の範囲で割り当てられる場合は、その範囲を指定するとスキャン時間を"
             u"大幅に短縮できます。空欄の場合は X.X.X.0-255 のアドレスがスキャンされます。"_s);
@@ -187,6 +188,7 @@ class TextCatalogJa final : public LanguageCatalog {
             u"警告:\n- クリップボードの履歴が消去されます\n- ペアリングしたすべてのデバイスが削除されます\n"
             u"- 設定が既定値に戻ります\n\n変更を反映するにはアプリを再起動してください！"_s);
     replace(settings.reset.resetSettingsQuestion, u"設定をリセットしますか？"_s);
+    replace(settings.reset.damagedSettingsMoved, u"設定を読み込めなかったため、<name> に移動しました。このデバイスは新しい設定で起動します。デバイスをもう一度ペアリングしてください。"_s);
 
     replace(networkLog.networkLogAndInfoTitle, u"ネットワーク ログと情報"_s);
 

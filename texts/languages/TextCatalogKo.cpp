@@ -169,6 +169,7 @@ class TextCatalogKo final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:포트] (예: 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"네트워크 검색"_s);
     replace(settings.discovery.invalidIpRange, u"잘못된 IP 범위"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"잘못된 멀티캐스트 그룹"_s);
     replace(settings.discovery.ipRangeHelp,
             u"장치가 항상 특정 범위의 IP 주소를 받는다면 이 범위를 지정하여 검색 시간을 크게 줄일 수 있습니다. 비워 "
             u"두면 X.X.X.0-255 주소를 검색합니다."_s);
@@ -185,6 +186,7 @@ class TextCatalogKo final : public LanguageCatalog {
             u"경고:\n- 클립보드 기록이 지워집니다\n- 페어링된 모든 장치가 제거됩니다\n- 설정이 기본값으로 "
             u"초기화됩니다\n\n적용하려면 앱을 다시 시작하세요!"_s);
     replace(settings.reset.resetSettingsQuestion, u"설정을 초기화하시겠습니까?"_s);
+    replace(settings.reset.damagedSettingsMoved, u"설정을 읽을 수 없어 <name>(으)로 옮겼습니다. 이 기기는 새 설정으로 시작합니다. 기기를 다시 페어링하세요."_s);
     replace(settings.reset.resetSettings, u"설정 초기화"_s);
 
     replace(networkLog.networkLogAndInfoTitle, u"네트워크 로그 및 정보"_s);

@@ -171,6 +171,7 @@ class TextCatalogNl final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:poort] (bijv. 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"Netwerkscan"_s);
     replace(settings.discovery.invalidIpRange, u"Ongeldig IP-bereik"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"Ongeldige multicastgroep"_s);
     replace(settings.discovery.ipRangeHelp,
             u"Als je weet dat je apparaten steeds IP-adressen binnen een bepaald bereik krijgen, kun je met dat bereik "
             u"de scantijd flink verkorten. Laat je het leeg, dan worden de adressen X.X.X.0-255 gescand."_s);
@@ -188,6 +189,7 @@ class TextCatalogNl final : public LanguageCatalog {
             u"- de instellingen worden teruggezet naar de standaardwaarden\n\nSTART DE APP OPNIEUW OM DIT TE "
             u"LATEN INGAAN!"_s);
     replace(settings.reset.resetSettingsQuestion, u"Instellingen resetten?"_s);
+    replace(settings.reset.damagedSettingsMoved, u"De instellingen konden niet worden gelezen en zijn verplaatst naar <name>. Dit apparaat start met nieuwe instellingen: koppel je apparaten opnieuw."_s);
 
     replace(networkLog.networkLogAndInfo, u"Netwerklogboek en info"_s);
     replace(networkLog.networkLogAndInfoTitle, u"Netwerklogboek en info"_s);

@@ -176,6 +176,7 @@ class TextCatalogPl final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:port] (np. 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"Skanowanie sieci"_s);
     replace(settings.discovery.invalidIpRange, u"Nieprawidłowy zakres IP"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"Nieprawidłowa grupa multicast"_s);
     replace(settings.discovery.ipRangeHelp,
             u"Jeśli twoje urządzenia zawsze otrzymują adresy IP z określonego zakresu, podanie tego zakresu może "
             u"znacznie skrócić czas skanowania. W przeciwnym razie, gdy pole pozostanie puste, skanowane będą adresy "
@@ -194,6 +195,7 @@ class TextCatalogPl final : public LanguageCatalog {
             u"- ustawienia zostaną przywrócone do domyślnych\n\nURUCHOM APLIKACJĘ PONOWNIE, ABY ZMIANY WESZŁY W "
             u"ŻYCIE!"_s);
     replace(settings.reset.resetSettingsQuestion, u"Zresetować ustawienia?"_s);
+    replace(settings.reset.damagedSettingsMoved, u"Nie można odczytać ustawień, więc przeniesiono je do <name>. To urządzenie uruchamia się z nowymi ustawieniami: sparuj ponownie swoje urządzenia."_s);
 
     replace(networkLog.networkLogAndInfoTitle, u"Dziennik sieci i informacje"_s);
 

@@ -176,6 +176,7 @@ class TextCatalogPt final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:porta] (ex. 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"Análise da rede"_s);
     replace(settings.discovery.invalidIpRange, u"Intervalo de IP inválido"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"Grupo multicast inválido"_s);
     replace(settings.discovery.ipRangeHelp,
             u"Se souber que os seus dispositivos recebem sempre endereços IP dentro de um intervalo específico, "
             u"indicá-lo pode reduzir bastante o tempo de análise. Caso contrário, se ficar em branco, a análise "
@@ -194,6 +195,7 @@ class TextCatalogPt final : public LanguageCatalog {
             u"removidos\n- as definições serão repostas para os valores predefinidos\n\nREINICIE A APLICAÇÃO PARA "
             u"APLICAR AS ALTERAÇÕES!"_s);
     replace(settings.reset.resetSettingsQuestion, u"Repor as definições?"_s);
+    replace(settings.reset.damagedSettingsMoved, u"Não foi possível ler as configurações, que foram movidas para <name>. Este dispositivo começa com configurações novas: emparelhe seus dispositivos novamente."_s);
 
     replace(networkLog.networkLogAndInfo, u"Registo de rede e informações"_s);
     replace(networkLog.networkLogAndInfoTitle, u"Registo de rede e informações"_s);

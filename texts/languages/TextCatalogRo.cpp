@@ -175,6 +175,7 @@ class TextCatalogRo final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:port] (de ex. 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"Scanare rețea"_s);
     replace(settings.discovery.invalidIpRange, u"Interval IP nevalid"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"Grup multicast nevalid"_s);
     replace(settings.discovery.ipRangeHelp,
             u"Dacă știi că dispozitivele tale primesc mereu adrese IP dintr-un anumit interval, specificarea acestuia "
             u"poate reduce mult timpul de scanare. Altfel, dacă lași câmpul gol, scanarea va acoperi adresele "
@@ -194,6 +195,7 @@ class TextCatalogRo final : public LanguageCatalog {
         u"- setările vor reveni la valorile implicite\n\nREPORNEȘTE APLICAȚIA PENTRU CA MODIFICĂRILE SĂ "
         u"INTRE ÎN VIGOARE!"_s);
     replace(settings.reset.resetSettingsQuestion, u"Resetezi setările?"_s);
+    replace(settings.reset.damagedSettingsMoved, u"Setările nu au putut fi citite și au fost mutate în <name>. Acest dispozitiv pornește cu setări noi: asociați din nou dispozitivele."_s);
 
     replace(networkLog.networkLogAndInfo, u"Jurnal de rețea și informații"_s);
     replace(networkLog.networkLogAndInfoTitle, u"Jurnal de rețea și informații"_s);

@@ -178,6 +178,7 @@ class TextCatalogRu final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:порт] (напр. 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"Сканирование сети"_s);
     replace(settings.discovery.invalidIpRange, u"Недопустимый диапазон IP-адресов"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"Недопустимая группа многоадресной рассылки"_s);
     replace(settings.discovery.ipRangeHelp,
             u"Если ваши устройства всегда получают IP-адреса из определённого диапазона, укажите его, чтобы "
             u"значительно сократить время сканирования. Если поле оставить пустым, будут просканированы адреса "
@@ -195,6 +196,7 @@ class TextCatalogRu final : public LanguageCatalog {
             u"ВНИМАНИЕ:\n- история буфера обмена будет очищена\n- все сопряжённые устройства будут удалены\n"
             u"- настройки будут сброшены по умолчанию\n\nПЕРЕЗАПУСТИТЕ ПРИЛОЖЕНИЕ, ЧТОБЫ ИЗМЕНЕНИЯ ВСТУПИЛИ В СИЛУ!"_s);
     replace(settings.reset.resetSettingsQuestion, u"Сбросить настройки?"_s);
+    replace(settings.reset.damagedSettingsMoved, u"Не удалось прочитать настройки, они перемещены в <name>. Это устройство запускается с новыми настройками: снова выполните сопряжение устройств."_s);
     replace(settings.reset.resetSettings, u"Сбросить настройки"_s);
 
     replace(networkLog.networkLogAndInfoTitle, u"Сетевой журнал и сведения"_s);

@@ -171,6 +171,7 @@ class TextCatalogSv final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:port] (t.ex. 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"Nätverkssökning"_s);
     replace(settings.discovery.invalidIpRange, u"Ogiltigt IP-intervall"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"Ogiltig multicastgrupp"_s);
     replace(
         settings.discovery.ipRangeHelp,
         u"Om du vet att dina enheter alltid får IP-adresser inom ett visst intervall kan du ange intervallet för att "
@@ -188,6 +189,7 @@ class TextCatalogSv final : public LanguageCatalog {
             u"VARNING:\n- urklippshistoriken rensas\n- alla parkopplade enheter tas bort\n"
             u"- inställningarna återställs till standardvärden\n\nSTARTA OM APPEN FÖR ATT ÄNDRINGEN SKA GÄLLA!"_s);
     replace(settings.reset.resetSettingsQuestion, u"Återställa inställningarna?"_s);
+    replace(settings.reset.damagedSettingsMoved, u"Inställningarna kunde inte läsas och flyttades till <name>. Den här enheten startar med nya inställningar: parkoppla dina enheter igen."_s);
 
     replace(networkLog.networkLogAndInfo, u"Nätverkslogg och info"_s);
     replace(networkLog.networkLogAndInfoTitle, u"Nätverkslogg och info"_s);

@@ -175,6 +175,7 @@ class TextCatalogTr final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:bağlantı noktası] (ör. 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"Ağ taraması"_s);
     replace(settings.discovery.invalidIpRange, u"Geçersiz IP aralığı"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"Geçersiz çok noktaya yayın grubu"_s);
     replace(settings.discovery.ipRangeHelp,
             u"Cihazlarınızın IP adreslerini her zaman belirli bir aralıktan aldığını biliyorsanız bu aralığı belirtmek "
             u"tarama süresini önemli ölçüde kısaltabilir. Boş bırakılırsa tarama X.X.X.0-255 adreslerini kapsar."_s);
@@ -192,6 +193,7 @@ class TextCatalogTr final : public LanguageCatalog {
             u"- ayarlar varsayılanlara sıfırlanacak\n\nDEĞİŞİKLİĞİN GEÇERLİ OLMASI İÇİN UYGULAMAYI YENİDEN "
             u"BAŞLATIN!"_s);
     replace(settings.reset.resetSettingsQuestion, u"Ayarlar sıfırlansın mı?"_s);
+    replace(settings.reset.damagedSettingsMoved, u"Ayarlar okunamadı ve <name> konumuna taşındı. Bu cihaz yeni ayarlarla başlıyor: cihazlarınızı yeniden eşleştirin."_s);
 
     replace(networkLog.networkLogAndInfo, u"Ağ günlüğü ve bilgiler"_s);
     replace(networkLog.networkLogAndInfoTitle, u"Ağ Günlüğü ve Bilgiler"_s);

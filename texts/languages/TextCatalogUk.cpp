@@ -179,6 +179,7 @@ class TextCatalogUk final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:порт] (напр. 224.0.0.192)"_s);
     replace(settings.discovery.networkScan, u"Сканування мережі"_s);
     replace(settings.discovery.invalidIpRange, u"Недійсний діапазон IP-адрес"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"Недійсна група багатоадресної розсилки"_s);
     replace(settings.discovery.ipRangeHelp,
             u"Якщо ваші пристрої завжди отримують IP-адреси з певного діапазону, вкажіть його, щоб значно скоротити "
             u"час сканування. Якщо поле залишити порожнім, буде проскановано адреси X.X.X.0-255."_s);
@@ -195,6 +196,7 @@ class TextCatalogUk final : public LanguageCatalog {
             u"УВАГА:\n- історію буфера обміну буде очищено\n- усі спарені пристрої буде видалено\n"
             u"- налаштування буде скинуто до типових\n\nПЕРЕЗАПУСТІТЬ ЗАСТОСУНОК, ЩОБ ЗМІНИ НАБУЛИ ЧИННОСТІ!"_s);
     replace(settings.reset.resetSettingsQuestion, u"Скинути налаштування?"_s);
+    replace(settings.reset.damagedSettingsMoved, u"Не вдалося прочитати налаштування, їх переміщено до <name>. Цей пристрій запускається з новими налаштуваннями: знову створіть пару з вашими пристроями."_s);
 
     replace(networkLog.networkLogAndInfoTitle, u"Мережевий журнал і відомості"_s);
 

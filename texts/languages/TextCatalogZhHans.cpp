@@ -166,6 +166,7 @@ class TextCatalogZhHans final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:端口]（例如 224.0.0.192）"_s);
     replace(settings.discovery.networkScan, u"网络扫描"_s);
     replace(settings.discovery.invalidIpRange, u"IP 范围无效"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"组播组无效"_s);
     replace(settings.discovery.ipRangeHelp,
             u"如果您的设备总是获得某一特定范围内的 IP 地址，指定该范围可以大大缩短扫描时间。如果留空，将扫描 "
             u"X.X.X.0-255 的地址。"_s);
@@ -181,6 +182,7 @@ class TextCatalogZhHans final : public LanguageCatalog {
             u"警告：\n- 剪贴板历史记录将被清除\n- 所有已配对的设备将被移除\n- 设置将恢复为默认值\n\n"
             u"重启应用后生效！"_s);
     replace(settings.reset.resetSettingsQuestion, u"重置设置？"_s);
+    replace(settings.reset.damagedSettingsMoved, u"无法读取设置，已将其移至 <name>。此设备将使用新设置启动：请重新配对你的设备。"_s);
 
     replace(networkLog.networkLogAndInfoTitle, u"网络日志和信息"_s);
     replace(networkLog.copyLog, u"复制日志"_s);

@@ -168,6 +168,7 @@ class TextCatalogZhHant final : public LanguageCatalog {
     replace(settings.discovery.multicastGroupHint, u"IP[:連接埠]（例如 224.0.0.192）"_s);
     replace(settings.discovery.networkScan, u"網路掃描"_s);
     replace(settings.discovery.invalidIpRange, u"IP 範圍無效"_s);
+    replace(settings.discovery.invalidMulticastGroup, u"多點傳送群組無效"_s);
     replace(settings.discovery.ipRangeHelp,
             u"如果您的裝置總是取得特定範圍內的 IP 位址，指定這個範圍可大幅縮短掃描時間。若留白，則會掃描 "
             u"X.X.X.0-255 的位址。"_s);
@@ -183,6 +184,7 @@ class TextCatalogZhHant final : public LanguageCatalog {
             u"警告：\n- 將清除剪貼簿歷史紀錄\n- 將移除所有已配對的裝置\n- 將把設定還原為預設值\n\n"
             u"重新啟動 App 後才會生效！"_s);
     replace(settings.reset.resetSettingsQuestion, u"要重設設定嗎？"_s);
+    replace(settings.reset.damagedSettingsMoved, u"無法讀取設定，已將其移至 <name>。此裝置將以新設定啟動：請重新配對你的裝置。"_s);
 
     replace(networkLog.networkLogAndInfoTitle, u"網路記錄與資訊"_s);
 
