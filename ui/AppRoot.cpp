@@ -39,9 +39,8 @@ void showDamagedSettingsNotice(AppContainer& container, AppRoot* root) {
     PersistenceService& persistence = container.read(persistenceProvider);
     const std::optional<QString> copy = persistence.getString(kDamagedStoreCopyKey);
     if (!copy) return;
-    const QString text = QStringLiteral("The settings could not be read and were moved to %1. "
-                                        "This device starts with new settings: pair your devices again.")
-                             .arg(QDir::toNativeSeparators(*copy));
+    const QString text =
+        currentTranslations(container).settings.reset.damagedSettingsMoved(QDir::toNativeSeparators(*copy));
     QTimer::singleShot(0, root, [root, text] { root->showMessage(text); });
     persistence.removeSettingsKey(kDamagedStoreCopyKey);  // not awaited; told once
   } catch (const std::exception&) {

@@ -313,6 +313,22 @@ class AppRootTest : public QObject {
     menu.close();
   }
 
+  // The notice of a settings file that could not be read speaks the current language.
+  void damagedSettingsNoticeIsTranslated() {
+    QTemporaryDir folder;
+    auto persistence = testing::await(PersistenceService::open(folder.path()));
+    const QString copy = folder.filePath(QStringLiteral("settings.damaged.json"));
+    testing::await(persistence->setString(QString::fromLatin1(kDamagedStoreCopyKey), copy));
+    auto container = createAppContainer({.persistence = persistence});
+    testing::await(container->read(localeSettingsProvider).setLocale(AppLocale::de));
+    Shell shell(QSize(800, 600), {}, std::move(container));
+    MessageBar* bar = shell.nav().messageBar();
+    QTRY_VERIFY(bar->isShowing());
+    QCOMPARE(bar->text(), QStringLiteral("Die Einstellungen konnten nicht gelesen werden und wurden nach %1 verschoben. "
+                                         "Dieses Gerät startet mit neuen Einstellungen: Koppeln Sie Ihre Geräte erneut.")
+                              .arg(QDir::toNativeSeparators(copy)));
+  }
+
   void localeChangeRestylesShell() {
     Shell shell;
     QSignalSpy restyled(shell.root.get(), &AppRoot::restyled);

@@ -270,6 +270,8 @@ class PortDiscoveryDialogTest : public QObject {
     QTest::newRow("group of one host") << "10.0.0.1" << "10.77.0.1-5" << "Invalid multicast group" << "239.9.9.9" << old;
     QTest::newRow("group no address") << "300.1.1.1" << "10.77.0.1-5" << "Invalid multicast group" << "239.9.9.9" << old;
     // The messages are the catalog's, in the current language.
+    QTest::newRow("de: group of one host") << "10.0.0.1" << "10.77.0.1-5" << "Ungültige Multicast-Gruppe" << "239.9.9.9"
+                                           << old;
     QTest::newRow("de: letters") << "224.0.0.192" << "10.77.0.x-20" << "Ungültiger IP-Bereich" << "224.0.0.192" << old;
   }
   void refusedValuesKeepTheStoredOnes() {

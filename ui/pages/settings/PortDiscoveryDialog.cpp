@@ -204,7 +204,7 @@ QCoro::Task<void> PortDiscoveryDialog::savePortDiscoverySettings() {
     if (alive && isMulticastGroup(values.multicastGroup))
       co_await notifier.set(settings::multicastGroup, values.multicastGroup);
     else if (alive)
-      showError(QStringLiteral("Invalid multicast group"));
+      showError(texts_.settings.discovery.invalidMulticastGroup);
     if (alive) co_await notifier.set(settings::multicastPort, values.multicastPort);
     if (alive) co_await notifier.set(settings::multicastScan, multicastScan);
     if (alive) co_await notifier.set(settings::fullNetScan, networkScan);
