@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -9,6 +11,7 @@
 #include "HomeTestSupport.h"
 #include "UiTestSupport.h"
 #include "texts/TextCatalog.h"
+#include "ui/nav/MessageBar.h"
 #include "ui/pages/home/ClipboardSheets.h"
 #include "ui/pages/home/HomeTabs.h"
 #include "ui/widgets/SwitchTile.h"
@@ -144,6 +147,30 @@ class ClipboardSheetsTest : public QObject {
     // Changed elsewhere, the open sheet follows.
     testing::await(shell.settings().set(settings::preserveFormatting, false));
     QVERIFY(!qobject_cast<ClipboardOptionsSheet*>(shell.nav().topRoute())->preserveFormattingSwitch()->isChecked());
+  }
+
+  // A store that cannot be written: each switch goes back to the stored value and the write's
+  // failure is shown.
+  void optionsSheetShowsAFailedWrite() {
+    HomeShell shell;
+    HomePage* home = shell.home();
+    home->floatingButton()->click();
+    QTRY_VERIFY(qobject_cast<ClipboardOptionsSheet*>(shell.nav().topRoute()));
+    auto* sheet = qobject_cast<ClipboardOptionsSheet*>(shell.nav().topRoute());
+    const QString file = settingsFilePath(shell.container().read(persistenceProvider).supportFolder());
+    QFile::remove(file);
+    QVERIFY(QDir().mkpath(file));
+    for (SwitchTile* tile : {sheet->saveHistorySwitch(), sheet->preserveFormattingSwitch()}) {
+      QVERIFY(tile->isChecked());
+      tile->click();
+      QTRY_VERIFY(shell.nav().messageBar()->isShowing());
+      QVERIFY2(shell.nav().messageBar()->text().startsWith(QStringLiteral("Cannot write")),
+               qPrintable(shell.nav().messageBar()->text()));
+      QTRY_VERIFY(tile->isChecked());
+      shell.nav().messageBar()->dismiss();
+    }
+    QVERIFY(shell.settings().state().saveHistory);
+    QVERIFY(shell.settings().state().preserveFormatting);
   }
 };
 

@@ -204,13 +204,23 @@ ClipboardOptionsSheet::ClipboardOptionsSheet(AppContainer& container, const Text
   SettingsNotifier& settings = container_.read(settingsProvider);
   showSettings();
   settings.listen(this, [this](const SettingsState&) { showSettings(); });
-  connect(formatting_, &QAbstractButton::toggled, this, [this](bool on) {
-    container_.read(settingsProvider).set(settings::preserveFormatting, on);
-  });
-  connect(history_, &QAbstractButton::toggled, this, [this](bool on) {
-    container_.read(settingsProvider).set(settings::saveHistory, on);
-  });
+  connect(formatting_, &QAbstractButton::toggled, this,
+          [this](bool on) { storeSwitch(settings::preserveFormatting, on); });
+  connect(history_, &QAbstractButton::toggled, this, [this](bool on) { storeSwitch(settings::saveHistory, on); });
   connect(close_, &QPushButton::clicked, this, [this] { closeRouteOf(this); });
+}
+
+QCoro::Task<void> ClipboardOptionsSheet::storeSwitch(const Setting<bool>& setting, bool value) {
+  QPointer<ClipboardOptionsSheet> self(this);
+  SettingsNotifier& notifier = container_.read(settingsProvider);
+  try {
+    co_await notifier.set(setting, value);
+  } catch (const std::exception& error) {
+    // Not stored: the switch shows the stored value again.
+    if (!self) co_return;
+    self->showSettings();
+    if (Navigator* navigator = Navigator::of(self)) navigator->showMessage(QString::fromUtf8(error.what()));
+  }
 }
 
 void ClipboardOptionsSheet::showSettings() {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "clipboard/ClipboardUi.h"
+#include "core/Settings.h"
 #include "ui/dialogs/Frames.h"
 
 class QPlainTextEdit;
@@ -88,6 +89,8 @@ class ClipboardOptionsSheet : public SheetPanel {
 
  private:
   void showSettings();
+  // Stores a switch's new value; a failed write shows the stored value again and the error.
+  QCoro::Task<void> storeSwitch(const Setting<bool>& setting, bool value);
   AppContainer& container_;
   SwitchTile* formatting_;
   SwitchTile* history_;
