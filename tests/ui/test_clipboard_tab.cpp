@@ -18,6 +18,7 @@
 #include "ui/pages/home/DevicePlaceholderCard.h"
 #include "ui/pages/home/DeviceRow.h"
 #include "ui/pages/home/DeviceTypeFilterButton.h"
+#include "ui/widgets/SkeletonText.h"
 #include "ui/pages/home/ScanButton.h"
 #include "ui/widgets/AppWidgets.h"
 #include "ui/widgets/Layouts.h"
@@ -513,7 +514,7 @@ class ClipboardTabTest : public QObject {
     QTRY_VERIFY(menu->isVisible());
     QStringList labels;
     for (QAction* a : menu->actions()) labels << a->text();
-    QCOMPARE(labels, (QStringList{"Android", "iOS", "Mac", "Windows"}));
+    QCOMPARE(labels, (QStringList{"Android", "iOS", "Mac", "Windows", "Linux", "Unknown"}));
     QAction* windows = menu->actions()[3];
     QVERIFY(!windows->property("typeShown").toBool());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(windows).center());
@@ -521,6 +522,28 @@ class ClipboardTabTest : public QObject {
     QVERIFY(windows->property("typeShown").toBool());
     QTRY_COMPARE(shell.settings().state().hideDeviceTypes, 1);
     menu->close();
+  }
+
+  // The peers of a Linux user are all "linux": hiding that type moves them behind "Show More".
+  void filterHidesLinuxPeers() {
+    HomeShell shell;
+    shell.addNearby(nearbyDevice("Laptop", "10.77.0.9", DeviceType::linux));
+    shell.addNearby(nearbyDevice("Phone", "10.77.0.10", DeviceType::android));
+    QCoreApplication::processEvents();
+    QCOMPARE(shell.list()->visibleRows().size(), 2);
+    DeviceTypeFilterButton* filter = shell.list()->filterButton();
+    filter->click();
+    StayOpenMenu* menu = filter->typeMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QAction* linuxItem = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->data().toInt() == int(DeviceType::linux)) linuxItem = a;
+    QVERIFY(linuxItem);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(linuxItem).center());
+    QTRY_COMPARE(shell.settings().state().hideDeviceTypes, 1 << int(DeviceType::linux));
+    menu->close();
+    QTRY_COMPARE(shell.list()->visibleRows().size(), 1);
+    QCOMPARE(shell.list()->visibleRows()[0]->device().alias, QStringLiteral("Phone"));
   }
 
   // A theme switch while cards and a text are shown gives every card the new colours.
@@ -540,6 +563,23 @@ class ClipboardTabTest : public QObject {
       QCOMPARE(row->card()->content().foreground, cardContentColor(dark));
       QVERIFY(row->card()->styleSheet().contains(cssColor(cardSurfaceColor(dark))));
     }
+  }
+
+  // The placeholder card, drawn with no device listed, takes the new theme's colours as well.
+  void themeSwitchRecoloursThePlaceholder() {
+    HomeShell shell;
+    shell.root->setThemeSelection({ThemeMode::light, std::nullopt});
+    QCoreApplication::processEvents();
+    shell.root->setThemeSelection({ThemeMode::dark, std::nullopt});
+    QTest::qWait(AppRoot::kThemeAnimationMs + 50);
+    const ColorScheme& dark = shell.root->theme().scheme;
+    DeviceCard* card = shell.list()->placeholder()->card();
+    QVERIFY(card->isVisible());
+    QCOMPARE(card->content().background, faded(cardSurfaceColor(dark), 0.5));
+    QCOMPARE(card->content().foreground, faded(cardContentColor(dark), 0.15));
+    for (SkeletonText* skeleton : card->findChildren<SkeletonText*>())
+      QCOMPARE(skeleton->color(), faded(cardContentColor(dark), 0.15));
+    QVERIFY(card->styleSheet().contains(cssColor(faded(cardSurfaceColor(dark), 0.5))));
   }
 
   void changedDeviceRebuildsOnlyItsCard() {

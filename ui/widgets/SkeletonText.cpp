@@ -15,6 +15,12 @@ QFont SkeletonText::textFont() const {
   return f;
 }
 
+void SkeletonText::setColor(const QColor& color) {
+  if (color == color_) return;
+  color_ = color;
+  update();
+}
+
 QSize SkeletonText::sizeHint() const {
   const QFontMetrics m(textFont());
   return {m.horizontalAdvance(text_), m.height()};

@@ -14,6 +14,8 @@ class SkeletonText : public QWidget {
   SkeletonText(QString text, QColor color, std::optional<int> fontSize = std::nullopt, QWidget* parent = nullptr);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+  void setColor(const QColor& color);
+  QColor color() const { return color_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

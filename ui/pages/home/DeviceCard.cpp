@@ -139,6 +139,7 @@ void DeviceCard::restyle() {
     shadow->setColor(QColor(0, 0, 0, s.isDark() ? 90 : 40));
   }
   icon_->setPixmap(glyphPixmap(content_.icon, content_.foreground, 40, devicePixelRatioF()));
+  for (SkeletonText* skeleton : findChildren<SkeletonText*>()) skeleton->setColor(content_.foreground);
   if (name_) name_->setColor(content_.foreground);
   if (copy_) copy_->setContentColor(content_.foreground);
   if (paste_) paste_->setContentColor(content_.foreground);

@@ -140,6 +140,7 @@ void DeviceListPanel::restyle() {
   expand_->setToolTip(tip);
   expand_->setAccessibleName(tip);
   filter_->restyle();
+  placeholder_->restyle();
 }
 
 QList<QWidget*> DeviceListPanel::focusOrder() const {

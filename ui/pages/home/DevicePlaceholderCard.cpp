@@ -10,9 +10,9 @@ namespace qb {
 
 DevicePlaceholderCard::DevicePlaceholderCard(const TextCatalog& texts, bool scanning, bool shortenIp,
                                              std::function<const ColorScheme&()> scheme, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), scheme_(std::move(scheme)) {
   setObjectName(QStringLiteral("DevicePlaceholderCard"));
-  const ColorScheme& s = scheme();
+  const ColorScheme& s = scheme_();
   DeviceCardContent content;
   content.icon = Glyph::devices;
   content.name = QStringLiteral("Placeholder");
@@ -20,11 +20,19 @@ DevicePlaceholderCard::DevicePlaceholderCard(const TextCatalog& texts, bool scan
   content.shortenIp = shortenIp;
   content.background = faded(cardSurfaceColor(s), 0.5);
   content.foreground = faded(cardContentColor(s), 0.15);
-  card_ = new DeviceCard(texts, content, scheme, {});
+  card_ = new DeviceCard(texts, content, scheme_, {});
   shimmer_ = new Shimmer(card_, scanning, this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(shimmer_);
+}
+
+void DevicePlaceholderCard::restyle() {
+  const ColorScheme& s = scheme_();
+  DeviceCardContent content = card_->content();
+  content.background = faded(cardSurfaceColor(s), 0.5);
+  content.foreground = faded(cardContentColor(s), 0.15);
+  card_->setContent(std::move(content));
 }
 
 void DevicePlaceholderCard::setScanning(bool scanning) { shimmer_->setShimmerEnabled(scanning); }

@@ -20,7 +20,9 @@ DeviceTypeFilterButton::DeviceTypeFilterButton(const TextCatalog& texts, std::fu
   setIconSize({24, 24});
   menu_ = new StayOpenMenu(this);
   menu_->setObjectName(QStringLiteral("DeviceTypeMenu"));
-  for (DeviceType type : {DeviceType::android, DeviceType::ios, DeviceType::mac, DeviceType::windows}) {
+  // Every type a listed device can have; this device is never in the list.
+  for (DeviceType type : {DeviceType::android, DeviceType::ios, DeviceType::mac, DeviceType::windows, DeviceType::linux,
+                          DeviceType::unknown}) {
     QAction* action = menu_->addAction(texts.deviceEdit.deviceTypes.value(int(type)));
     action->setData(int(type));
     connect(action, &QAction::triggered, this, [this, type] {
