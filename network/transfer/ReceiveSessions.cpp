@@ -372,6 +372,18 @@ QCoro::Task<void> addReceivedToHistory(ExchangeContext context, ClipboardEntry e
   }
 }
 
+namespace {
+
+// The sender as the device list names it: the user's name for the favourite, else its alias.
+QString announcedName(const ExchangeContext& exchange, const ClipboardEntry& entry) {
+  if (exchange.favorites)
+    for (const FavoriteDevice& favorite : exchange.favorites())
+      if (favorite.fingerprint == entry.fingerprint) return favorite.editedAlias.value_or(favorite.alias);
+  return entry.alias.value_or(QString());
+}
+
+}  // namespace
+
 QCoro::Task<void> finishReceiveSession(ServerContext& context, ClipboardEntry entry, ReceivedContent content,
                                        bool keepInHistory) {
   const auto state = context.stateOrNull();
@@ -382,7 +394,7 @@ QCoro::Task<void> finishReceiveSession(ServerContext& context, ClipboardEntry en
   if (auto ui = mountedRoot(exchange.ui())) {
     exchange.ui().popToFirstRoute();
     const TextCatalog& t = exchange.texts();
-    const QString device = entry.alias.value_or(QString());
+    const QString device = announcedName(exchange, entry);
     if (content.prepared) {
       try {
         if (exchange.writeClipboard(*content.prepared)) {

@@ -179,8 +179,8 @@ class UploadRoutesTest : public QObject {
 
     QTRY_COMPARE(b_->images->copied, QStringList{b_->historyPath() + "/" + *entry.imageFile});
     QCOMPARE(b_->ui->pops, 1);
-    // The sender's own alias, not the edited one.
-    QCOMPARE(b_->ui->page->infos, QStringList{"Alpha: Copied to clipboard"});
+    // The name the user gave the sender, as for a pasted text; the history keeps the alias.
+    QCOMPARE(b_->ui->page->infos, QStringList{"My Alpha: Copied to clipboard"});
     const QStringList log = b_->log();
     QVERIFY(log.contains("[TCP] Received /UPLOAD from 127.0.0.1"));
     QVERIFY(log.contains("[TCP] Saving png to " + b_->historyPath() + "/" + *entry.imageFile));
