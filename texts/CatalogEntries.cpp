@@ -81,6 +81,8 @@ std::vector<CatalogEntry> catalogEntries(const TextCatalog& c) {
   add(u"clipboardTab.showMore"_s, c.clipboardTab.showMore);
   add(u"clipboardTab.copiedNotice"_s, c.clipboardTab.copiedNotice);
   add(u"clipboardTab.clipboardCleared"_s, c.clipboardTab.clipboardCleared);
+  add(u"clipboardTab.showSecret"_s, c.clipboardTab.showSecret);
+  add(u"clipboardTab.hideSecret"_s, c.clipboardTab.hideSecret);
   add(u"clipboardTab.imageUnreadable"_s, c.clipboardTab.imageUnreadable);
   add(u"clipboardTab.imageTooLarge"_s, c.clipboardTab.imageTooLarge);
   add(u"clipboardEdit.addUrl"_s, c.clipboardEdit.addUrl);
@@ -147,6 +149,7 @@ std::vector<CatalogEntry> catalogEntries(const TextCatalog& c) {
   add(u"history.clearHistoryQuestion"_s, c.history.clearHistoryQuestion);
   add(u"history.historyCleared"_s, c.history.historyCleared);
   add(u"history.historyClearedFor"_s, c.history.historyClearedFor);
+  add(u"history.shareUnavailable"_s, c.history.shareUnavailable);
   add(u"history.deleteSelectedQuestion"_s, c.history.deleteSelectedQuestion);
   add(u"settings.application"_s, c.settings.application);
   add(u"settings.network"_s, c.settings.network);
@@ -218,6 +221,7 @@ std::vector<CatalogEntry> catalogEntries(const TextCatalog& c) {
   add(u"serverError.serverFailure"_s, c.serverError.serverFailure);
   add(u"serverError.serverFailureHint"_s, c.serverError.serverFailureHint);
   add(u"serverError.restartServerLabel"_s, c.serverError.restartServerLabel);
+  add(u"serverError.portTaken"_s, c.serverError.portTaken);
   add(u"crop.cropSquare"_s, c.crop.cropSquare);
   add(u"crop.cropOriginal"_s, c.crop.cropOriginal);
   add(u"crop.cropFree"_s, c.crop.cropFree);

@@ -92,6 +92,9 @@ struct ClipboardTabTexts : TranslationSection {
   QString showMore = QB_TEXT("Show More");
   QString copiedNotice = QB_TEXT("Copied to clipboard");
   QString clipboardCleared = QB_TEXT("Clipboard cleared");
+  // The button that shows or hides content a password manager marked secret.
+  QString showSecret = QB_TEXT("Show");
+  QString hideSecret = QB_TEXT("Hide");
   QString imageUnreadable = QB_TEXT("The image cannot be read, so it is not on the clipboard");
   QString imageTooLarge = QB_TEXT("The image is too large for the clipboard");
 };
@@ -219,6 +222,8 @@ struct HistoryTexts : TranslationSection {
   QString clearHistoryQuestion = QB_TEXT("Clear history?");
   QString historyCleared = QB_TEXT("History cleared");
   TextWithText historyClearedFor{QB_TEXT("History cleared for <name>"), {"name"}};
+  // Sharing found neither a file manager nor a way to open the folder.
+  QString shareUnavailable = QB_TEXT("Could not open a folder to show the file");
   QString deleteSelectedQuestion = QB_TEXT("Delete selected?");
 };
 
@@ -392,6 +397,10 @@ struct ServerErrorTexts : TranslationSection {
   QString serverFailureHint =
       QB_TEXT("Other devices will not be able to connect. Click \"Restart Server\" to fix it.");
   QString restartServerLabel = QB_TEXT("Restart Server");
+  // The server could not start because another program holds its port.
+  TextWithNumber portTaken{
+      QB_TEXT("Port <port> is used by another program, so other devices cannot connect. Choose another port."),
+      {"port"}};
 };
 
 // The image cropper's aspect choices.

@@ -39,46 +39,46 @@ struct Language {
 
 const std::vector<Language>& languages() {
   static const std::vector<Language> table = {
-      {AppLocale::ar, 169, {"emptyLabel", "quit"}, u"العربية"_s, u"الحفاظ على تنسيق النص"_s, u"اقتران مع <device>؟"_s},
-      {AppLocale::cs, 171, {"systemDefault", "emptyLabel", "photo", "quit"}, u"Čeština"_s,
+      {AppLocale::ar, 173, {"emptyLabel", "quit"}, u"العربية"_s, u"الحفاظ على تنسيق النص"_s, u"اقتران مع <device>؟"_s},
+      {AppLocale::cs, 175, {"systemDefault", "emptyLabel", "photo", "quit"}, u"Čeština"_s,
        u"Zachovat formátování textu"_s, u"Spárovat s <device>?"_s},
-      {AppLocale::de, 169, {"photo", "quit"}, u"Deutsch"_s, u"Textformatierung beibehalten"_s,
+      {AppLocale::de, 173, {"photo", "quit"}, u"Deutsch"_s, u"Textformatierung beibehalten"_s,
        u"Mit <device> koppeln?"_s},
-      {AppLocale::el, 169, {"networkLogAndInfo", "photo"}, u"Ελληνικά"_s, u"Διατήρηση μορφοποίησης κειμένου"_s,
+      {AppLocale::el, 173, {"networkLogAndInfo", "photo"}, u"Ελληνικά"_s, u"Διατήρηση μορφοποίησης κειμένου"_s,
        u"Σύζευξη με <device>;"_s},
-      {AppLocale::es, 170, {"networkLogAndInfo", "photo", "quit"}, u"Español"_s, u"Preservar formato de texto"_s,
+      {AppLocale::es, 174, {"networkLogAndInfo", "photo", "quit"}, u"Español"_s, u"Preservar formato de texto"_s,
        u"¿Emparejar con <device>?"_s},
-      {AppLocale::fi, 171, {"networkLogAndInfo", "photo", "resetSettings", "quit"}, u"Suomi"_s,
+      {AppLocale::fi, 175, {"networkLogAndInfo", "photo", "resetSettings", "quit"}, u"Suomi"_s,
        u"Säilytä tekstin muotoilu"_s, u"Parita laitteen kanssa <device>?"_s},
-      {AppLocale::fr, 170, {"networkLogAndInfo", "photo", "quit"}, u"Français"_s,
+      {AppLocale::fr, 174, {"networkLogAndInfo", "photo", "quit"}, u"Français"_s,
        u"Préserver la mise en forme du texte"_s, u"Appairer avec <device> ?"_s},
-      {AppLocale::id, 171, {"networkLogAndInfo", "copiedToClipboard", "photo", "quit"}, u"Indonesian"_s,
+      {AppLocale::id, 175, {"networkLogAndInfo", "copiedToClipboard", "photo", "quit"}, u"Indonesian"_s,
        u"Pertahankan format teks"_s, u"Pasangkan dengan <device>?"_s},
-      {AppLocale::it, 171, {"networkLogAndInfo", "photo", "peerBusy", "quit"}, u"Italiano"_s,
+      {AppLocale::it, 175, {"networkLogAndInfo", "photo", "peerBusy", "quit"}, u"Italiano"_s,
        u"Conserva formattazione testo"_s, u"Associa con <device>?"_s},
-      {AppLocale::ja, 170, {"systemDefault", "photo", "quit"}, u"日本語"_s, u"テキストの書式を保持"_s,
+      {AppLocale::ja, 174, {"systemDefault", "photo", "quit"}, u"日本語"_s, u"テキストの書式を保持"_s,
        u"<device>とペアリングしますか？"_s},
-      {AppLocale::ko, 171, {"photo", "copyInfo", "resetSettings", "quit"}, u"한국어"_s, u"텍스트 형식 보존"_s,
+      {AppLocale::ko, 175, {"photo", "copyInfo", "resetSettings", "quit"}, u"한국어"_s, u"텍스트 형식 보존"_s,
        u"<device>와 페어링하시겠습니까?"_s},
-      {AppLocale::nl, 172, {"networkLogAndInfo", "photo", "copyLog", "copyInfo", "quit"}, u"Nederlands"_s,
+      {AppLocale::nl, 176, {"networkLogAndInfo", "photo", "copyLog", "copyInfo", "quit"}, u"Nederlands"_s,
        u"Behoud tekstopmaak"_s, u"Koppelen met <device>?"_s},
-      {AppLocale::pl, 170, {"emptyLabel", "photo", "quit"}, u"Polski"_s, u"Zachowaj formatowanie tekstu"_s,
+      {AppLocale::pl, 174, {"emptyLabel", "photo", "quit"}, u"Polski"_s, u"Zachowaj formatowanie tekstu"_s,
        u"Sparować z <device>?"_s},
-      {AppLocale::pt, 170, {"networkLogAndInfo", "photo", "quit"}, u"Português"_s, u"Preservar formatação de texto"_s,
+      {AppLocale::pt, 174, {"networkLogAndInfo", "photo", "quit"}, u"Português"_s, u"Preservar formatação de texto"_s,
        u"Emparelhar com <device>?"_s},
-      {AppLocale::ro, 173, {"networkLogAndInfo", "copiedToClipboard", "photo", "pasteAction", "copyInfo", "quit"},
+      {AppLocale::ro, 177, {"networkLogAndInfo", "copiedToClipboard", "photo", "pasteAction", "copyInfo", "quit"},
        u"Română"_s, u"Păstrează formatarea textului"_s, u"Împerechează cu <device>?"_s},
-      {AppLocale::ru, 171, {"systemDefault", "photo", "resetSettings", "quit"}, u"Русский"_s,
+      {AppLocale::ru, 175, {"systemDefault", "photo", "resetSettings", "quit"}, u"Русский"_s,
        u"Сохранять форматирование текста"_s, u"Сопряжение с <device>?"_s},
-      {AppLocale::sv, 170, {"networkLogAndInfo", "photo", "quit"}, u"Svenska"_s, u"Bevara textformatering"_s,
+      {AppLocale::sv, 174, {"networkLogAndInfo", "photo", "quit"}, u"Svenska"_s, u"Bevara textformatering"_s,
        u"Par med <device>?"_s},
-      {AppLocale::tr, 170, {"networkLogAndInfo", "photo", "quit"}, u"Türkçe"_s, u"Metin biçimlendirmesini koru"_s,
+      {AppLocale::tr, 174, {"networkLogAndInfo", "photo", "quit"}, u"Türkçe"_s, u"Metin biçimlendirmesini koru"_s,
        u"<device> ile eşleştirmek ister misiniz?"_s},
-      {AppLocale::uk, 170, {"copiedToClipboard", "photo", "quit"}, u"Українська"_s, u"Зберігати форматування тексту"_s,
+      {AppLocale::uk, 174, {"copiedToClipboard", "photo", "quit"}, u"Українська"_s, u"Зберігати форматування тексту"_s,
        u"Парування з <device>?"_s},
-      {AppLocale::zhHans, 172, {"photo", "copyLog", "clearLog", "copyInfo", "quit"}, u"简体中文"_s, u"保持文本格式"_s,
+      {AppLocale::zhHans, 176, {"photo", "copyLog", "clearLog", "copyInfo", "quit"}, u"简体中文"_s, u"保持文本格式"_s,
        u"与 <device> 配对？"_s},
-      {AppLocale::zhHant, 170, {"systemDefault", "photo", "quit"}, u"繁體中文"_s, u"保留文字格式"_s,
+      {AppLocale::zhHant, 174, {"systemDefault", "photo", "quit"}, u"繁體中文"_s, u"保留文字格式"_s,
        u"與 <device> 配對？"_s},
   };
   return table;
@@ -155,13 +155,13 @@ class LanguageCatalogsTest : public QObject {
   void tableAddsUp() {
     int sum = 0;
     for (const Language& l : languages()) {
-      QCOMPARE(l.count, 167 + int(l.partial.size()));
+      QCOMPARE(l.count, 171 + int(l.partial.size()));
       sum += l.count;
     }
-    QCOMPARE(sum, 3580);
+    QCOMPARE(sum, 3664);
     QCOMPARE(int(languages().size()), 21);
     const auto english = entriesByKey(TextCatalog());
-    QCOMPARE(int(english.size()) - kPartialKeys.size() - kEnglishOnlyKeys.size(), 167);
+    QCOMPARE(int(english.size()) - kPartialKeys.size() - kEnglishOnlyKeys.size(), 171);
   }
 
   // Exactly the table's keys are the language's own; every other text is the English one.
@@ -447,7 +447,7 @@ class LanguageCatalogsTest : public QObject {
     int sum = 0;
     for (const Language& l : languages())
       for (const auto& [key, e] : entriesByKey(*buildTextCatalog(l.locale))) sum += e.replaced ? 1 : 0;
-    QCOMPARE(sum, 3580);
+    QCOMPARE(sum, 3664);
   }
 };
 

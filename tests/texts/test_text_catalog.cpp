@@ -203,11 +203,11 @@ class TextCatalogTest : public QObject {
       keys.insert(e.path.section(u'.', -1));
       ++kinds[e.kind];
     }
-    QCOMPARE(entries.size(), std::size_t(186));
-    QCOMPARE(paths.size(), 186);
-    QCOMPARE(keys.size(), 186);  // key names are unique across sections
-    QCOMPARE(kinds[CatalogEntry::Kind::text], 152);
-    QCOMPARE(kinds[CatalogEntry::Kind::values], 31);
+    QCOMPARE(entries.size(), std::size_t(190));
+    QCOMPARE(paths.size(), 190);
+    QCOMPARE(keys.size(), 190);  // key names are unique across sections
+    QCOMPARE(kinds[CatalogEntry::Kind::text], 155);
+    QCOMPARE(kinds[CatalogEntry::Kind::values], 32);
     QCOMPARE(kinds[CatalogEntry::Kind::plural], 2);
     QCOMPARE(kinds[CatalogEntry::Kind::list], 1);
     QVERIFY(keys.contains(QStringLiteral("delete")));

@@ -62,6 +62,8 @@ class TextCatalogAr final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"عرض المزيد"_s);
     replace(clipboardTab.copiedNotice, u"تم النسخ إلى الحافظة"_s);
     replace(clipboardTab.clipboardCleared, u"تم مسح الحافظة"_s);
+    replace(clipboardTab.showSecret, u"إظهار"_s);
+    replace(clipboardTab.hideSecret, u"إخفاء"_s);
 
     replace(clipboardEdit.addUrl, u"إضافة رابط"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"أدخل نصًا أو رابطًا لنسخه"_s);
@@ -141,6 +143,7 @@ class TextCatalogAr final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"مسح السجل؟"_s);
     replace(history.historyCleared, u"تم مسح السجل"_s);
     replace(history.historyClearedFor, u"تم مسح سجل <name>"_s);
+    replace(history.shareUnavailable, u"تعذّر فتح مجلد لعرض الملف"_s);
     replace(history.deleteSelectedQuestion, u"حذف العناصر المحددة؟"_s);
 
     replace(settings.application, u"التطبيق"_s);
@@ -253,6 +256,8 @@ class TextCatalogAr final : public LanguageCatalog {
     replace(serverError.serverFailureHint,
             u"لن تتمكن الأجهزة الأخرى من الاتصال. انقر على \"إعادة تشغيل الخادم\" لإصلاح ذلك."_s);
     replace(serverError.restartServerLabel, u"إعادة تشغيل الخادم"_s);
+    replace(serverError.portTaken,
+            u"المنفذ <port> يستخدمه برنامج آخر، لذا لا تستطيع الأجهزة الأخرى الاتصال. اختر منفذًا آخر."_s);
 
     replace(crop.cropSquare, u"مربع"_s);
     replace(crop.cropOriginal, u"الأصلي"_s);

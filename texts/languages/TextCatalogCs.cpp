@@ -57,6 +57,8 @@ class TextCatalogCs final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"Zobrazit více"_s);
     replace(clipboardTab.copiedNotice, u"Zkopírováno do schránky"_s);
     replace(clipboardTab.clipboardCleared, u"Schránka vyprázdněna"_s);
+    replace(clipboardTab.showSecret, u"Zobrazit"_s);
+    replace(clipboardTab.hideSecret, u"Skrýt"_s);
 
     replace(clipboardEdit.addUrl, u"Přidat URL"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"Zadejte text nebo URL ke zkopírování"_s);
@@ -135,6 +137,7 @@ class TextCatalogCs final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"Vymazat historii?"_s);
     replace(history.historyCleared, u"Historie vymazána"_s);
     replace(history.historyClearedFor, u"Historie pro <name> vymazána"_s);
+    replace(history.shareUnavailable, u"Nepodařilo se otevřít složku se souborem"_s);
     replace(history.deleteSelectedQuestion, u"Smazat vybrané?"_s);
 
     replace(settings.application, u"Aplikace"_s);
@@ -251,6 +254,8 @@ class TextCatalogCs final : public LanguageCatalog {
     replace(serverError.serverFailureHint,
             u"Ostatní zařízení se nebudou moci připojit. Opravíte to kliknutím na „Restartovat server“."_s);
     replace(serverError.restartServerLabel, u"Restartovat server"_s);
+    replace(serverError.portTaken,
+            u"Port <port> používá jiný program, proto se ostatní zařízení nemohou připojit. Zvolte jiný port."_s);
 
     replace(crop.cropSquare, u"Čtverec"_s);
     replace(crop.cropOriginal, u"Původní"_s);

@@ -55,6 +55,8 @@ class TextCatalogDe final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"Mehr anzeigen"_s);
     replace(clipboardTab.copiedNotice, u"In die Zwischenablage kopiert"_s);
     replace(clipboardTab.clipboardCleared, u"Zwischenablage geleert"_s);
+    replace(clipboardTab.showSecret, u"Anzeigen"_s);
+    replace(clipboardTab.hideSecret, u"Ausblenden"_s);
 
     replace(clipboardEdit.addUrl, u"URL hinzufügen"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"Text oder URL zum Kopieren eingeben"_s);
@@ -132,6 +134,7 @@ class TextCatalogDe final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"Verlauf leeren?"_s);
     replace(history.historyCleared, u"Verlauf geleert"_s);
     replace(history.historyClearedFor, u"Verlauf für <name> geleert"_s);
+    replace(history.shareUnavailable, u"Es konnte kein Ordner geöffnet werden, um die Datei zu zeigen"_s);
     replace(history.deleteSelectedQuestion, u"Auswahl löschen?"_s);
 
     replace(settings.application, u"Anwendung"_s);
@@ -255,6 +258,8 @@ class TextCatalogDe final : public LanguageCatalog {
             u"Andere Geräte können keine Verbindung herstellen. Klicken Sie auf „Server neu starten“, um das Problem "
             u"zu beheben."_s);
     replace(serverError.restartServerLabel, u"Server neu starten"_s);
+    replace(serverError.portTaken,
+            u"Port <port> wird von einem anderen Programm verwendet, daher können andere Geräte keine Verbindung herstellen. Wählen Sie einen anderen Port."_s);
 
     replace(crop.cropSquare, u"Quadrat"_s);
     replace(crop.cropOriginal, u"Original"_s);

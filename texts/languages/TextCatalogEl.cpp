@@ -56,6 +56,8 @@ class TextCatalogEl final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"Περισσότερα"_s);
     replace(clipboardTab.copiedNotice, u"Αντιγράφηκε στο πρόχειρο"_s);
     replace(clipboardTab.clipboardCleared, u"Το πρόχειρο άδειασε"_s);
+    replace(clipboardTab.showSecret, u"Εμφάνιση"_s);
+    replace(clipboardTab.hideSecret, u"Απόκρυψη"_s);
 
     replace(clipboardEdit.addUrl, u"Προσθήκη URL"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"Εισαγάγετε κείμενο ή URL για αντιγραφή"_s);
@@ -133,6 +135,7 @@ class TextCatalogEl final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"Εκκαθάριση ιστορικού;"_s);
     replace(history.historyCleared, u"Το ιστορικό εκκαθαρίστηκε"_s);
     replace(history.historyClearedFor, u"Το ιστορικό για <name> εκκαθαρίστηκε"_s);
+    replace(history.shareUnavailable, u"Δεν ήταν δυνατό να ανοίξει φάκελος για την εμφάνιση του αρχείου"_s);
     replace(history.deleteSelectedQuestion, u"Διαγραφή επιλεγμένων;"_s);
 
     replace(settings.application, u"Εφαρμογή"_s);
@@ -260,6 +263,8 @@ class TextCatalogEl final : public LanguageCatalog {
             u"Οι άλλες συσκευές δεν θα μπορούν να συνδεθούν. Κάντε κλικ στο «Επανεκκίνηση διακομιστή» για να "
             u"διορθωθεί."_s);
     replace(serverError.restartServerLabel, u"Επανεκκίνηση διακομιστή"_s);
+    replace(serverError.portTaken,
+            u"Η θύρα <port> χρησιμοποιείται από άλλο πρόγραμμα, οπότε οι άλλες συσκευές δεν μπορούν να συνδεθούν. Επιλέξτε άλλη θύρα."_s);
 
     replace(crop.cropSquare, u"Τετράγωνο"_s);
     replace(crop.cropOriginal, u"Αρχικό"_s);

@@ -56,6 +56,8 @@ class TextCatalogEs final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"Mostrar Más"_s);
     replace(clipboardTab.copiedNotice, u"Copiado al portapapeles"_s);
     replace(clipboardTab.clipboardCleared, u"Portapapeles vaciado"_s);
+    replace(clipboardTab.showSecret, u"Mostrar"_s);
+    replace(clipboardTab.hideSecret, u"Ocultar"_s);
 
     replace(clipboardEdit.addUrl, u"Añadir URL"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"Escribe un texto o una URL para copiar"_s);
@@ -135,6 +137,7 @@ class TextCatalogEs final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"¿Borrar el historial?"_s);
     replace(history.historyCleared, u"Historial borrado"_s);
     replace(history.historyClearedFor, u"Historial de <name> borrado"_s);
+    replace(history.shareUnavailable, u"No se pudo abrir una carpeta para mostrar el archivo"_s);
     replace(history.deleteSelectedQuestion, u"¿Eliminar los seleccionados?"_s);
 
     replace(settings.application, u"Aplicación"_s);
@@ -257,6 +260,8 @@ class TextCatalogEs final : public LanguageCatalog {
     replace(serverError.serverFailureHint,
             u"Los demás dispositivos no podrán conectarse. Haz clic en «Reiniciar Servidor» para solucionarlo."_s);
     replace(serverError.restartServerLabel, u"Reiniciar Servidor"_s);
+    replace(serverError.portTaken,
+            u"Otro programa usa el puerto <port>, así que los demás dispositivos no pueden conectarse. Elige otro puerto."_s);
 
     replace(crop.cropSquare, u"Cuadrado"_s);
     replace(crop.cropOriginal, u"Original"_s);

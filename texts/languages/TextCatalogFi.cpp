@@ -56,6 +56,8 @@ class TextCatalogFi final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"Näytä enemmän"_s);
     replace(clipboardTab.copiedNotice, u"Kopioitu leikepöydälle"_s);
     replace(clipboardTab.clipboardCleared, u"Leikepöytä tyhjennetty"_s);
+    replace(clipboardTab.showSecret, u"Näytä"_s);
+    replace(clipboardTab.hideSecret, u"Piilota"_s);
 
     replace(clipboardEdit.addUrl, u"Lisää URL"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"Kirjoita kopioitava teksti tai URL"_s);
@@ -132,6 +134,7 @@ class TextCatalogFi final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"Tyhjennetäänkö historia?"_s);
     replace(history.historyCleared, u"Historia tyhjennetty"_s);
     replace(history.historyClearedFor, u"Historia tyhjennetty: <name>"_s);
+    replace(history.shareUnavailable, u"Kansiota tiedoston näyttämiseksi ei voitu avata"_s);
     replace(history.deleteSelectedQuestion, u"Poistetaanko valitut?"_s);
 
     replace(settings.application, u"Sovellus"_s);
@@ -251,6 +254,8 @@ class TextCatalogFi final : public LanguageCatalog {
             u"Muut laitteet eivät voi muodostaa yhteyttä. Korjaa tilanne napsauttamalla ”Käynnistä palvelin "
             u"uudelleen”."_s);
     replace(serverError.restartServerLabel, u"Käynnistä palvelin uudelleen"_s);
+    replace(serverError.portTaken,
+            u"Toinen ohjelma käyttää porttia <port>, joten muut laitteet eivät voi muodostaa yhteyttä. Valitse toinen portti."_s);
 
     replace(crop.cropSquare, u"Neliö"_s);
     replace(crop.cropOriginal, u"Alkuperäinen"_s);

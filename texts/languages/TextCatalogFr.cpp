@@ -58,6 +58,8 @@ class TextCatalogFr final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"Afficher Plus"_s);
     replace(clipboardTab.copiedNotice, u"Copié dans le presse-papiers"_s);
     replace(clipboardTab.clipboardCleared, u"Presse-papiers vidé"_s);
+    replace(clipboardTab.showSecret, u"Afficher"_s);
+    replace(clipboardTab.hideSecret, u"Masquer"_s);
 
     replace(clipboardEdit.addUrl, u"Ajouter une URL"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"Saisissez un texte ou une URL à copier"_s);
@@ -138,6 +140,7 @@ class TextCatalogFr final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"Effacer l'historique ?"_s);
     replace(history.historyCleared, u"Historique effacé"_s);
     replace(history.historyClearedFor, u"Historique de <name> effacé"_s);
+    replace(history.shareUnavailable, u"Impossible d'ouvrir un dossier pour afficher le fichier"_s);
     replace(history.deleteSelectedQuestion, u"Supprimer la sélection ?"_s);
 
     replace(settings.application, u"Application"_s);
@@ -261,6 +264,8 @@ class TextCatalogFr final : public LanguageCatalog {
             u"Les autres appareils ne pourront pas se connecter. Cliquez sur « Redémarrer le Serveur » pour "
             u"corriger le problème."_s);
     replace(serverError.restartServerLabel, u"Redémarrer le Serveur"_s);
+    replace(serverError.portTaken,
+            u"Le port <port> est utilisé par un autre programme : les autres appareils ne peuvent pas se connecter. Choisissez un autre port."_s);
 
     replace(crop.cropSquare, u"Carré"_s);
     replace(crop.cropOriginal, u"Original"_s);

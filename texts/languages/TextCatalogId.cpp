@@ -55,6 +55,8 @@ class TextCatalogId final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"Tampilkan lebih banyak"_s);
     replace(clipboardTab.copiedNotice, u"Disalin ke papan klip"_s);
     replace(clipboardTab.clipboardCleared, u"Papan klip dikosongkan"_s);
+    replace(clipboardTab.showSecret, u"Tampilkan"_s);
+    replace(clipboardTab.hideSecret, u"Sembunyikan"_s);
 
     replace(clipboardEdit.addUrl, u"Tambah URL"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"Masukkan teks atau URL untuk disalin"_s);
@@ -132,6 +134,7 @@ class TextCatalogId final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"Bersihkan riwayat?"_s);
     replace(history.historyCleared, u"Riwayat dibersihkan"_s);
     replace(history.historyClearedFor, u"Riwayat untuk <name> dibersihkan"_s);
+    replace(history.shareUnavailable, u"Tidak dapat membuka folder untuk menampilkan berkas"_s);
     replace(history.deleteSelectedQuestion, u"Hapus yang dipilih?"_s);
 
     replace(settings.application, u"Aplikasi"_s);
@@ -250,6 +253,8 @@ class TextCatalogId final : public LanguageCatalog {
     replace(serverError.serverFailureHint,
             u"Perangkat lain tidak akan dapat terhubung. Klik \"Mulai ulang server\" untuk memperbaikinya."_s);
     replace(serverError.restartServerLabel, u"Mulai ulang server"_s);
+    replace(serverError.portTaken,
+            u"Port <port> digunakan oleh program lain, sehingga perangkat lain tidak dapat terhubung. Pilih port lain."_s);
 
     replace(crop.cropSquare, u"Persegi"_s);
     replace(crop.cropOriginal, u"Asli"_s);

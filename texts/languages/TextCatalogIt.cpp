@@ -56,6 +56,8 @@ class TextCatalogIt final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"Mostra Altro"_s);
     replace(clipboardTab.copiedNotice, u"Copiato negli appunti"_s);
     replace(clipboardTab.clipboardCleared, u"Appunti svuotati"_s);
+    replace(clipboardTab.showSecret, u"Mostra"_s);
+    replace(clipboardTab.hideSecret, u"Nascondi"_s);
 
     replace(clipboardEdit.addUrl, u"Aggiungi URL"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"Inserisci un testo o un URL da copiare"_s);
@@ -136,6 +138,7 @@ class TextCatalogIt final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"Cancellare la cronologia?"_s);
     replace(history.historyCleared, u"Cronologia cancellata"_s);
     replace(history.historyClearedFor, u"Cronologia di <name> cancellata"_s);
+    replace(history.shareUnavailable, u"Impossibile aprire una cartella per mostrare il file"_s);
     replace(history.deleteSelectedQuestion, u"Eliminare gli elementi selezionati?"_s);
 
     replace(settings.application, u"Applicazione"_s);
@@ -258,6 +261,8 @@ class TextCatalogIt final : public LanguageCatalog {
     replace(serverError.serverFailureHint,
             u"Gli altri dispositivi non potranno connettersi. Fai clic su \"Riavvia Server\" per risolvere."_s);
     replace(serverError.restartServerLabel, u"Riavvia Server"_s);
+    replace(serverError.portTaken,
+            u"La porta <port> è usata da un altro programma, quindi gli altri dispositivi non possono connettersi. Scegli un'altra porta."_s);
 
     replace(crop.cropSquare, u"Quadrato"_s);
     replace(crop.cropOriginal, u"Originale"_s);

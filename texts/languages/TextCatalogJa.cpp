@@ -55,6 +55,8 @@ class TextCatalogJa final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"さらに表示"_s);
     replace(clipboardTab.copiedNotice, u"クリップボードにコピーしました"_s);
     replace(clipboardTab.clipboardCleared, u"クリップボードをクリアしました"_s);
+    replace(clipboardTab.showSecret, u"表示"_s);
+    replace(clipboardTab.hideSecret, u"非表示"_s);
 
     replace(clipboardEdit.addUrl, u"URL を追加"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"コピーするテキストまたは URL を入力"_s);
@@ -130,6 +132,7 @@ class TextCatalogJa final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"履歴をクリアしますか？"_s);
     replace(history.historyCleared, u"履歴をクリアしました"_s);
     replace(history.historyClearedFor, u"<name>の履歴をクリアしました"_s);
+    replace(history.shareUnavailable, u"ファイルを表示するフォルダーを開けませんでした"_s);
     replace(history.deleteSelectedQuestion, u"選択した項目を削除しますか？"_s);
 
     replace(settings.application, u"アプリケーション"_s);
@@ -244,6 +247,7 @@ class TextCatalogJa final : public LanguageCatalog {
     replace(serverError.serverFailureHint,
             u"他のデバイスから接続できません。「サーバーを再起動」をクリックして修復してください。"_s);
     replace(serverError.restartServerLabel, u"サーバーを再起動"_s);
+    replace(serverError.portTaken, u"ポート <port> は別のプログラムが使用しているため、他のデバイスから接続できません。別のポートを選んでください。"_s);
 
     replace(crop.cropSquare, u"正方形"_s);
     replace(crop.cropOriginal, u"オリジナル"_s);

@@ -54,6 +54,8 @@ class TextCatalogKo final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"더 보기"_s);
     replace(clipboardTab.copiedNotice, u"클립보드에 복사됨"_s);
     replace(clipboardTab.clipboardCleared, u"클립보드를 지웠습니다"_s);
+    replace(clipboardTab.showSecret, u"표시"_s);
+    replace(clipboardTab.hideSecret, u"숨기기"_s);
 
     replace(clipboardEdit.addUrl, u"URL 추가"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"복사할 텍스트 또는 URL 입력"_s);
@@ -129,6 +131,7 @@ class TextCatalogKo final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"기록을 지우시겠습니까?"_s);
     replace(history.historyCleared, u"기록을 지웠습니다"_s);
     replace(history.historyClearedFor, u"<name>의 기록을 지웠습니다"_s);
+    replace(history.shareUnavailable, u"파일을 표시할 폴더를 열 수 없습니다"_s);
     replace(history.deleteSelectedQuestion, u"선택한 항목을 삭제하시겠습니까?"_s);
 
     replace(settings.application, u"애플리케이션"_s);
@@ -242,6 +245,7 @@ class TextCatalogKo final : public LanguageCatalog {
     replace(serverError.serverFailureHint,
             u"다른 장치에서 연결할 수 없습니다. 문제를 해결하려면 \"서버 다시 시작\"을 클릭하세요."_s);
     replace(serverError.restartServerLabel, u"서버 다시 시작"_s);
+    replace(serverError.portTaken, u"포트 <port>을(를) 다른 프로그램에서 사용 중이므로 다른 장치에서 연결할 수 없습니다. 다른 포트를 선택하세요."_s);
 
     replace(crop.cropSquare, u"정사각형"_s);
     replace(crop.cropOriginal, u"원본"_s);

@@ -55,6 +55,8 @@ class TextCatalogNl final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"Meer tonen"_s);
     replace(clipboardTab.copiedNotice, u"Gekopieerd naar klembord"_s);
     replace(clipboardTab.clipboardCleared, u"Klembord gewist"_s);
+    replace(clipboardTab.showSecret, u"Tonen"_s);
+    replace(clipboardTab.hideSecret, u"Verbergen"_s);
 
     replace(clipboardEdit.addUrl, u"URL toevoegen"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"Voer tekst of URL in om te kopiëren"_s);
@@ -130,6 +132,7 @@ class TextCatalogNl final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"Geschiedenis wissen?"_s);
     replace(history.historyCleared, u"Geschiedenis gewist"_s);
     replace(history.historyClearedFor, u"Geschiedenis voor <name> gewist"_s);
+    replace(history.shareUnavailable, u"Kan geen map openen om het bestand te tonen"_s);
     replace(history.deleteSelectedQuestion, u"Selectie verwijderen?"_s);
 
     replace(settings.application, u"Applicatie"_s);
@@ -251,6 +254,8 @@ class TextCatalogNl final : public LanguageCatalog {
     replace(serverError.serverFailureHint,
             u"Andere apparaten kunnen geen verbinding maken. Klik op \"Server herstarten\" om dit op te lossen."_s);
     replace(serverError.restartServerLabel, u"Server herstarten"_s);
+    replace(serverError.portTaken,
+            u"Poort <port> wordt door een ander programma gebruikt, dus andere apparaten kunnen geen verbinding maken. Kies een andere poort."_s);
 
     replace(crop.cropSquare, u"Vierkant"_s);
     replace(crop.cropOriginal, u"Origineel"_s);

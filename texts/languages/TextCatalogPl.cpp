@@ -58,6 +58,8 @@ class TextCatalogPl final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"Pokaż więcej"_s);
     replace(clipboardTab.copiedNotice, u"Skopiowano do schowka"_s);
     replace(clipboardTab.clipboardCleared, u"Schowek wyczyszczony"_s);
+    replace(clipboardTab.showSecret, u"Pokaż"_s);
+    replace(clipboardTab.hideSecret, u"Ukryj"_s);
 
     replace(clipboardEdit.addUrl, u"Dodaj URL"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"Wpisz tekst lub URL do skopiowania"_s);
@@ -136,6 +138,7 @@ class TextCatalogPl final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"Wyczyścić historię?"_s);
     replace(history.historyCleared, u"Historia wyczyszczona"_s);
     replace(history.historyClearedFor, u"Wyczyszczono historię dla <name>"_s);
+    replace(history.shareUnavailable, u"Nie udało się otworzyć folderu, aby pokazać plik"_s);
     replace(history.deleteSelectedQuestion, u"Usunąć zaznaczone?"_s);
 
     replace(settings.application, u"Aplikacja"_s);
@@ -253,6 +256,8 @@ class TextCatalogPl final : public LanguageCatalog {
     replace(serverError.serverFailureHint,
             u"Inne urządzenia nie będą mogły się połączyć. Kliknij „Uruchom serwer ponownie”, aby to naprawić."_s);
     replace(serverError.restartServerLabel, u"Uruchom serwer ponownie"_s);
+    replace(serverError.portTaken,
+            u"Port <port> jest używany przez inny program, więc inne urządzenia nie mogą się połączyć. Wybierz inny port."_s);
 
     replace(crop.cropSquare, u"Kwadrat"_s);
     replace(crop.cropOriginal, u"Oryginalny"_s);

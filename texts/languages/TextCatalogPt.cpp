@@ -57,6 +57,8 @@ class TextCatalogPt final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"Mostrar mais"_s);
     replace(clipboardTab.copiedNotice, u"Copiado para a área de transferência"_s);
     replace(clipboardTab.clipboardCleared, u"Área de transferência limpa"_s);
+    replace(clipboardTab.showSecret, u"Mostrar"_s);
+    replace(clipboardTab.hideSecret, u"Ocultar"_s);
 
     replace(clipboardEdit.addUrl, u"Adicionar URL"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"Introduza texto ou URL para copiar"_s);
@@ -135,6 +137,7 @@ class TextCatalogPt final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"Limpar o histórico?"_s);
     replace(history.historyCleared, u"Histórico limpo"_s);
     replace(history.historyClearedFor, u"Histórico de <name> limpo"_s);
+    replace(history.shareUnavailable, u"Não foi possível abrir uma pasta para mostrar o ficheiro"_s);
     replace(history.deleteSelectedQuestion, u"Eliminar os selecionados?"_s);
 
     replace(settings.application, u"Aplicação"_s);
@@ -259,6 +262,8 @@ class TextCatalogPt final : public LanguageCatalog {
     replace(serverError.serverFailureHint,
             u"Os outros dispositivos não se conseguirão ligar. Clique em \"Reiniciar servidor\" para resolver."_s);
     replace(serverError.restartServerLabel, u"Reiniciar servidor"_s);
+    replace(serverError.portTaken,
+            u"A porta <port> está a ser usada por outro programa, por isso os outros dispositivos não se conseguem ligar. Escolha outra porta."_s);
 
     replace(crop.cropSquare, u"Quadrado"_s);
     replace(crop.cropOriginal, u"Original"_s);

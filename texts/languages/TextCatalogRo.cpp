@@ -57,6 +57,8 @@ class TextCatalogRo final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"Afișează mai mult"_s);
     replace(clipboardTab.copiedNotice, u"Copiat în clipboard"_s);
     replace(clipboardTab.clipboardCleared, u"Clipboard golit"_s);
+    replace(clipboardTab.showSecret, u"Afișează"_s);
+    replace(clipboardTab.hideSecret, u"Ascunde"_s);
 
     replace(clipboardEdit.addUrl, u"Adaugă URL"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"Introdu text sau un URL de copiat"_s);
@@ -135,6 +137,7 @@ class TextCatalogRo final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"Golești istoricul?"_s);
     replace(history.historyCleared, u"Istoric golit"_s);
     replace(history.historyClearedFor, u"Istoricul pentru <name> a fost golit"_s);
+    replace(history.shareUnavailable, u"Nu s-a putut deschide un dosar pentru a afișa fișierul"_s);
     replace(history.deleteSelectedQuestion, u"Ștergi elementele selectate?"_s);
 
     replace(settings.application, u"Aplicație"_s);
@@ -258,6 +261,8 @@ class TextCatalogRo final : public LanguageCatalog {
     replace(serverError.serverFailureHint,
             u"Celelalte dispozitive nu se vor putea conecta. Apasă „Repornește serverul” pentru a remedia problema."_s);
     replace(serverError.restartServerLabel, u"Repornește serverul"_s);
+    replace(serverError.portTaken,
+            u"Portul <port> este folosit de alt program, așa că celelalte dispozitive nu se pot conecta. Alege alt port."_s);
 
     replace(crop.cropSquare, u"Pătrat"_s);
     replace(crop.cropOriginal, u"Original"_s);

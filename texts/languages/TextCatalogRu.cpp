@@ -58,6 +58,8 @@ class TextCatalogRu final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"Показать больше"_s);
     replace(clipboardTab.copiedNotice, u"Скопировано в буфер обмена"_s);
     replace(clipboardTab.clipboardCleared, u"Буфер обмена очищен"_s);
+    replace(clipboardTab.showSecret, u"Показать"_s);
+    replace(clipboardTab.hideSecret, u"Скрыть"_s);
 
     replace(clipboardEdit.addUrl, u"Добавить URL"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"Введите текст или URL для копирования"_s);
@@ -137,6 +139,7 @@ class TextCatalogRu final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"Очистить историю?"_s);
     replace(history.historyCleared, u"История очищена"_s);
     replace(history.historyClearedFor, u"История для <name> очищена"_s);
+    replace(history.shareUnavailable, u"Не удалось открыть папку, чтобы показать файл"_s);
     replace(history.deleteSelectedQuestion, u"Удалить выбранное?"_s);
 
     replace(settings.application, u"Приложение"_s);
@@ -259,6 +262,8 @@ class TextCatalogRu final : public LanguageCatalog {
     replace(serverError.serverFailureHint,
             u"Другие устройства не смогут подключиться. Нажмите «Перезапустить сервер», чтобы это исправить."_s);
     replace(serverError.restartServerLabel, u"Перезапустить сервер"_s);
+    replace(serverError.portTaken,
+            u"Порт <port> занят другой программой, поэтому другие устройства не могут подключиться. Выберите другой порт."_s);
 
     replace(crop.cropSquare, u"Квадрат"_s);
     replace(crop.cropOriginal, u"Исходный"_s);

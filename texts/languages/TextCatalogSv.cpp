@@ -55,6 +55,8 @@ class TextCatalogSv final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"Visa mer"_s);
     replace(clipboardTab.copiedNotice, u"Kopierat till urklipp"_s);
     replace(clipboardTab.clipboardCleared, u"Urklippet har rensats"_s);
+    replace(clipboardTab.showSecret, u"Visa"_s);
+    replace(clipboardTab.hideSecret, u"Dölj"_s);
 
     replace(clipboardEdit.addUrl, u"Lägg till URL"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"Ange text eller URL att kopiera"_s);
@@ -131,6 +133,7 @@ class TextCatalogSv final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"Rensa historiken?"_s);
     replace(history.historyCleared, u"Historiken rensad"_s);
     replace(history.historyClearedFor, u"Historiken för <name> rensad"_s);
+    replace(history.shareUnavailable, u"Det gick inte att öppna en mapp för att visa filen"_s);
     replace(history.deleteSelectedQuestion, u"Ta bort markerade?"_s);
 
     replace(settings.application, u"Program"_s);
@@ -249,6 +252,8 @@ class TextCatalogSv final : public LanguageCatalog {
     replace(serverError.serverFailureHint,
             u"Andra enheter kommer inte att kunna ansluta. Klicka på ”Starta om servern” för att åtgärda det."_s);
     replace(serverError.restartServerLabel, u"Starta om servern"_s);
+    replace(serverError.portTaken,
+            u"Port <port> används av ett annat program, så andra enheter kan inte ansluta. Välj en annan port."_s);
 
     replace(crop.cropSquare, u"Kvadrat"_s);
     replace(crop.cropOriginal, u"Original"_s);

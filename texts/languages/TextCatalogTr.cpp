@@ -56,6 +56,8 @@ class TextCatalogTr final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"Daha fazla göster"_s);
     replace(clipboardTab.copiedNotice, u"Panoya kopyalandı"_s);
     replace(clipboardTab.clipboardCleared, u"Pano temizlendi"_s);
+    replace(clipboardTab.showSecret, u"Göster"_s);
+    replace(clipboardTab.hideSecret, u"Gizle"_s);
 
     replace(clipboardEdit.addUrl, u"URL ekle"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"Kopyalanacak metni veya URL'yi girin"_s);
@@ -134,6 +136,7 @@ class TextCatalogTr final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"Geçmiş temizlensin mi?"_s);
     replace(history.historyCleared, u"Geçmiş temizlendi"_s);
     replace(history.historyClearedFor, u"<name> geçmişi temizlendi"_s);
+    replace(history.shareUnavailable, u"Dosyayı göstermek için bir klasör açılamadı"_s);
     replace(history.deleteSelectedQuestion, u"Seçilenler silinsin mi?"_s);
 
     replace(settings.application, u"Uygulama"_s);
@@ -253,6 +256,8 @@ class TextCatalogTr final : public LanguageCatalog {
     replace(serverError.serverFailureHint,
             u"Diğer cihazlar bağlanamayacak. Düzeltmek için \"Sunucuyu yeniden başlat\" düğmesine tıklayın."_s);
     replace(serverError.restartServerLabel, u"Sunucuyu yeniden başlat"_s);
+    replace(serverError.portTaken,
+            u"<port> numaralı bağlantı noktası başka bir program tarafından kullanılıyor, bu yüzden diğer cihazlar bağlanamaz. Başka bir bağlantı noktası seçin."_s);
 
     replace(crop.cropSquare, u"Kare"_s);
     replace(crop.cropOriginal, u"Orijinal"_s);

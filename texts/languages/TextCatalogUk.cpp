@@ -58,6 +58,8 @@ class TextCatalogUk final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"Показати більше"_s);
     replace(clipboardTab.copiedNotice, u"Скопійовано в буфер обміну"_s);
     replace(clipboardTab.clipboardCleared, u"Буфер обміну очищено"_s);
+    replace(clipboardTab.showSecret, u"Показати"_s);
+    replace(clipboardTab.hideSecret, u"Приховати"_s);
 
     replace(clipboardEdit.addUrl, u"Додати URL"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"Введіть текст або URL для копіювання"_s);
@@ -138,6 +140,7 @@ class TextCatalogUk final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"Очистити історію?"_s);
     replace(history.historyCleared, u"Історію очищено"_s);
     replace(history.historyClearedFor, u"Історію для <name> очищено"_s);
+    replace(history.shareUnavailable, u"Не вдалося відкрити теку, щоб показати файл"_s);
     replace(history.deleteSelectedQuestion, u"Видалити вибране?"_s);
 
     replace(settings.application, u"Застосунок"_s);
@@ -255,6 +258,8 @@ class TextCatalogUk final : public LanguageCatalog {
     replace(serverError.serverFailureHint,
             u"Інші пристрої не зможуть підключитися. Натисніть «Перезапустити сервер», щоб це виправити."_s);
     replace(serverError.restartServerLabel, u"Перезапустити сервер"_s);
+    replace(serverError.portTaken,
+            u"Порт <port> зайнятий іншою програмою, тому інші пристрої не можуть підключитися. Виберіть інший порт."_s);
 
     replace(crop.cropSquare, u"Квадрат"_s);
     replace(crop.cropOriginal, u"Оригінал"_s);

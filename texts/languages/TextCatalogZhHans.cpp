@@ -55,6 +55,8 @@ class TextCatalogZhHans final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"展开"_s);
     replace(clipboardTab.copiedNotice, u"已复制到剪贴板"_s);
     replace(clipboardTab.clipboardCleared, u"剪贴板已清除"_s);
+    replace(clipboardTab.showSecret, u"显示"_s);
+    replace(clipboardTab.hideSecret, u"隐藏"_s);
 
     replace(clipboardEdit.addUrl, u"添加网址"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"输入要复制的文本或网址"_s);
@@ -127,6 +129,7 @@ class TextCatalogZhHans final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"清除历史记录？"_s);
     replace(history.historyCleared, u"历史记录已清除"_s);
     replace(history.historyClearedFor, u"已清除 <name> 的历史记录"_s);
+    replace(history.shareUnavailable, u"无法打开文件夹来显示该文件"_s);
     replace(history.deleteSelectedQuestion, u"删除所选项目？"_s);
 
     replace(settings.application, u"应用"_s);
@@ -233,6 +236,7 @@ class TextCatalogZhHans final : public LanguageCatalog {
     replace(serverError.serverFailure, u"服务器故障"_s);
     replace(serverError.serverFailureHint, u"其他设备将无法连接。点击“重启服务器”即可修复。"_s);
     replace(serverError.restartServerLabel, u"重启服务器"_s);
+    replace(serverError.portTaken, u"端口 <port> 已被其他程序占用，其他设备无法连接。请选择其他端口。"_s);
 
     replace(crop.cropSquare, u"正方形"_s);
     replace(crop.cropOriginal, u"原始比例"_s);

@@ -55,6 +55,8 @@ class TextCatalogZhHant final : public LanguageCatalog {
     replace(clipboardTab.showMore, u"顯示更多"_s);
     replace(clipboardTab.copiedNotice, u"已複製到剪貼簿"_s);
     replace(clipboardTab.clipboardCleared, u"已清除剪貼簿"_s);
+    replace(clipboardTab.showSecret, u"顯示"_s);
+    replace(clipboardTab.hideSecret, u"隱藏"_s);
 
     replace(clipboardEdit.addUrl, u"新增網址"_s);
     replace(clipboardEdit.enterTextOrUrlToCopy, u"輸入要複製的文字或網址"_s);
@@ -127,6 +129,7 @@ class TextCatalogZhHant final : public LanguageCatalog {
     replace(history.clearHistoryQuestion, u"要清除歷史紀錄嗎？"_s);
     replace(history.historyCleared, u"已清除歷史紀錄"_s);
     replace(history.historyClearedFor, u"已清除 <name> 的歷史紀錄"_s);
+    replace(history.shareUnavailable, u"無法開啟資料夾來顯示該檔案"_s);
     replace(history.deleteSelectedQuestion, u"要刪除所選項目嗎？"_s);
 
     replace(settings.application, u"應用程式"_s);
@@ -232,6 +235,7 @@ class TextCatalogZhHant final : public LanguageCatalog {
     replace(serverError.serverFailure, u"伺服器故障"_s);
     replace(serverError.serverFailureHint, u"其他裝置將無法連線。按一下「重新啟動伺服器」即可修正。"_s);
     replace(serverError.restartServerLabel, u"重新啟動伺服器"_s);
+    replace(serverError.portTaken, u"連接埠 <port> 已被其他程式使用，其他裝置無法連線。請選擇其他連接埠。"_s);
 
     replace(crop.cropSquare, u"正方形"_s);
     replace(crop.cropOriginal, u"原始比例"_s);
