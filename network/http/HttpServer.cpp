@@ -711,6 +711,8 @@ bool HttpServer::listen(const QHostAddress& address, quint16 port) {
 
 QString HttpServer::errorString() const { return server_->errorString(); }
 
+bool HttpServer::addressInUse() const { return server_->serverError() == QAbstractSocket::AddressInUseError; }
+
 quint16 HttpServer::serverPort() const { return server_->serverPort(); }
 
 bool HttpServer::isListening() const { return server_->isListening(); }

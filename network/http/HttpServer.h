@@ -180,6 +180,8 @@ class HttpServer : public QObject {
   // Binds the port; false with errorString() on failure.
   bool listen(const QHostAddress& address, quint16 port);
   QString errorString() const;
+  // The port was bound by another socket at the last listen().
+  bool addressInUse() const;
   quint16 serverPort() const;
   bool isListening() const;
   // Stops listening and drops every open connection at once; requests in progress see the client gone.

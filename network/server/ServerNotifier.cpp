@@ -65,9 +65,12 @@ QCoro::Task<std::optional<ServerState>> ServerNotifier::startServer(QString alia
     throw std::runtime_error("The stored identity cannot be used for the server");
 
   auto server = std::make_shared<HttpServer>(std::move(router), tls, environment_.limits);
-  if (!server->listen(environment_.bindAddress, quint16(port)))
+  if (!server->listen(environment_.bindAddress, quint16(port))) {
+    portTaken_ = server->addressInUse() ? std::optional<int>(port) : std::nullopt;
     throw std::runtime_error(
         QStringLiteral("Failed to start the server on port %1: %2").arg(port).arg(server->errorString()).toStdString());
+  }
+  portTaken_ = std::nullopt;
 
   ServerState next;
   next.httpServer = std::move(server);

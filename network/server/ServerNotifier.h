@@ -83,6 +83,9 @@ class ServerNotifier : public Store<std::optional<ServerState>> {
   QCoro::Task<std::optional<ServerState>> restartServer();
   QCoro::Task<std::optional<ServerState>> restartServerWith(QString alias, int port);
 
+  // The port of the last start when it failed because another program holds that port.
+  std::optional<int> portTaken() const { return portTaken_; }
+
   ServerContext& context() { return context_; }
   ServerEnvironment& environment() { return environment_; }
 
@@ -92,6 +95,7 @@ class ServerNotifier : public Store<std::optional<ServerState>> {
   // The server's own routes first, then those of `environment.features`.
   std::vector<std::unique_ptr<PeerRouteFeature>> features_;
   Logger logger_{"Server"};
+  std::optional<int> portTaken_;
 };
 
 }  // namespace qb

@@ -300,15 +300,18 @@ QCoro::Task<void> SettingsPage::editDeviceName() {
 QCoro::Task<void> SettingsPage::editPortDiscovery() {
   Navigator* navigator = Navigator::of(this);
   if (!navigator) co_return;
-  QPointer<SettingsPage> self(this);
-  AppContainer& container = container_;
+  co_await editPortDiscoverySettings(*navigator, container_, this, texts());
+}
+
+QCoro::Task<void> editPortDiscoverySettings(Navigator& navigator, AppContainer& container, QPointer<QWidget> page,
+                                            const TextCatalog& texts) {
   const SettingsState before = container.read(settingsProvider).state();
-  auto dialog = showPortDiscoveryDialog(*navigator, container, texts());
+  auto dialog = showPortDiscoveryDialog(navigator, container, texts);
   QPointer<AppContainer> alive(&container);
   const std::optional<int> port = co_await std::move(dialog);
   if (!port || !alive) co_return;
   const SettingsState last = container.read(settingsProvider).state();
-  auto apply = applyServerSettings(container, self.data(), last, last.deviceName, *port);
+  auto apply = applyServerSettings(container, page, last, last.deviceName, *port);
   const bool started = co_await std::move(apply);
   if (!alive) co_return;
   if (!started && before.port != *port) {
@@ -323,7 +326,7 @@ QCoro::Task<void> SettingsPage::editPortDiscovery() {
     }
   }
   if (!alive) co_return;
-  QTimer::singleShot(kMulticastDelayMs, &container, [alive] {
+  QTimer::singleShot(SettingsPage::kMulticastDelayMs, &container, [alive] {
     if (alive) nearbyDevicesOf(*alive).applyMulticastSetting();
   });
 }

@@ -78,6 +78,12 @@ QCoro::Task<bool> applyServerSettings(AppContainer& container, QPointer<QWidget>
                                       std::optional<QString> alias = std::nullopt,
                                       std::optional<int> port = std::nullopt);
 
+// The port and discovery dialog and what its "OK" starts: the server restarted with the port (the
+// one it ran on again when the new one cannot be opened) and multicast applied a second later.
+// Errors are shown while `page` is shown.
+QCoro::Task<void> editPortDiscoverySettings(Navigator& navigator, AppContainer& container, QPointer<QWidget> page,
+                                            const TextCatalog& texts);
+
 // Opens the settings page over the current route.
 QCoro::Task<void> openSettings(Navigator& navigator, AppContainer& container);
 
