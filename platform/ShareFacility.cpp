@@ -1,16 +1,21 @@
 #include "platform/ShareFacility.h"
 
 #include <QDBusMessage>
+#include <QDateTime>
+#include <QDir>
+#include <QSaveFile>
 #include <QDBusPendingCall>
 #include <QFileInfo>
 #include <QUrl>
 
 #include <qcoro/qcorodbuspendingcall.h>
 
+#include "core/FileNames.h"
+
 namespace qb::platform {
 
-DesktopShareFacility::DesktopShareFacility(QDBusConnection bus, SaveText saveText, OpenFolder openFolder)
-    : bus_(std::move(bus)), saveText_(std::move(saveText)), openFolder_(std::move(openFolder)) {}
+DesktopShareFacility::DesktopShareFacility(QDBusConnection bus, QString textFolder, OpenFolder openFolder)
+    : bus_(std::move(bus)), textFolder_(std::move(textFolder)), openFolder_(std::move(openFolder)) {}
 
 QCoro::Task<ShareResult> DesktopShareFacility::shareFiles(QStringList paths, std::optional<QString>, QRect) {
   if (paths.isEmpty()) co_return ShareResult::unavailable;
@@ -33,9 +38,17 @@ QCoro::Task<ShareResult> DesktopShareFacility::shareFiles(QStringList paths, std
   co_return ShareResult::unavailable;
 }
 
-QCoro::Task<ShareResult> DesktopShareFacility::shareText(QString text, QRect) {
-  if (!saveText_) co_return ShareResult::unavailable;
-  co_return co_await saveText_(std::move(text));
+QCoro::Task<ShareResult> DesktopShareFacility::shareText(QString text, QRect anchor) {
+  if (textFolder_.isEmpty() || !QDir().mkpath(textFolder_)) co_return ShareResult::unavailable;
+  QDir folder(textFolder_);
+  // The texts shared before go: the folder holds one file, not one per share.
+  for (const QString& old : folder.entryList({QStringLiteral("Text_*.txt")}, QDir::Files)) folder.remove(old);
+  const QString path = folder.filePath(timestampedFileName(QStringLiteral("Text"), QStringLiteral("txt"),
+                                                           QDateTime::currentDateTime()));
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    co_return ShareResult::unavailable;
+  co_return co_await shareFiles({path}, std::nullopt, anchor);
 }
 
 }  // namespace qb::platform

@@ -2,7 +2,7 @@
 
 // Handing files or a text to the rest of the desktop. On Linux a file is shown in the file
 // manager (org.freedesktop.FileManager1.ShowItems on the session bus; its folder is opened when no
-// file manager answers) and a text is offered for saving through a dialog that ui/ provides.
+// file manager answers); a text is written to a file of its own, which is shown the same way.
 
 #include <QDBusConnection>
 #include <QRect>
@@ -28,21 +28,22 @@ class ShareFacility {
 
 class DesktopShareFacility : public ShareFacility {
  public:
-  // Saves a text where the user chooses: success, dismissed, or unavailable on a failed write.
-  using SaveText = std::function<QCoro::Task<ShareResult>(QString text)>;
   // Opens a folder when no file manager takes the files; true when it could.
   using OpenFolder = std::function<bool(const QString& folder)>;
 
-  DesktopShareFacility(QDBusConnection bus, SaveText saveText, OpenFolder openFolder);
+  // `textFolder` holds the file of a shared text; it keeps the last one only.
+  DesktopShareFacility(QDBusConnection bus, QString textFolder, OpenFolder openFolder);
 
   // Fails with unavailable when a file does not exist; no file manager and no folder opener is
   // unavailable too. The text that goes with files is left out: a file manager takes none.
   QCoro::Task<ShareResult> shareFiles(QStringList paths, std::optional<QString> text, QRect anchor) override;
+  // Writes the text (UTF-8) to a new file in the text folder and shares that file; unavailable
+  // when it cannot be written.
   QCoro::Task<ShareResult> shareText(QString text, QRect anchor) override;
 
  private:
   QDBusConnection bus_;
-  SaveText saveText_;
+  QString textFolder_;
   OpenFolder openFolder_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The share facility of the pages: the desktop's (file manager over the session bus, a save
-// dialog for texts) unless a container was given another.
+// The share facility of the pages: the desktop's (file manager over the session bus; a text as a
+// file in the cache folder) unless a container was given another.
 
 #include <QString>
 
@@ -13,9 +13,6 @@
 class QWidget;
 
 namespace qb {
-
-// Asks where to save `text` and writes it there.
-QCoro::Task<platform::ShareResult> saveTextWithDialog(QString text);
 
 std::shared_ptr<platform::ShareFacility> desktopShareFacility();
 

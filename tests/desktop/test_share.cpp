@@ -96,7 +96,7 @@ class TestShare : public QObject {
     }
     QStringList folders;
     DesktopShareFacility share(
-        QDBusConnection::connectToBus(address_, "share"), nullptr, [&](const QString& folder) {
+        QDBusConnection::connectToBus(address_, "share"), QString(), [&](const QString& folder) {
           folders << folder;
           return folderOpens;
         });
@@ -121,30 +121,45 @@ class TestShare : public QObject {
   }
 
   void noBusAtAll() {
-    DesktopShareFacility share(QDBusConnection(QStringLiteral("none")), nullptr, nullptr);
+    DesktopShareFacility share(QDBusConnection(QStringLiteral("none")), QString(), nullptr);
     QCOMPARE(qb::testing::await(share.shareFiles({fileA_}, std::nullopt, {})), ShareResult::unavailable);
     QCOMPARE(qb::testing::await(share.shareText(QStringLiteral("t"), {})), ShareResult::unavailable);
   }
 
-  // A text goes to the save step, whose answer is the share's.
-  void shareText_data() {
-    QTest::addColumn<ShareResult>("saved");
-    QTest::newRow("saved") << ShareResult::success;
-    QTest::newRow("dialog closed") << ShareResult::dismissed;
-    QTest::newRow("write failed") << ShareResult::unavailable;
-  }
+  // A text becomes a file of its own in the text folder, shown like any file; the file of the
+  // text shared before goes. A folder that cannot be written is no share.
   void shareText() {
-    QFETCH(ShareResult, saved);
-    QStringList texts;
-    DesktopShareFacility share(
-        QDBusConnection(QStringLiteral("none")),
-        [&](QString text) -> QCoro::Task<ShareResult> {
-          texts << text;
-          co_return saved;
-        },
-        nullptr);
-    QCOMPARE(qb::testing::await(share.shareText(QStringLiteral("one\ntwo"), {})), saved);
-    QCOMPARE(texts, QStringList{"one\ntwo"});
+    QDBusConnection managerBus = QDBusConnection::connectToBus(address_, "manager");
+    FakeFileManager manager;
+    QVERIFY(managerBus.registerObject("/org/freedesktop/FileManager1", &manager, QDBusConnection::ExportAllSlots));
+    QVERIFY(managerBus.registerService("org.freedesktop.FileManager1"));
+    const QString folder = dir_.filePath("texts");
+    QVERIFY(QDir().mkpath(folder));
+    QFile before(folder + "/Text_2026-01-01_10.00.00.txt");
+    QVERIFY(before.open(QIODevice::WriteOnly));
+    before.close();
+    DesktopShareFacility share(QDBusConnection::connectToBus(address_, "share"), folder, nullptr);
+    const ShareResult result = qb::testing::await(share.shareText(QString::fromUtf8("one\ntwo ü"), {}));
+    QFile blocker(dir_.filePath("blocked"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    DesktopShareFacility blocked(QDBusConnection::connectToBus(address_, "share"), blocker.fileName() + "/texts",
+                                 nullptr);
+    const ShareResult unwritable = qb::testing::await(blocked.shareText(QStringLiteral("t"), {}));
+    managerBus.unregisterService("org.freedesktop.FileManager1");
+    managerBus.unregisterObject("/org/freedesktop/FileManager1");
+    QDBusConnection::disconnectFromBus("manager");
+    QDBusConnection::disconnectFromBus("share");
+
+    QCOMPARE(result, ShareResult::success);
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QVERIFY(files[0].startsWith("Text_") && files[0].endsWith(".txt"));
+    QFile written(folder + "/" + files[0]);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(written.readAll()), QString::fromUtf8("one\ntwo ü"));
+    QCOMPARE(manager.shown, (QList<QStringList>{{QUrl::fromLocalFile(written.fileName()).toString(QUrl::FullyEncoded)}}));
+    QCOMPARE(unwritable, ShareResult::unavailable);
   }
 };
 
