@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -13,6 +14,7 @@
 #include "texts/TextCatalog.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/pages/home/ClipboardImageView.h"
+#include "ui/pages/home/ClipboardSheets.h"
 #include "ui/pages/home/ClipboardSplitter.h"
 #include "ui/pages/home/DeviceCard.h"
 #include "ui/pages/home/DevicePlaceholderCard.h"
@@ -563,6 +565,58 @@ class ClipboardTabTest : public QObject {
       QCOMPARE(row->card()->content().foreground, cardContentColor(dark));
       QVERIFY(row->card()->styleSheet().contains(cssColor(cardSurfaceColor(dark))));
     }
+  }
+
+  // Content a password manager marked secret: masked by bullets of one length whatever its own,
+  // nothing of it in the card's views, shown by the keyboard on request, masked again when the
+  // content changes; the edit action does not hand it to the editor while masked.
+  void secretContentIsMasked() {
+    HomeShell shell;
+    ClipboardCard* card = shell.clipboardPage()->card();
+    const QString password = QStringLiteral("correct horse battery staple");
+    const auto nothingShows = [card](const QString& secret) {
+      if (card->textView()->toPlainText().contains(secret)) return false;
+      for (QLabel* label : card->findChildren<QLabel*>())
+        if (label->text().contains(secret)) return false;
+      return true;
+    };
+    for (const QString& secret : {password, QStringLiteral("pin")}) {
+      shell.setClipboard(ClipboardState{.text = secret, .secret = true});
+      QCOMPARE(card->shownKind(), QStringLiteral("secret"));
+      QCOMPARE(card->secretMask()->text(), QString(kSecretMaskLength, QChar(0x2022)));
+      QVERIFY(nothingShows(secret));
+      QVERIFY(card->revealButton()->isVisible());
+      QCOMPARE(card->revealButton()->text(), QStringLiteral("Show"));
+    }
+    shell.setClipboard(ClipboardState{.text = password, .secret = true});
+    // The editor opens empty while the text is masked.
+    card->optionsMenu()->findChild<QAction*>(QStringLiteral("ClipboardMenuText"))->trigger();
+    QTRY_VERIFY(qobject_cast<TextEditDialog*>(shell.nav().topRoute()));
+    auto* editor = qobject_cast<TextEditDialog*>(shell.nav().topRoute());
+    QCOMPARE(editor->field()->toPlainText(), QString());
+    editor->cancelButton()->click();
+    QTRY_VERIFY(!qobject_cast<TextEditDialog*>(shell.nav().topRoute()));
+
+    card->revealButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card->revealButton(), Qt::Key_Space);
+    QCOMPARE(card->shownKind(), QStringLiteral("text"));
+    QVERIFY(card->textView()->toPlainText().contains(password));
+    QCOMPARE(card->revealButton()->text(), QStringLiteral("Hide"));
+    // Other changes of the tab keep it shown; a new content is masked again.
+    shell.addNearby(nearbyDevice("Desk", "10.77.0.9"));
+    QCoreApplication::processEvents();
+    QCOMPARE(card->shownKind(), QStringLiteral("text"));
+    QTest::keyClick(card->revealButton(), Qt::Key_Space);
+    QCOMPARE(card->shownKind(), QStringLiteral("secret"));
+    QVERIFY(nothingShows(password));
+    QTest::keyClick(card->revealButton(), Qt::Key_Space);
+    shell.setClipboard(ClipboardState{.text = QStringLiteral("another secret"), .secret = true});
+    QCOMPARE(card->shownKind(), QStringLiteral("secret"));
+    QVERIFY(nothingShows(QStringLiteral("another secret")));
+    // Content that is not secret is shown with no button.
+    shell.setClipboard(ClipboardState{.text = QStringLiteral("plain")});
+    QCOMPARE(card->shownKind(), QStringLiteral("text"));
+    QVERIFY(!card->revealButton()->isVisible());
   }
 
   // The placeholder card, drawn with no device listed, takes the new theme's colours as well.

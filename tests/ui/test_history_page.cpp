@@ -345,11 +345,13 @@ class TestHistoryPage : public QObject {
     const int lastBottom = list->viewport()->mapTo(page(), last.bottomLeft()).y();
     QVERIFY2(lastBottom < page()->selectionBar()->geometry().top(),
              qPrintable(QStringLiteral("%1 %2").arg(lastBottom).arg(page()->selectionBar()->geometry().top())));
-    // Without the bar the room goes.
+    // Without the bar the room shrinks to what clears the floating button.
     const int selecting = list->verticalScrollBar()->maximum();
     page()->endHistorySelection();
     QCoreApplication::processEvents();
-    QCOMPARE(list->verticalScrollBar()->maximum(), std::max(0, selecting - HistoryPage::kBarSpace));
+    QVERIFY(page()->listView()->bottomSpace() < HistoryPage::kBarSpace);
+    QCOMPARE(list->verticalScrollBar()->maximum(),
+             std::max(0, selecting - HistoryPage::kBarSpace + page()->listView()->bottomSpace()));
   }
 
   void rightClickAndKeyboardStartSelection() {
@@ -490,6 +492,23 @@ class TestHistoryPage : public QObject {
     QTRY_COMPARE(history().state().size(), 1);
     QVERIFY(!shell_->root->findChild<ConfirmDialog*>());
     QVERIFY(!QFile::exists(path));
+  }
+
+  // Nothing on the desktop can show what is shared: the user is told, by the menu and the bar.
+  void unavailableShareIsSaid() {
+    setHistory({entryOf("t", "text"), entryOf("u", "more")});
+    share_->result = platform::ShareResult::unavailable;
+    auto* menu = page()->entryMenu();
+    QTimer::singleShot(100, menu, [menu] { menu->actions()[0]->trigger(); menu->close(); });
+    page()->openEntryMenu(0, QPoint(100, 100));
+    QTRY_COMPARE(share_->calls.size(), 1);
+    QCOMPARE(share_->calls[0].text, std::optional<QString>("text"));
+    QTRY_COMPARE(message(), QStringLiteral("Could not open a folder to show the file"));
+    shell_->nav().messageBar()->dismiss();
+    longPressRow(1);
+    QTest::mouseClick(page()->selectionBar()->shareButton(), Qt::LeftButton);
+    QTRY_COMPARE(share_->calls.size(), 2);
+    QTRY_COMPARE(message(), QStringLiteral("Could not open a folder to show the file"));
   }
 
   // Files that are missing, not images or huge images: an error icon or a small thumbnail.

@@ -3,6 +3,11 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -14,12 +19,15 @@
 #include "ui/pages/home/ClearHistory.h"
 #include "ui/pages/home/DeviceCard.h"
 #include "ui/pages/home/DeviceRow.h"
+#include "ui/pages/home/DevicesPage.h"
 #include "ui/pages/home/DeviceTypeFilterButton.h"
 #include "ui/pages/home/DevicesPage.h"
 #include "ui/pages/home/HistoryPage.h"
 #include "ui/pages/home/HistorySelectionBar.h"
 #include "ui/pages/home/HomeNavigation.h"
 #include "ui/pages/home/ScanButton.h"
+#include "ui/pages/settings/PortDiscoveryDialog.h"
+#include "ui/theme/AppTheme.h"
 #include "ui/widgets/PageScaffold.h"
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/ProgressActionButton.h"
@@ -108,6 +116,112 @@ class HomePageTest : public QObject {
       QCOMPARE(home->sideMenu()->items().first()->mapTo(home, QPoint()).y(), 12);
     }
     QCOMPARE(home->floatingButton()->toolTip(), QStringLiteral("Clipboard Options"));
+  }
+
+  // The floating button is a 56 circle in surface-container-high with an on-surface-variant icon,
+  // in both themes; the drawer's header is in the small headline style.
+  void floatingButtonAndDrawerHeaderLook_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+  void floatingButtonAndDrawerHeaderLook() {
+    QFETCH(bool, dark);
+    HomeShell shell({600, 700});
+    shell.root->setThemeSelection({dark ? ThemeMode::dark : ThemeMode::light, std::nullopt});
+    QTest::qWait(AppRoot::kThemeAnimationMs + 100);
+    const ColorScheme& s = shell.root->theme().scheme;
+    QToolButton* fab = shell.home()->floatingButton();
+    QVERIFY(fab->isVisible());
+    QCOMPARE(fab->size(), QSize(56, 56));
+    const QImage image = shell.root->grab(QRect(fab->mapTo(shell.root.get(), QPoint()), fab->size())).toImage();
+    const QColor page = shell.root->grab(QRect(fab->mapTo(shell.root.get(), QPoint(-4, -4)), QSize(1, 1)))
+                            .toImage()
+                            .pixelColor(0, 0);
+    const auto near = [](const QColor& a, const QColor& b) {
+      return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= 9;
+    };
+    // The fill inside, the page at the corners (a circle, not a rounded square).
+    QVERIFY2(near(image.pixelColor(8, 28), s.surfaceContainerHigh), qPrintable(image.pixelColor(8, 28).name()));
+    QVERIFY2(near(image.pixelColor(2, 2), page), qPrintable(image.pixelColor(2, 2).name()));
+    bool iconInk = false;
+    for (int y = 16; y < 40 && !iconInk; ++y)
+      for (int x = 16; x < 40 && !iconInk; ++x) iconInk = near(image.pixelColor(x, y), s.onSurfaceVariant);
+    QVERIFY(iconInk);
+    shell.home()->openDrawer();
+    auto* header = shell.home()->findChild<QLabel*>(QStringLiteral("HomeMenuHeader"));
+    QVERIFY(header);
+    QCOMPARE(QFontInfo(header->font()).pixelSize(), 24);
+    shell.home()->closeDrawer();
+  }
+
+  // At 400 x 500, with a message too, the end of every tab's list scrolls clear of the floating
+  // button: the list's last control, the last history entry, the last device.
+  void listEndsClearTheFloatingButton_data() {
+    QTest::addColumn<bool>("message");
+    QTest::newRow("alone") << false;
+    QTest::newRow("with a message") << true;
+  }
+  void listEndsClearTheFloatingButton() {
+    QFETCH(bool, message);
+    HomeShell shell({400, 500});
+    QList<FavoriteDevice> favorites;
+    for (int i = 1; i <= 8; ++i) {
+      const Device device = nearbyDevice(QStringLiteral("Desk %1").arg(i), QStringLiteral("10.77.0.%1").arg(i));
+      shell.addNearby(device);
+      favorites << favoriteOf(device);
+    }
+    shell.setFavorites(favorites);
+    HistoryNotifier& history = shell.container().read(historyProvider);
+    for (int i = 0; i < 20; ++i) {
+      ClipboardEntry entry;
+      entry.id = QString::number(i);
+      entry.text = QStringLiteral("entry %1").arg(i);
+      entry.timestamp = DateTime::fromMSecsSinceEpoch(1767366240000);
+      testing::await(history.addHistoryEntry(entry));
+    }
+    QCoreApplication::processEvents();
+    HomePage* home = shell.home();
+    const auto rectOf = [&shell](QWidget* w) { return QRect(w->mapTo(shell.root.get(), QPoint()), w->size()); };
+    const auto check = [&](const char* tab, QAbstractScrollArea* area, const std::function<QRect()>& last) {
+      if (message) showMessage(shell.nav(), QStringLiteral("Desk 1: Pasted to clipboard"));
+      QTest::qWait(50);
+      QVERIFY2(home->floatingButton()->isVisible(), tab);
+      area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+      QCoreApplication::processEvents();
+      const QRect fab = rectOf(home->floatingButton());
+      QVERIFY2(!last().intersects(fab), qPrintable(QStringLiteral("%1: %2,%3 %4x%5 under the button at %6,%7")
+                                                     .arg(tab).arg(last().x()).arg(last().y()).arg(last().width())
+                                                     .arg(last().height()).arg(fab.x()).arg(fab.y())));
+      if (message) {
+        QVERIFY(!rectOf(shell.nav().messageBar()).intersects(fab));
+        shell.nav().messageBar()->dismiss();
+        QCoreApplication::processEvents();
+      }
+    };
+    DeviceListPanel* list = shell.list();
+    check("clipboard", list->findChild<QScrollArea*>(), [&] {
+      QWidget* end = nullptr;
+      for (QWidget* w : list->focusOrder())
+        if (w->isVisible()) end = w;
+      return rectOf(end);
+    });
+    home->selectHomeTab(1);
+    auto* historyList = home->tabPage(HomeTab::history)->findChild<QListView*>();
+    QVERIFY(historyList);
+    check("history", historyList, [&] {
+      const QRect row = historyList->visualRect(historyList->model()->index(historyList->model()->rowCount() - 1, 0));
+      return QRect(historyList->viewport()->mapTo(shell.root.get(), row.topLeft()), row.size());
+    });
+    home->selectHomeTab(2);
+    auto* devices = home->tabPage(HomeTab::devices)->findChild<QScrollArea*>();
+    QVERIFY(devices);
+    check("devices", devices, [&] {
+      QWidget* end = nullptr;
+      for (DeviceTile* tile : home->tabPage(HomeTab::devices)->findChildren<DeviceTile*>())
+        if (!end || rectOf(tile).bottom() > rectOf(end).bottom()) end = tile;
+      return rectOf(end);
+    });
   }
 
   // With a message showing, no control covers another: the message keeps above the bottom bar,
@@ -313,6 +427,38 @@ class HomePageTest : public QObject {
     QTRY_VERIFY(!home->isServerDown());
     QVERIFY(!menuLabels(home->sideMenu()).contains("Error"));
     QTRY_COMPARE(shell.nav().messageBar()->text(), QStringLiteral("Server restarted"));
+  }
+
+  // With the port held by another program a restart fails the same way: the sheet says so and
+  // leads to the port dialog, whose new port brings the server up.
+  void takenPortLeadsToThePortDialog() {
+    HomeShell shell({1000, 700});
+    QTcpServer other;
+    QVERIFY(other.listen(QHostAddress::LocalHost, 0));
+    testing::await(shell.settings().set(settings::port, int(other.serverPort())));
+    ServerNotifier& server = shell.container().read(serverProvider);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, testing::await(server.startServerFromSettings()));
+    QCOMPARE(server.portTaken(), std::optional<int>(other.serverPort()));
+    HomePage* home = shell.home();
+    QTRY_VERIFY(home->isServerDown());
+    home->sideMenu()->item(5)->click();
+    QTRY_COMPARE(shell.nav().topRouteName(), QStringLiteral("MessageSheet"));
+    auto* sheet = qobject_cast<MessageSheet*>(shell.nav().topRoute());
+    QCOMPARE(sheet->textLabel()->text(),
+             QStringLiteral("Port %1 is used by another program, so other devices cannot connect. Choose another port.")
+                 .arg(other.serverPort()));
+    QCOMPARE(sheet->button()->text(), QStringLiteral("Port & Discovery"));
+    sheet->button()->click();
+    QTRY_VERIFY(qobject_cast<PortDiscoveryDialog*>(shell.nav().topRoute()));
+    auto* dialog = qobject_cast<PortDiscoveryDialog*>(shell.nav().topRoute());
+    const int port = freeLocalPort();
+    dialog->portField()->setText(QString::number(port));
+    dialog->okButton()->click();
+    QTRY_VERIFY(server.state().has_value());
+    QCOMPARE(server.state()->port, port);
+    QCOMPARE(server.portTaken(), std::nullopt);
+    QCOMPARE(shell.settings().state().port, port);
+    QTRY_VERIFY(!home->isServerDown());
   }
 
   void serverStateBeforeFirstFrameIsNoWarning() {

@@ -320,6 +320,17 @@ void paintHomeGlyph(QPainter& p, Glyph glyph, const QColor& color) {
       p.restore();
       break;
     }
+    case Glyph::visibility:
+    case Glyph::visibilityOff: {
+      QPainterPath eye;
+      eye.moveTo(2, 12);
+      eye.quadTo(12, 2.5, 22, 12);
+      eye.quadTo(12, 21.5, 2, 12);
+      p.drawPath(eye);
+      p.drawEllipse(QPointF(12, 12), 3.2, 3.2);
+      if (glyph == Glyph::visibilityOff) p.drawLine(QPointF(4, 4), QPointF(20, 20));
+      break;
+    }
     default:
       break;
   }

@@ -23,7 +23,9 @@ enum class Glyph {
   // The history and devices tabs.
   share, trash, dragHandle, radioChecked, radioBlank,
   // The crop page.
-  flipHorizontal, flipVertical
+  flipHorizontal, flipVertical,
+  // Content shown or kept hidden.
+  visibility, visibilityOff
 };
 
 QPixmap glyphPixmap(Glyph glyph, const QColor& color, int size, qreal devicePixelRatio = 1.0);

@@ -89,6 +89,13 @@ bool ResponsiveLayout::eventFilter(QObject* watched, QEvent* event) {
   return QScrollArea::eventFilter(watched, event);
 }
 
+void ResponsiveLayout::setBottomPadding(int padding) {
+  if (narrowPadding_.bottom() == padding && widePadding_.bottom() == padding) return;
+  narrowPadding_.setBottom(padding);
+  widePadding_.setBottom(padding);
+  updatePadding();
+}
+
 void ResponsiveLayout::updatePadding() {
   narrow_ = isNarrowWidth(window()->width());
   // The bottom system inset is zero on desktop.

@@ -50,6 +50,8 @@ class ResponsiveLayout : public QScrollArea {
   void addChild(QWidget* child, Qt::Alignment alignment = Qt::AlignHCenter, int stretch = 0);
   void addSpacing(int size);
   void addStretch();
+  // Replaces the bottom padding of both widths (room for what floats over the page's end).
+  void setBottomPadding(int padding);
   QWidget* column() const { return column_; }
   bool isNarrow() const { return narrow_; }
 

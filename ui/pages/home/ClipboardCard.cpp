@@ -98,6 +98,13 @@ ClipboardCard::ClipboardCard(HomePage& home, QWidget* parent) : QFrame(parent), 
   text_->setTextInteractionFlags(Qt::TextBrowserInteraction);
   stack_->addWidget(text_);
 
+  // Bullets of a fixed count: the mask does not tell the secret's length.
+  mask_ = new QLabel(QString(kSecretMaskLength, QChar(0x2022)));
+  mask_->setObjectName(QStringLiteral("ClipboardSecretMask"));
+  mask_->setAlignment(Qt::AlignCenter);
+  mask_->setFont(textStyle(font(), TextRole::headlineSmall));
+  stack_->addWidget(mask_);
+
   const TextCatalog& t = home_.texts();
   menuButton_ = new QToolButton(this);
   menuButton_->setObjectName(QStringLiteral("ClipboardMenuButton"));
@@ -110,6 +117,18 @@ ClipboardCard::ClipboardCard(HomePage& home, QWidget* parent) : QFrame(parent), 
   shadow->setOffset(0, 0);
   shadow->setColor(QColor(0, 0, 0, 110));
   menuButton_->setGraphicsEffect(shadow);
+
+  reveal_ = new QToolButton(this);
+  reveal_->setObjectName(QStringLiteral("ClipboardRevealButton"));
+  reveal_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  reveal_->setIconSize({20, 20});
+  reveal_->setCursor(Qt::PointingHandCursor);
+  reveal_->setFocusPolicy(Qt::StrongFocus);
+  reveal_->hide();
+  connect(reveal_, &QToolButton::clicked, this, [this] {
+    revealed_ = !revealed_;
+    showContent();
+  });
 
   menu_ = new QMenu(this);
   menu_->setObjectName(QStringLiteral("ClipboardMenu"));
@@ -126,7 +145,7 @@ ClipboardCard::ClipboardCard(HomePage& home, QWidget* parent) : QFrame(parent), 
        std::optional<QString> text) -> QCoro::Task<> {
       auto edit = editClipboardText(c, *prompt, std::move(context), std::move(text));
       co_await std::move(edit);
-    }(c, prompt, home_.uiContext(), shownText_);
+    }(c, prompt, home_.uiContext(), isMasked() ? std::nullopt : shownText_);
   });
   connect(image, &QAction::triggered, this, [this] { pickImage(home_); });
   connect(clear, &QAction::triggered, this, [this] { clearClipboard(home_.container(), home_.uiContext()); });
@@ -151,7 +170,11 @@ void ClipboardCard::restyle() {
   const Glyph glyphs[] = {Glyph::edit, Glyph::image, Glyph::clearAll};
   for (int i = 0; i < actions.size() && i < 3; ++i) actions[i]->setIcon(glyphIcon(glyphs[i], s.onSurfaceVariant));
   menuButton_->setIcon(glyphIcon(Glyph::moreVert, s.onSurfaceVariant));
-  if (shownText_ && !clipboard_.image && clipboard_.files.isEmpty()) showText();
+  mask_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(s.onSurfaceVariant)));
+  reveal_->setStyleSheet(QStringLiteral("QToolButton#ClipboardRevealButton { color: %1; padding: 6px 12px; }")
+                             .arg(cssColor(s.onSurfaceVariant)));
+  updateRevealButton();
+  if (shownText_ && stack_->currentWidget() == text_) showText();
 }
 
 void ClipboardCard::showText() {
@@ -159,22 +182,54 @@ void ClipboardCard::showText() {
   text_->setHtml(linkifiedHtml(*shownText_, home_.scheme().primary));
 }
 
+bool ClipboardCard::isMasked() const {
+  return clipboard_.secret && !revealed_ && clipboard_.files.isEmpty() && (clipboard_.image || clipboard_.text);
+}
+
+void ClipboardCard::updateRevealButton() {
+  const TextCatalog& t = home_.texts();
+  const bool secret = clipboard_.secret && clipboard_.files.isEmpty() && (clipboard_.image || clipboard_.text);
+  const QString label = revealed_ ? t.clipboardTab.hideSecret : t.clipboardTab.showSecret;
+  reveal_->setText(label);
+  reveal_->setAccessibleName(label);
+  reveal_->setIcon(glyphIcon(revealed_ ? Glyph::visibilityOff : Glyph::visibility, home_.scheme().onSurfaceVariant));
+  reveal_->setVisible(secret);
+  placeButtons();
+}
+
 QString ClipboardCard::shownKind() const {
   QWidget* current = stack_->currentWidget();
   if (current == progress_) return QStringLiteral("progress");
   if (current == image_) return QStringLiteral("image");
   if (current == text_) return QStringLiteral("text");
+  if (current == mask_) return QStringLiteral("secret");
   return clipboard_.files.isEmpty() ? QStringLiteral("empty") : QStringLiteral("files");
 }
 
 void ClipboardCard::setClipboard(const ClipboardState& clipboard, bool processing) {
   const bool textChanged = clipboard.text != clipboard_.text;
+  // New content is masked again when it is secret.
+  if (!(clipboard == clipboard_)) revealed_ = false;
   clipboard_ = clipboard;
-  const TextCatalog& t = home_.texts();
+  processing_ = processing;
   // The cut is made once per text, not on every change of the device list.
-  if (textChanged)
+  if (textChanged) {
     shownText_ = clipboard.text ? std::optional<QString>(clipboardDisplayText(*clipboard.text)) : std::nullopt;
-  if (!clipboard.files.isEmpty()) {
+    text_->clear();
+  }
+  showContent();
+}
+
+void ClipboardCard::showContent() {
+  const ClipboardState& clipboard = clipboard_;
+  const bool processing = processing_;
+  const TextCatalog& t = home_.texts();
+  updateRevealButton();
+  if (isMasked()) {
+    // Nothing of the secret stays in the views behind the mask.
+    text_->clear();
+    stack_->setCurrentWidget(mask_);
+  } else if (!clipboard.files.isEmpty()) {
     note_->setText(t.clipboardTab.filesNotSupportedCount(clipboard.files.size()));
     stack_->setCurrentWidget(note_);
   } else if (clipboard.image) {
@@ -185,21 +240,30 @@ void ClipboardCard::setClipboard(const ClipboardState& clipboard, bool processin
       stack_->setCurrentWidget(image_);
     }
   } else if (clipboard.text) {
-    if (textChanged || text_->document()->isEmpty()) showText();
+    if (text_->document()->isEmpty()) showText();
     stack_->setCurrentWidget(text_);
   } else {
     note_->setText(t.clipboardTab.clipboardIsEmpty);
     stack_->setCurrentWidget(note_);
   }
   menuButton_->raise();
+  reveal_->raise();
 }
 
-void ClipboardCard::resizeEvent(QResizeEvent* event) {
-  QFrame::resizeEvent(event);
+void ClipboardCard::placeButtons() {
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   menuButton_->adjustSize();
   menuButton_->move(rtl ? 6 : width() - menuButton_->width() - 6, 6);
   menuButton_->raise();
+  // The show button in the other top corner.
+  reveal_->adjustSize();
+  reveal_->move(rtl ? width() - reveal_->width() - 6 : 6, 6);
+  reveal_->raise();
+}
+
+void ClipboardCard::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  placeButtons();
 }
 
 }  // namespace qb

@@ -21,6 +21,8 @@ class ClipboardImageView;
 class HomePage;
 
 inline constexpr int kClipboardTextLimit = 20480;
+// The bullets that stand for secret content, whatever its length.
+inline constexpr int kSecretMaskLength = 8;
 
 // The text as the card shows it: whole up to 20480 characters, else its first 20480 followed by
 // "\n..."; the cut backs off to the start of a character that the limit would split.
@@ -39,12 +41,16 @@ class ClipboardCard : public QFrame {
  public:
   ClipboardCard(HomePage& home, QWidget* parent = nullptr);
   void setClipboard(const ClipboardState& clipboard, bool processing);
-  // The content shown: "files", "progress", "image", "text" or "empty".
+  // The content shown: "files", "progress", "image", "text", "secret" (masked) or "empty".
   QString shownKind() const;
   QTextBrowser* textView() const { return text_; }
   QLabel* noteLabel() const { return note_; }
   ClipboardImageView* imageView() const { return image_; }
   QToolButton* menuButton() const { return menuButton_; }
+  // Content a password manager marked secret is masked until this button shows it.
+  QToolButton* revealButton() const { return reveal_; }
+  QLabel* secretMask() const { return mask_; }
+  bool isMasked() const;
   QMenu* optionsMenu() const { return menu_; }
   void restyle();
 
@@ -60,7 +66,15 @@ class ClipboardCard : public QFrame {
   ClipboardImageView* image_;
   QTextBrowser* text_;
   QToolButton* menuButton_;
+  QToolButton* reveal_;
+  QLabel* mask_;
   QMenu* menu_;
+  // The secret content is shown until the content changes.
+  bool revealed_ = false;
+  bool processing_ = false;
+  void showContent();
+  void updateRevealButton();
+  void placeButtons();
   ClipboardState clipboard_;
   std::optional<QString> shownText_;
 };

@@ -96,7 +96,7 @@ void ClipboardPage::showModel(const HomeViewModel& model) {
 }
 
 QList<QWidget*> ClipboardPage::focusOrder() const {
-  QList<QWidget*> order{card_->textView(), card_->menuButton()};
+  QList<QWidget*> order{card_->revealButton(), card_->textView(), card_->menuButton()};
   order << list_->focusOrder();
   return order;
 }

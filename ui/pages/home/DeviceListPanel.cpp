@@ -120,6 +120,8 @@ DeviceListPanel::DeviceListPanel(HomePage& home, QWidget* parent) : QWidget(pare
   restyle();
 }
 
+void DeviceListPanel::setBottomClearance(int space) { scroll_->setBottomPadding(space); }
+
 void DeviceListPanel::restyle() {
   const ColorScheme& s = home_.scheme();
   QColor disabled = s.onSurface;

@@ -38,6 +38,9 @@ class DeviceListPanel : public QWidget {
   QList<DeviceRow*> visibleRows() const;
   QList<DeviceRow*> otherRows() const;
   DevicePlaceholderCard* placeholder() const { return placeholder_; }
+  // The room after the list's end, so that its last control can be scrolled clear of the
+  // floating button.
+  void setBottomClearance(int space);
   ScanButton* scanButton() const { return scan_; }
   DeviceTypeFilterButton* filterButton() const { return filter_; }
   QToolButton* expandButton() const { return expand_; }

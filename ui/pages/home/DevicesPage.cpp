@@ -198,6 +198,8 @@ void DevicesPage::restyle() {
   for (DeviceTile* tile : tiles()) tile->update();
 }
 
+void DevicesPage::setBottomClearance(int space) { list_->setBottomSpace(space); }
+
 void DevicesPage::applyWidth() {
   // Padding 15 at the sides in a window wider than 540, and at the top and bottom too from 700.
   const int width = window()->width();

@@ -71,6 +71,8 @@ class DevicesPage : public QWidget {
   static constexpr int kMaxWidth = 540;
   // Room under the last tile for the floating button.
   static constexpr int kBottomSpace = 88;
+  // The room after the last device that clears the floating button.
+  void setBottomClearance(int space);
 
   explicit DevicesPage(HomePage& home, QWidget* parent = nullptr);
 

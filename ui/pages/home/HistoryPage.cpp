@@ -21,6 +21,7 @@
 #include "network/NetworkProviders.h"
 #include "network/state/FavoriteDevices.h"
 #include "texts/TextCatalog.h"
+#include "locales/LocaleSettings.h"
 #include "ui/AppRoot.h"
 #include "ui/Sharing.h"
 #include "ui/dialogs/Frames.h"
@@ -253,7 +254,7 @@ void HistoryPage::startHistorySelection(const QString& id) {
       selecting_ = false;
       selection_.clear();
       selectionSet_.clear();
-      list_->setBottomSpace(0);
+      list_->setBottomSpace(clearance_);
       setBlendTarget(0);
       showFloatingButton(true);
     });
@@ -262,7 +263,7 @@ void HistoryPage::startHistorySelection(const QString& id) {
     // The bar covers the floating button's place.
     if (isVisible()) showFloatingButton(false);
   }
-  list_->setBottomSpace(kBarSpace);
+  list_->setBottomSpace(std::max(kBarSpace, clearance_));
   updateBar();
   setBlendTarget(1);
   list_->viewport()->update();
@@ -421,6 +422,11 @@ QString existingHistoryFile(const QString& folder, const QString& name) {
 
 }  // namespace
 
+void HistoryPage::setBottomClearance(int space) {
+  clearance_ = space;
+  list_->setBottomSpace(bar_ ? std::max(kBarSpace, space) : space);
+}
+
 QCoro::Task<void> HistoryPage::shareHistoryEntry(int row) {
   if (row < 0 || row >= shown_.size()) co_return;
   const ClipboardEntry entry = shown_.at(row);
@@ -429,13 +435,16 @@ QCoro::Task<void> HistoryPage::shareHistoryEntry(int row) {
   try {
     const QRect anchor = globalRectOfRow(row);
     platform::ShareFacility& share = c.read(shareFacilityProvider);
+    std::optional<platform::ShareResult> result;
     if (entry.imageFile) {
       auto sharing = share.shareFiles({existingHistoryFile(folder(), *entry.imageFile)}, std::nullopt, anchor);
-      co_await std::move(sharing);
+      result = co_await std::move(sharing);
     } else if (const QString text = fullTextOf(entry); !text.isEmpty()) {
       auto sharing = share.shareText(text, anchor);
-      co_await std::move(sharing);
+      result = co_await std::move(sharing);
     }
+    if (result == platform::ShareResult::unavailable && context->isMounted())
+      context->showMessage(currentTranslations(c).history.shareUnavailable);
   } catch (const std::exception& error) {
     if (context->isMounted()) context->showMessage(QString::fromUtf8(error.what()));
   }
@@ -494,10 +503,14 @@ QCoro::Task<void> HistoryPage::shareSelectedHistory() {
       auto sharing = share.shareFiles(files, joined.isEmpty() ? std::nullopt : std::optional<QString>(joined), anchor);
       const platform::ShareResult result = co_await std::move(sharing);
       if (result == platform::ShareResult::success && self) self->endHistorySelection();
+      if (result == platform::ShareResult::unavailable && context->isMounted())
+        context->showMessage(currentTranslations(c).history.shareUnavailable);
     } else if (!joined.isEmpty()) {
       auto sharing = share.shareText(joined, anchor);
-      co_await std::move(sharing);
+      const platform::ShareResult result = co_await std::move(sharing);
       if (self) self->endHistorySelection();
+      if (result == platform::ShareResult::unavailable && context->isMounted())
+        context->showMessage(currentTranslations(c).history.shareUnavailable);
     }
   } catch (const std::exception& error) {
     if (self) self->endHistorySelection();

@@ -42,6 +42,8 @@ class HistoryPage : public QWidget {
   static constexpr int kImageWidth = 500;
   static constexpr int kTileMaxWidth = 540;
   static constexpr int kBarSpace = 140;
+  // The room after the last entry that clears the floating button (the selection bar needs more).
+  void setBottomClearance(int space);
   // The widest label of a chip.
   static constexpr int kChipLabelWidth = 220;
 
@@ -138,6 +140,7 @@ class HistoryPage : public QWidget {
   std::optional<DateTimeFormatter> dateFormat_;
   std::optional<DateTimeFormatter> timeFormat_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  int clearance_ = 0;
 };
 
 }  // namespace qb

@@ -59,10 +59,12 @@ QString homeStyleSheet(const ColorScheme& s) {
              "QFrame#HomeNavigationBar { background: %4; }\n"
              "QWidget#HomeDropOverlay { background: %5; }\n"
              "QFrame#AppBar QLabel#AppBarTitle { color: %6; }\n"
-             "QToolButton[buttonRole=\"fab\"] { background: %7; }\n"
+             // A 56 circle: no padding of the general button rule may grow it.
+             "QToolButton[buttonRole=\"fab\"] { background: %7; border-radius: 28px; padding: 0px; "
+             "min-width: 56px; max-width: 56px; min-height: 56px; max-height: 56px; }\n"
              "QToolButton[buttonRole=\"fab\"]:hover { background: %8; }\n")
       .arg(c(s.surfaceContainerLow), c(s.outlineVariant), c(s.onSurfaceVariant), c(s.surfaceContainer), c(s.surface),
-           c(s.onSurface), c(s.primaryContainer), c(blendOver(s.primaryContainer, s.onPrimaryContainer, 0.08)));
+           c(s.onSurface), c(s.surfaceContainerHigh), c(blendOver(s.surfaceContainerHigh, s.onSurfaceVariant, 0.08)));
 }
 
 }  // namespace qb

@@ -125,7 +125,7 @@ HomeMenu::HomeMenu(std::optional<QString> header, const QList<Entry>& entries, i
   if (header) {
     auto* title = new QLabel(*header);
     title->setObjectName(QStringLiteral("HomeMenuHeader"));
-    title->setFont(textStyle(font(), TextRole::headlineMedium));
+    title->setFont(textStyle(font(), TextRole::headlineSmall));
     // Header padding 28 / 32 / 0 / 16, less the menu's own 12 on the start side.
     title->setContentsMargins(16, 32, 0, 16);
     layout->addWidget(title);

@@ -31,6 +31,7 @@
 #include "ui/pages/home/HomeDrawer.h"
 #include "ui/pages/home/HomeNavigation.h"
 #include "ui/pages/home/HomeTabs.h"
+#include "ui/pages/settings/SettingsPage.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/widgets/AppWidgets.h"
 #include "ui/widgets/Icons.h"
@@ -346,7 +347,7 @@ void HomePage::orderTabs() {
 
 void HomePage::updateFab() {
   const TextCatalog& t = texts();
-  const QColor color = scheme().onPrimaryContainer;
+  const QColor color = scheme().onSurfaceVariant;
   Glyph glyph = Glyph::tune;
   QString tip = t.clipboardEdit.clipboardOptions;
   if (tab_ == HomeTab::history) {
@@ -404,6 +405,14 @@ void HomePage::placeOverlays() {
   const bool docked = isFabDocked();
   fab_->setVisible(fabWanted_ && !docked);
   appBarFab_->setVisible(fabWanted_ && docked);
+  // Each tab's list ends 16 above the floating button (or the message where the button is docked),
+  // so that its last entry can be scrolled clear of them.
+  int freeBottom = area.bottom();
+  if (fabWanted_ && !docked) freeBottom = fab_->y() - 16;
+  else if (bottom < area.bottom() - 16) freeBottom = bottom;
+  const int clearance = std::max(16, area.bottom() - freeBottom);
+  for (HomeTab tab : {HomeTab::clipboard, HomeTab::history, HomeTab::devices})
+    setTabBottomClearance(tabPage(tab), clearance);
   // The message bar keeps clear of the bottom bar.
   navigator().setMessageBarInset(this, narrow_ ? navBar_->height() : 0);
   dropOverlay_->setGeometry(body_->geometry());
@@ -480,6 +489,15 @@ QCoro::Task<void> HomePage::confirmRestartServer() {
   AppContainer& c = container();
   Navigator& nav = navigator();
   const TextCatalog& t = texts();
+  // A port held by another program is not freed by a restart: the sheet leads to the port dialog.
+  if (const std::optional<int> taken = c.read(serverProvider).portTaken()) {
+    auto sheet = showMessageSheet(nav, t.serverError.serverFailure, t.serverError.portTaken(*taken),
+                                  t.settings.discovery.portAndDiscovery, true);
+    const std::optional<bool> confirmed = co_await std::move(sheet);
+    if (confirmed != true || !self) co_return;
+    co_await editPortDiscoverySettings(nav, c, self.data(), currentTranslations(c));
+    co_return;
+  }
   auto sheet = showMessageSheet(nav, t.serverError.serverFailure, t.serverError.serverFailureHint,
                                 t.serverError.restartServerLabel, true);
   const std::optional<bool> confirmed = co_await std::move(sheet);

@@ -3,6 +3,7 @@
 #include "ui/nav/Navigator.h"
 #include "ui/pages/home/ClipboardPage.h"
 #include "ui/pages/home/ClipboardSheets.h"
+#include "ui/pages/home/DeviceListPanel.h"
 #include "ui/pages/home/DevicesPage.h"
 #include "ui/pages/home/HistoryPage.h"
 #include "ui/pages/home/HomePage.h"
@@ -27,6 +28,15 @@ std::optional<HistoryDeviceChoice> chosenHistoryDevice(QWidget* historyTab) {
   const HistoryChipMemory& memory = page->container().read(historyChipMemoryProvider).state();
   if (memory.index < 0 || !memory.fingerprint) return std::nullopt;
   return HistoryDeviceChoice{*memory.fingerprint, memory.label.value_or(*memory.fingerprint)};
+}
+
+void setTabBottomClearance(QWidget* tab, int space) {
+  if (auto* clipboard = qobject_cast<ClipboardPage*>(tab))
+    clipboard->deviceList()->setBottomClearance(space);
+  else if (auto* history = qobject_cast<HistoryPage*>(tab))
+    history->setBottomClearance(space);
+  else if (auto* devices = qobject_cast<DevicesPage*>(tab))
+    devices->setBottomClearance(space);
 }
 
 std::optional<QList<QWidget*>> tabFocusOrder(QWidget* tab) {

@@ -32,6 +32,10 @@ struct HistoryDeviceChoice {
 // The device that the history tab shows, none for all devices.
 std::optional<HistoryDeviceChoice> chosenHistoryDevice(QWidget* historyTab);
 
+// Room at the end of a tab page's scrolling list: `space` above the page's bottom edge stays
+// clear of what floats there (the floating button, a message).
+void setTabBottomClearance(QWidget* tab, int space);
+
 // The controls of a tab page in the order that Tab visits them, none for a page that leaves the
 // order to its children.
 std::optional<QList<QWidget*>> tabFocusOrder(QWidget* tab);
