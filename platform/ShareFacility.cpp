@@ -10,8 +10,6 @@
 
 #include <qcoro/qcorodbuspendingcall.h>
 
-#include "core/FileNames.h"
-
 namespace qb::platform {
 
 DesktopShareFacility::DesktopShareFacility(QDBusConnection bus, QString textFolder, OpenFolder openFolder)
@@ -43,12 +41,13 @@ QCoro::Task<ShareResult> DesktopShareFacility::shareText(QString text, QRect anc
   QDir folder(textFolder_);
   // The texts shared before go: the folder holds one file, not one per share.
   for (const QString& old : folder.entryList({QStringLiteral("Text_*.txt")}, QDir::Files)) folder.remove(old);
-  const QString path = folder.filePath(timestampedFileName(QStringLiteral("Text"), QStringLiteral("txt"),
-                                                           QDateTime::currentDateTime()));
+  const QString path = folder.filePath(
+      QStringLiteral("Text_%1.txt").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH.mm.ss"))));
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
     co_return ShareResult::unavailable;
-  co_return co_await shareFiles({path}, std::nullopt, anchor);
+  QStringList paths{path};
+  co_return co_await shareFiles(std::move(paths), std::nullopt, anchor);
 }
 
 }  // namespace qb::platform

@@ -160,17 +160,17 @@ class ClipboardSheetsTest : public QObject {
     const QString file = settingsFilePath(shell.container().read(persistenceProvider).supportFolder());
     QFile::remove(file);
     QVERIFY(QDir().mkpath(file));
+    const SettingsState before = shell.settings().state();
     for (SwitchTile* tile : {sheet->saveHistorySwitch(), sheet->preserveFormattingSwitch()}) {
-      QVERIFY(tile->isChecked());
+      const bool stored = tile->isChecked();
       tile->click();
       QTRY_VERIFY(shell.nav().messageBar()->isShowing());
       QVERIFY2(shell.nav().messageBar()->text().startsWith(QStringLiteral("Cannot write")),
                qPrintable(shell.nav().messageBar()->text()));
-      QTRY_VERIFY(tile->isChecked());
+      QTRY_COMPARE(tile->isChecked(), stored);
       shell.nav().messageBar()->dismiss();
     }
-    QVERIFY(shell.settings().state().saveHistory);
-    QVERIFY(shell.settings().state().preserveFormatting);
+    QCOMPARE(shell.settings().state(), before);
   }
 };
 

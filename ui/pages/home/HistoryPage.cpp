@@ -424,7 +424,7 @@ QString existingHistoryFile(const QString& folder, const QString& name) {
 
 void HistoryPage::setBottomClearance(int space) {
   clearance_ = space;
-  list_->setBottomSpace(bar_ ? std::max(kBarSpace, space) : space);
+  list_->setBottomSpace(selecting_ ? std::max(kBarSpace, space) : space);
 }
 
 QCoro::Task<void> HistoryPage::shareHistoryEntry(int row) {
