@@ -194,9 +194,9 @@ class UploadRoutesTest : public QObject {
     QTest::addColumn<platform::ImageProblem>("problem");
     QTest::addColumn<QString>("message");
     QTest::newRow("unreadable") << platform::ImageProblem::unreadable
-                                << "Alpha: The image received cannot be read, so it is not on the clipboard";
+                                << "My Alpha: The image received cannot be read, so it is not on the clipboard";
     QTest::newRow("too large") << platform::ImageProblem::tooLarge
-                               << "Alpha: The image received is too large for the clipboard";
+                               << "My Alpha: The image received is too large for the clipboard";
   }
   void imageThatCannotGoOnTheClipboard() {
     QFETCH(platform::ImageProblem, problem);
