@@ -207,16 +207,22 @@ class TestDevicesPage : public QObject {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QMargins>("padding");
     QTest::addColumn<bool>("rounded");
-    QTest::newRow("wide") << QSize(1100, 700) << QMargins(15, 15, 15, 15) << true;
-    QTest::newRow("between") << QSize(600, 700) << QMargins(15, 0, 15, 0) << true;
-    QTest::newRow("narrow") << QSize(420, 700) << QMargins() << false;
+    QTest::addColumn<bool>("rtl");
+    QTest::newRow("wide") << QSize(1100, 700) << QMargins(15, 15, 15, 15) << true << false;
+    QTest::newRow("between") << QSize(600, 700) << QMargins(15, 0, 15, 0) << true << false;
+    QTest::newRow("narrow") << QSize(420, 700) << QMargins() << false << false;
+    QTest::newRow("wide, right to left") << QSize(1100, 700) << QMargins(15, 15, 15, 15) << true << true;
+    QTest::newRow("narrow, right to left") << QSize(420, 700) << QMargins() << false << true;
   }
   void layoutByWidth() {
     QFETCH(QSize, size);
     QFETCH(QMargins, padding);
     QFETCH(bool, rounded);
+    QFETCH(bool, rtl);
     const QString longName(500, QLatin1Char('L'));
     open(size, {device("A"), device(longName)});
+    shell_->root->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    QTest::qWait(20);
     QCOMPARE(page()->list()->padding(), padding);
     const QList<DeviceTile*> tiles = page()->tiles();
     QCOMPARE(shownNames(), (QStringList{"A", longName}));
@@ -226,15 +232,27 @@ class TestDevicesPage : public QObject {
       const int viewport = page()->list()->viewport()->width();
       QVERIFY(qAbs(tile->geometry().center().x() - viewport / 2) <= 1);
     }
-    // The long name is cut before the delete button, which keeps its place before the handle.
+    // The long name is cut before the delete button, which keeps its place before the handle;
+    // right to left, all of it mirrored. Positions are taken from the tile's start edge.
     DeviceTile* tile = tiles[1];
-    QVERIFY(tile->titleLabel()->geometry().right() < tile->deleteButton()->geometry().left());
-    QCOMPARE(tile->deleteButton()->geometry().right(), tile->width() - ReorderableListBase::kHandleSpace - 1);
+    QCOMPARE(tile->isRightToLeft(), rtl);
+    const auto fromStart = [&](QRect r) { return rtl ? QRect(tile->width() - 1 - r.right(), r.y(), r.width(), r.height()) : r; };
+    const QRect title = fromStart(tile->titleLabel()->geometry());
+    const QRect remove = fromStart(tile->deleteButton()->geometry());
+    QWidget* handleWidget = page()->list()->handleOf(1);
+    const QRect handle = fromStart(handleWidget->geometry());
+    QCOMPARE(title.left(), 16 + 40 + 16);
+    QVERIFY(title.right() < remove.left());
+    QCOMPARE(remove.right(), tile->width() - ReorderableListBase::kHandleSpace - 1);
     QVERIFY(tile->titleLabel()->text().endsWith(QChar(0x2026)));
     QCOMPARE(tile->titleLabel()->toolTip(), longName);
-    QWidget* handle = page()->list()->handleOf(1);
-    QVERIFY(handle->geometry().left() > tile->deleteButton()->geometry().right());
-    QVERIFY(handle->geometry().right() < tile->width());
+    QCOMPARE(handle.left() - remove.right() - 1, (ReorderableListBase::kHandleSpace - ReorderableListBase::kHandleSize) / 2);
+    QCOMPARE(tile->width() - 1 - handle.right(), (ReorderableListBase::kHandleSpace - ReorderableListBase::kHandleSize) / 2);
+    // The handle keeps the same room to the window's edge as it does left to right.
+    const QRect inWindow(handleWidget->mapTo(shell_->root.get(), QPoint()), handleWidget->size());
+    const int edge = rtl ? inWindow.left() : shell_->root->width() - 1 - inWindow.right();
+    QVERIFY2(edge >= (ReorderableListBase::kHandleSpace - ReorderableListBase::kHandleSize) / 2 + padding.left(),
+             qPrintable(QString::number(edge)));
   }
 
   // Delete asks first; only a confirmation on a page still there removes the device.

@@ -593,6 +593,36 @@ class HomePageTest : public QObject {
     QCOMPARE(shell.container().read(favoriteDevicesProvider).state().size(), 1);
   }
 
+  // A bottom navigation item reached with Tab shows one ring, round its indicator and inside the
+  // window (the window's ring round the whole item was cut by the window's bottom edge); a click
+  // takes it away.
+  void navigationBarFocusRingInsideTheWindow() {
+    HomeShell shell({400, 500});
+    QVERIFY(shell.home()->isNarrow());
+    shell.home()->floatingButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(shell.root->windowHandle(), Qt::Key_Tab);
+    NavBarItem* item = shell.home()->navigationBar()->items().first();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(item));
+    const FocusRing& ring = shell.root->focusRing();
+    if (ring.target() == item) {
+      const QRect box(item->mapTo(shell.root.get(), QPoint()), item->size());
+      const int margin = FocusRing::kOffset + FocusRing::kWidth;
+      QCOMPARE(ring.geometry(), box.adjusted(-margin, -margin, margin, margin));
+    }
+    QVERIFY(!ring.target());
+    // The item's own ring: the secondary colour 2 to 5 px outside its 64 x 32 indicator.
+    const ColorScheme& s = shell.root->theme().scheme;
+    const auto ringAt = [&](const QImage& image) {
+      const QPoint left(item->width() / 2 - 32 - 3, 12 + 16);
+      const QColor c = image.pixelColor(left * image.devicePixelRatio());
+      return contrastRatio(c, s.secondary) < 1.3;
+    };
+    QVERIFY(ringAt(item->grab().toImage()));
+    QWidget* page = shell.home()->tabPage(HomeTab::clipboard);
+    QTest::mouseClick(shell.root->windowHandle(), Qt::LeftButton, {}, page->mapTo(shell.root.get(), QPoint(5, 5)));
+    QTRY_VERIFY(!ringAt(item->grab().toImage()));
+  }
+
   void menuDestinationsAndTabs() {
     HomeShell shell;
     HomePage* home = shell.home();

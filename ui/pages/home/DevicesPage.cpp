@@ -50,12 +50,13 @@ DeviceTile::DeviceTile(HomePage& home, const FavoriteDevice& device, QWidget* pa
   setFocusPolicy(Qt::StrongFocus);
   setAccessibleName(shownName(device));
   setFixedHeight(kHeight);
-  // The content ends before the room of the list's drag handle; a right-to-left layout mirrors it.
+  // The content ends before the room of the list's drag handle. The margins are spacers, since
+  // a layout mirrors its items in a right-to-left window but not its margins.
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(16, 0, ReorderableListBase::kHandleSpace, 0);
+  row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(16);
-  // The icon is painted; a box layout puts no spacing after a spacer, so it is part of it.
-  row->addSpacing(kIconSize + 16);
+  // The icon is painted; a box layout puts no spacing next to a spacer, so it is part of it.
+  row->addSpacing(16 + kIconSize + 16);
   auto* title = new ElidedLabel;
   title->setObjectName(QStringLiteral("DeviceTileTitle"));
   title->setFont(textStyle(title->font(), TextRole::bodyLarge));
@@ -64,6 +65,7 @@ DeviceTile::DeviceTile(HomePage& home, const FavoriteDevice& device, QWidget* pa
   delete_ = new IconButton(Glyph::trash, home.texts().actions.delete_);
   row->addWidget(title_, 1);
   row->addWidget(delete_);
+  row->addSpacing(ReorderableListBase::kHandleSpace);
   connect(delete_, &QToolButton::clicked, this, &DeviceTile::deleteRequested);
 }
 

@@ -69,7 +69,6 @@ void NavMenuItem::paintEvent(QPaintEvent*) {
   const QColor content = destination_.error ? s.error : (selected_ ? s.onSecondaryContainer : s.onSurfaceVariant);
   if (selected_) p.fillPath(shape, s.secondaryContainer);
   if (isHovered() || isDown()) p.fillPath(shape, withAlpha(content, isDown() ? 0.12 : 0.08));
-  if (hasFocus()) paintFocusRing(p, shape, s);
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   const int iconX = rtl ? width() - 16 - 24 : 16;
   paintIcon(p, destination_, selected_, QRect(iconX, (height() - 24) / 2, 24, 24), content, layoutDirection());
@@ -88,6 +87,9 @@ NavBarItem::NavBarItem(NavDestination destination, std::function<const ColorSche
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  // The item reaches the window's bottom edge, where the window's ring round it would be cut:
+  // it draws its ring round its indicator instead.
+  setProperty("ownFocusRing", true);
 }
 
 void NavBarItem::setSelected(bool selected) {
@@ -107,7 +109,15 @@ void NavBarItem::paintEvent(QPaintEvent*) {
   const QColor iconColor = selected_ ? s.onSecondaryContainer : s.onSurfaceVariant;
   if (selected_) p.fillPath(shape, s.secondaryContainer);
   if (isHovered() || isDown()) p.fillPath(shape, withAlpha(s.onSurface, isDown() ? 0.12 : 0.08));
-  if (hasFocus()) paintFocusRing(p, shape, s);
+  if (FocusRing::shownOn(this)) {
+    // As the window's ring draws it: 3 wide, 2 outside the shape, in the secondary colour.
+    const double inset = FocusRing::kOffset + FocusRing::kWidth / 2.0;
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(s.secondary, FocusRing::kWidth));
+    p.drawRoundedRect(indicator.adjusted(-inset, -inset, inset, inset), 16 + inset, 16 + inset);
+    p.restore();
+  }
   paintIcon(p, destination_, selected_, QRect(width() / 2 - 12, top + 4, 24, 24), iconColor, layoutDirection());
   p.setPen(selected_ ? s.onSurface : s.onSurfaceVariant);
   p.setFont(labelFont(font(), 12, selected_));
