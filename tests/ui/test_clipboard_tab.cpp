@@ -7,11 +7,17 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include "HomeTestSupport.h"
+#include "UiTestSupport.h"
 #include "network/pairing/OutgoingPairings.h"
 #include "texts/TextCatalog.h"
+#include "ui/ShellServices.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/pages/home/ClipboardImageView.h"
 #include "ui/pages/home/ClipboardSheets.h"
@@ -26,6 +32,7 @@
 #include "ui/widgets/Layouts.h"
 #include "ui/widgets/MarqueeLabel.h"
 #include "ui/widgets/ProgressActionButton.h"
+#include "ui/widgets/PullToRefresh.h"
 #include "ui/widgets/StayOpenMenu.h"
 #include "ui/widgets/TextPreview.h"
 
@@ -290,6 +297,116 @@ class ClipboardTabTest : public QObject {
     QCOMPARE(*shell.container().read(clipboardProvider).state().image, *broken.image);
   }
 
+  // The image covers its box, the view less 16 on each side: a wide image in a taller box is cut
+  // at its sides and fills the box to its edges.
+  void imageCoversItsBox() {
+    HomeShell shell({900, 800});
+    QImage wide(1000, 100, QImage::Format_RGB32);
+    wide.fill(Qt::green);
+    QPainter paint(&wide);
+    paint.fillRect(0, 0, 100, 100, Qt::red);    // cut away
+    paint.fillRect(900, 0, 100, 100, Qt::blue);  // cut away
+    paint.end();
+    ClipboardState state;
+    state.image = pngBytes(wide);
+    state.imageFormat = ClipboardImageFormat::png;
+    shell.setClipboard(state);
+    ClipboardImageView* view = shell.clipboardPage()->card()->imageView();
+    QTRY_VERIFY(!view->isDecoding());
+    QTest::qWait(400);  // it has grown in
+    const QRect box = view->imageRect();
+    QCOMPARE(box, view->rect().adjusted(16, 16, -16, -16));
+    QVERIFY(box.height() * 5 > box.width());  // far taller than the image's shape
+    const QRectF source = view->sourceRect(box);
+    QVERIFY(qAbs(source.width() / source.height() - double(box.width()) / box.height()) < 0.01);
+    const QImage drawn = view->grab().toImage();
+    const qreal ratio = drawn.devicePixelRatio();
+    for (const QPoint at : {QPoint(box.left() + 12, box.center().y()), QPoint(box.right() - 12, box.center().y()),
+                            QPoint(box.center().x(), box.top() + 2), QPoint(box.center().x(), box.bottom() - 2)}) {
+      const QColor c = drawn.pixelColor(at * ratio);
+      QVERIFY2(c.green() > 200 && c.red() < 60 && c.blue() < 60, qPrintable(c.name()));
+    }
+  }
+
+  // Dragging the list down at its top, with the mouse or a touchpad's scroll, pulls the indicator
+  // down and, past the threshold, refreshes as the refresh button does; the clipboard is read
+  // again too. A short pull, a mouse wheel and a press that did not pull refresh nothing, and a
+  // card's button under the start of a pull is not pressed.
+  void pullToRefresh_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("refreshes");
+    QTest::newRow("long drag") << "drag 300" << 1;
+    QTest::newRow("short drag") << "drag 80" << 0;
+    QTest::newRow("drag over a card's button") << "drag from paste" << 1;
+    QTest::newRow("touchpad") << "touchpad" << 1;
+    QTest::newRow("touchpad after scrolling to the top") << "touchpad from below" << 0;
+    QTest::newRow("mouse wheel") << "wheel" << 0;
+    QTest::newRow("click") << "click" << 0;
+  }
+  void pullToRefresh() {
+    QFETCH(QString, how);
+    QFETCH(int, refreshes);
+    HomeShell shell({900, 800});
+    int scans = 0;
+    shell.container().read(shellServicesProvider).refreshDevices = [&scans](AppContainer&) -> QCoro::Task<void> {
+      ++scans;
+      co_return;
+    };
+    const Device desk = nearbyDevice("Desk", "10.77.0.9");
+    shell.setFavorites({favoriteOf(desk)});
+    shell.addNearby(desk);
+    if (how == "touchpad from below")
+      for (int i = 0; i < 12; ++i) shell.addNearby(nearbyDevice(QStringLiteral("More %1").arg(i), QStringLiteral("10.77.0.%1").arg(20 + i)));
+    QCoreApplication::processEvents();
+    // A change is known, so a refresh reads the clipboard.
+    shell.container().read(clipboardProvider).noteChange();
+    QTest::qWait(50);
+    const int readsBefore = shell.peer.clipboard->reads;
+    QAbstractScrollArea* area = shell.list()->scrollArea();
+    PullToRefresh* pull = area->findChild<PullToRefresh*>();
+    QVERIFY(pull);
+    QWindow* window = shell.root->windowHandle();
+    const auto inWindow = [&](QWidget* w, QPoint at) { return w->mapTo(shell.root.get(), at); };
+    int sends = 0;
+    ProgressActionButton* paste = shell.list()->visibleRows().front()->card()->pasteButton();
+    QObject::connect(paste, &QAbstractButton::clicked, paste, [&sends] { ++sends; });
+    if (how.startsWith("drag")) {
+      const QPoint start = how == "drag from paste" ? inWindow(paste, paste->rect().center())
+                                                    : inWindow(shell.list()->scanButton(), QPoint(-40, 10));
+      const int distance = how == "drag 80" ? 80 : 300;
+      QTest::mousePress(window, Qt::LeftButton, {}, start);
+      for (int dy = 10; dy <= distance; dy += 10) QTest::mouseMove(window, start + QPoint(0, dy), 5);
+      QVERIFY(pull->indicator()->isVisible());
+      QCOMPARE(pull->indicator()->progress() >= 1, distance >= PullToRefresh::kThreshold + 10);
+      // The indicator comes down from the list's top edge, centred.
+      const QRect ring = pull->indicator()->geometry();
+      QVERIFY(qAbs(ring.center().x() - area->viewport()->geometry().center().x()) <= 1);
+      QVERIFY(ring.top() >= area->viewport()->geometry().top() - PullIndicator::kSize);
+      QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(0, distance));
+    } else if (how.startsWith("touchpad") || how == "wheel") {
+      QScrollBar* bar = area->verticalScrollBar();
+      if (how == "touchpad from below") {
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(60);
+      }
+      const QPoint at = inWindow(area->viewport(), QPoint(40, 40));
+      for (int i = 0; i < 20; ++i) {
+        const QPoint pixels = how == "wheel" ? QPoint() : QPoint(0, 15);
+        QWheelEvent wheel(at, area->viewport()->mapToGlobal(QPoint(40, 40)), pixels, QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::ScrollUpdate, false);
+        QCoreApplication::sendEvent(area->viewport(), &wheel);
+        QTest::qWait(10);
+      }
+    } else {
+      QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(area->viewport(), QPoint(40, 10)));
+    }
+    QTest::qWait(PullToRefresh::kWheelRestMs + 50);
+    QCOMPARE(scans, refreshes);
+    QTRY_COMPARE(shell.peer.clipboard->reads > readsBefore, refreshes > 0);
+    QVERIFY(!pull->indicator()->isVisible());
+    QCOMPARE(sends, 0);
+  }
+
   void placeholderAndShimmer_data() {
     QTest::addColumn<bool>("withDevice");
     QTest::addColumn<bool>("scanning");
@@ -407,6 +524,67 @@ class ClipboardTabTest : public QObject {
     QCOMPARE(card->statusLabel()->styleSheet().contains(cssColor(s.error)), failed);
     QTRY_VERIFY(!card->statusLabel()->isVisible());
     QVERIFY(!pairings.progressOf(desk.fingerprint));
+  }
+
+  // Texts to be read reach 4.5:1 against what they stand on, the text field's placeholder 3:1,
+  // in both themes, measured on what is drawn: the most contrasting pixel of the text's box.
+  void textsAreReadable_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("needed");
+    for (bool dark : {false, true}) {
+      const QString mode = dark ? " dark" : " light";
+      QTest::newRow(qPrintable("device address" + mode)) << dark << "address" << 4.5;
+      QTest::newRow(qPrintable("clipboard is empty" + mode)) << dark << "empty" << 4.5;
+      QTest::newRow(qPrintable("files on the clipboard" + mode)) << dark << "files" << 4.5;
+      QTest::newRow(qPrintable("hint under the devices" + mode)) << dark << "hint" << 4.5;
+      QTest::newRow(qPrintable("placeholder of the text field" + mode)) << dark << "placeholder" << 3.0;
+    }
+  }
+  void textsAreReadable() {
+    QFETCH(bool, dark);
+    QFETCH(QString, text);
+    QFETCH(double, needed);
+    HomeShell shell({900, 800});
+    shell.root->setThemeSelection({dark ? ThemeMode::dark : ThemeMode::light, std::nullopt});
+    QTest::qWait(AppRoot::kThemeAnimationMs + 100);
+    const ColorScheme& s = shell.root->theme().scheme;
+    shell.addNearby(nearbyDevice("Desk", "10.77.0.9"));
+    if (text == "files") shell.setClipboard(ClipboardState{.files = {QStringLiteral("/tmp/a.txt")}});
+    QCoreApplication::processEvents();
+    QWidget* shown = nullptr;
+    QColor background;
+    if (text == "address") {
+      shown = shell.list()->visibleRows().front()->card()->addressButton();
+      background = cardSurfaceColor(s);
+    } else if (text == "empty" || text == "files") {
+      shown = shell.clipboardPage()->card()->noteLabel();
+      QCOMPARE(static_cast<QLabel*>(shown)->text(),
+               text == "empty" ? QStringLiteral("Clipboard is empty") : QStringLiteral("1 file (not supported yet)"));
+      background = s.surfaceContainerLow;
+    } else if (text == "hint") {
+      shell.list()->setExpanded(true);
+      shown = shell.list()->hintLabel();
+      QTRY_VERIFY(shown->isVisible() && shown->height() > 10);
+      background = s.surface;
+    } else {
+      auto* dialog = new TextEditDialog(shell.root->texts(), std::nullopt, shell.root.get());
+      dialog->show();
+      shown = dialog->field();
+      background = s.secondaryContainer;
+    }
+    QTest::qWait(50);
+    QVERIFY(shown->isVisible());
+    // A label's own box may reach under other controls: only its text's box is measured.
+    QRect box = shown->rect();
+    if (auto* label = qobject_cast<QLabel*>(shown))
+      box = label->fontMetrics().boundingRect(label->contentsRect(), int(label->alignment()) | Qt::TextWordWrap,
+                                              label->text()) & label->rect();
+    const QImage image = shell.root->grab(box.translated(shown->mapTo(shell.root.get(), QPoint()))).toImage();
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) best = std::max(best, contrastRatio(image.pixelColor(x, y), background));
+    QVERIFY2(best >= needed, qPrintable(QStringLiteral("%1:1").arg(best, 0, 'f', 2)));
   }
 
   void shortAddressTogglesForAllCards() {

@@ -147,6 +147,8 @@ class ScreensTest : public QObject {
       QTest::newRow(qPrintable("home-400x500-transfer-" + mode)) << dark << QSize(400, 500) << true << "";
       QTest::newRow(qPrintable("home-1400x900-transfer-" + mode)) << dark << QSize(1400, 900) << true << "";
     }
+    QTest::newRow("home-pulling-light") << false << QSize(600, 800) << true << "";
+    QTest::newRow("home-pulling-dark") << true << QSize(400, 500) << false << "";
     QTest::newRow("home-transfer-ar") << false << QSize(600, 800) << true << "ar";
     QTest::newRow("home-narrow-transfer-ar-dark") << true << QSize(400, 500) << true << "ar";
   }
@@ -182,7 +184,17 @@ class ScreensTest : public QObject {
       shell.container().read(outgoingPairingsProvider).begin(nearbyDevice("Kitchen laptop", "10.77.0.3").fingerprint);
     }
     QTest::qWait(450);
+    // Halfway through a pull to refresh of the device list.
+    const bool pulling = QString::fromLatin1(QTest::currentDataTag()).contains(QStringLiteral("pulling"));
+    QWindow* window = shell.root->windowHandle();
+    const QPoint start = shell.list()->scanButton()->mapTo(shell.root.get(), QPoint(-40, 10));
+    if (pulling) {
+      QTest::mousePress(window, Qt::LeftButton, {}, start);
+      for (int dy = 10; dy <= 90; dy += 10) QTest::mouseMove(window, start + QPoint(0, dy), 10);
+      QTest::qWait(50);
+    }
     keepPicture(*shell.root, size);
+    if (pulling) QTest::mouseRelease(window, Qt::LeftButton, {}, start);
   }
 
   // The history tab with 30 entries of every kind from three devices and this one; also in
@@ -276,24 +288,34 @@ class ScreensTest : public QObject {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("locale");  // a language other than English
+    QTest::newRow("devices-ar") << false << QSize(900, 640) << "list" << "ar";
+    QTest::newRow("devices-narrow-ar-dark") << true << QSize(400, 500) << "list" << "ar";
+    QTest::newRow("devices-edit-ar") << false << QSize(900, 640) << "edit" << "ar";
+    QTest::newRow("devices-edit-narrow-ar-dark") << true << QSize(400, 500) << "edit" << "ar";
     for (bool dark : {false, true}) {
       const QString mode = dark ? "dark" : "light";
-      QTest::newRow(qPrintable("devices-" + mode)) << dark << QSize(900, 640) << "list";
-      QTest::newRow(qPrintable("devices-dragging-" + mode)) << dark << QSize(900, 640) << "drag";
-      QTest::newRow(qPrintable("devices-edit-" + mode)) << dark << QSize(900, 640) << "edit";
-      QTest::newRow(qPrintable("devices-narrow-" + mode)) << dark << QSize(400, 640) << "list";
-      QTest::newRow(qPrintable("devices-empty-" + mode)) << dark << QSize(900, 640) << "empty";
-      QTest::newRow(qPrintable("devices-message-" + mode)) << dark << QSize(900, 640) << "message";
-      QTest::newRow(qPrintable("devices-narrow-message-" + mode)) << dark << QSize(400, 640) << "message";
-      QTest::newRow(qPrintable("devices-wide-" + mode)) << dark << QSize(1400, 860) << "list";
+      QTest::newRow(qPrintable("devices-" + mode)) << dark << QSize(900, 640) << "list" << "";
+      QTest::newRow(qPrintable("devices-dragging-" + mode)) << dark << QSize(900, 640) << "drag" << "";
+      QTest::newRow(qPrintable("devices-edit-" + mode)) << dark << QSize(900, 640) << "edit" << "";
+      QTest::newRow(qPrintable("devices-narrow-" + mode)) << dark << QSize(400, 640) << "list" << "";
+      QTest::newRow(qPrintable("devices-empty-" + mode)) << dark << QSize(900, 640) << "empty" << "";
+      QTest::newRow(qPrintable("devices-message-" + mode)) << dark << QSize(900, 640) << "message" << "";
+      QTest::newRow(qPrintable("devices-narrow-message-" + mode)) << dark << QSize(400, 640) << "message" << "";
+      QTest::newRow(qPrintable("devices-wide-" + mode)) << dark << QSize(1400, 860) << "list" << "";
     }
   }
   void devices() {
     QFETCH(bool, dark);
     QFETCH(QSize, size);
     QFETCH(QString, state);
+    QFETCH(QString, locale);
     HomeShell shell(size);
     shell.root->setThemeSelection({dark ? ThemeMode::dark : ThemeMode::light, std::nullopt});
+    if (!locale.isEmpty()) {
+      auto applied = capture(shell.container().read(localeSettingsProvider).setLocale(*appLocaleFromTag(locale)));
+      QTRY_VERIFY(applied->done);
+    }
     const QStringList names{"Office PC", "Anna's phone", "Living room Mac",
                             "A device whose name is far too long to fit on one line of the list", "iPad"};
     const QList<DeviceType> types{DeviceType::windows, DeviceType::android, DeviceType::mac, DeviceType::linux,

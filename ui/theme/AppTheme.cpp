@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QWidget>
 
+#include <cmath>
+
 namespace qb {
 
 ColorScheme appColorScheme(Brightness brightness, std::optional<Argb> primaryColor,
@@ -75,6 +77,26 @@ QColor withAlpha(const QColor& color, double opacity) {
 QColor faded(QColor color, double factor) {
   color.setAlphaF(color.alphaF() * factor);
   return color;
+}
+
+double contrastOver(const QColor& foreground, const QColor& background) {
+  const QColor shown = blendOver(background, foreground, foreground.alphaF());
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double a = luminance(shown), b = luminance(background);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor readableOver(const QColor& color, const QColor& background, double ratio) {
+  QColor result = color;
+  // Opacity in steps of 1/255, the steps a colour can take.
+  for (int alpha = color.alpha(); alpha <= 255; ++alpha) {
+    result.setAlpha(alpha);
+    if (contrastOver(result, background) >= ratio) return result;
+  }
+  return result;
 }
 
 QString cssColor(const QColor& color) {

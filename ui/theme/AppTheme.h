@@ -77,6 +77,13 @@ QColor blendOver(const QColor& base, const QColor& overlay, double opacity);
 QColor withAlpha(const QColor& color, double opacity);
 // `color` with its own opacity times `factor`.
 QColor faded(QColor color, double factor);
+// The WCAG 2 contrast ratio of `foreground` drawn over the opaque `background` (1 to 21).
+double contrastOver(const QColor& foreground, const QColor& background);
+// Text that should be read at least at `ratio` over `background` (4.5 for text, 3 for
+// placeholders and disabled text): `color` at the lowest opacity from its own up that reaches it.
+QColor readableOver(const QColor& color, const QColor& background, double ratio);
+inline constexpr double kTextContrast = 4.5;
+inline constexpr double kFaintTextContrast = 3.0;
 // A colour written as a style-sheet value: "#rrggbb" or "rgba(r, g, b, a)".
 QString cssColor(const QColor& color);
 

@@ -159,8 +159,8 @@ ClipboardCard::ClipboardCard(HomePage& home, QWidget* parent) : QFrame(parent), 
 
 void ClipboardCard::restyle() {
   const ColorScheme& s = home_.scheme();
-  QColor disabled = s.onSurface;
-  disabled.setAlphaF(0.38);
+  // The disabled colour, as faint as it can be while it stays readable.
+  const QColor disabled = readableOver(withAlpha(s.onSurface, 0.38), s.surfaceContainerLow, kTextContrast);
   setStyleSheet(QStringLiteral("QFrame#ClipboardCard { background: %1; border-radius: 16px; }\n"
                                "QLabel#ClipboardNote { color: %2; }\n"
                                "QTextBrowser#ClipboardText { background: transparent; border: none; color: %3; }\n")

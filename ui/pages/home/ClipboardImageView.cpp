@@ -86,15 +86,22 @@ void ClipboardImageView::setImageBytes(const QByteArray& bytes) {
 
 QRect ClipboardImageView::imageRect() const {
   if (image_.isNull()) return {};
-  const QSizeF logical = QSizeF(image_.size()) / image_.devicePixelRatio();
-  const QRectF area = QRectF(rect()).adjusted(16, 16, -16, -16);
-  QSizeF fitted = logical.scaled(area.size(), Qt::KeepAspectRatio);
-  if (fitted.width() > logical.width()) fitted = logical;  // never enlarged
+  // The image covers its box, the view less a margin for its shadow; it grows in from the middle.
+  QRectF box = QRectF(rect()).adjusted(16, 16, -16, -16);
+  if (box.isEmpty()) return {};
   const double t = grow_->state() == QAbstractAnimation::Running ? grow_->currentValue().toDouble() : 1.0;
-  fitted *= t;
-  return QRectF(area.center().x() - fitted.width() / 2, area.center().y() - fitted.height() / 2, fitted.width(),
-                fitted.height())
-      .toRect();
+  const QSizeF size = box.size() * t;
+  box = QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(), size.height());
+  return box.toRect();
+}
+
+QRectF ClipboardImageView::sourceRect(const QRect& box) const {
+  // The part of the image that covers the box: as much of it as the box's shape allows, centred.
+  const QSizeF pixels = image_.size();
+  if (box.isEmpty() || pixels.isEmpty()) return {};
+  const double scale = std::max(box.width() / pixels.width(), box.height() / pixels.height());
+  const QSizeF shown(box.width() / scale, box.height() / scale);
+  return QRectF(QPointF((pixels.width() - shown.width()) / 2, (pixels.height() - shown.height()) / 2), shown);
 }
 
 void ClipboardImageView::paintEvent(QPaintEvent*) {
@@ -112,7 +119,7 @@ void ClipboardImageView::paintEvent(QPaintEvent*) {
   clip.addRoundedRect(box, 8, 8);
   p.fillPath(clip, scheme_().isDark() ? QColor(0x30, 0x30, 0x30) : QColor(Qt::white));
   p.setClipPath(clip);
-  p.drawPixmap(box, image_);
+  p.drawPixmap(QRectF(box), image_, sourceRect(box));
   if (hasFocus()) {
     p.setClipping(false);
     p.setPen(QPen(scheme_().primary, 2));

@@ -24,8 +24,10 @@ class ClipboardImageView : public QWidget {
   bool isDecoding() const { return pending_ > 0; }
   bool hasError() const { return error_; }
   QSize decodedSize() const { return image_.isNull() ? QSize() : image_.size(); }
-  // Where the image is drawn.
+  // Where the image is drawn: it covers the view less a margin, cut to the box's shape.
   QRect imageRect() const;
+  // The part of the decoded image, in its pixels, that is drawn into `box`.
+  QRectF sourceRect(const QRect& box) const;
 
  signals:
   void clicked();

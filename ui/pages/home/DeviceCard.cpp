@@ -125,7 +125,7 @@ void DeviceCard::restyle() {
                                "QFrame#DeviceCardDivider { background: %2; }\n"
                                "QToolButton#DeviceAddress { color: %3; padding: 2px 6px; border-radius: 8px; }\n")
                     .arg(cssColor(background), cssColor(faded(content_.foreground, 0.3)),
-                         cssColor(faded(content_.foreground, 0.5))));
+                         cssColor(readableOver(faded(content_.foreground, 0.5), background, kTextContrast))));
   if (isPlaceholder()) {
     setGraphicsEffect(nullptr);
   } else {

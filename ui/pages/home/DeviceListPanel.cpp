@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include "clipboard/ClipboardNotifier.h"
 #include "core/SettingsState.h"
 #include "texts/TextCatalog.h"
 #include "ui/ShellServices.h"
@@ -24,6 +25,7 @@
 #include "ui/theme/AppTheme.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/Layouts.h"
+#include "ui/widgets/PullToRefresh.h"
 
 namespace qb {
 
@@ -37,6 +39,12 @@ DeviceListPanel::DeviceListPanel(HomePage& home, QWidget* parent) : QWidget(pare
   // Room at the bottom for the floating button.
   scroll_ = new ResponsiveLayout(QMargins(15, 10, 15, 88), QMargins(30, 10, 30, 88));
   outer->addWidget(scroll_);
+  // Pulling the list down refreshes as the refresh button does and reads the clipboard again;
+  // neither is waited for.
+  enablePullToRefresh(scroll_, scheme, [c] {
+    runService(*c, &ShellServices::refreshDevices);
+    c->read(clipboardProvider).dispatch(RefreshClipboardAction{});
+  });
 
   auto* header = new QWidget;
   auto* headerRow = new QHBoxLayout(header);
@@ -124,9 +132,9 @@ void DeviceListPanel::setBottomClearance(int space) { scroll_->setBottomPadding(
 
 void DeviceListPanel::restyle() {
   const ColorScheme& s = home_.scheme();
-  QColor disabled = s.onSurface;
-  disabled.setAlphaF(0.38);
-  hint_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(disabled)));
+  // The disabled colour, as faint as it can be while it stays readable.
+  const QColor hint = readableOver(withAlpha(s.onSurface, 0.38), s.surface, kTextContrast);
+  hint_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(hint)));
   const TextCatalog& t = home_.texts();
   // Chevrons: the expand button points down while collapsed and up while expanded.
   const bool up = expanded_;

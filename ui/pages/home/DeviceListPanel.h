@@ -46,6 +46,7 @@ class DeviceListPanel : public QWidget {
   QToolButton* expandButton() const { return expand_; }
   QWidget* expandable() const { return expandable_; }
   QPushButton* helpButton() const { return help_; }
+  QLabel* hintLabel() const { return hint_; }
   ResponsiveLayout* scrollArea() const { return scroll_; }
   // How many cards were built since the panel was made (cards are kept and updated in place).
   int cardsBuilt() const { return cardsBuilt_; }
