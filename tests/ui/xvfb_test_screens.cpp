@@ -21,6 +21,7 @@
 #include "ui/dialogs/EditDeviceDialog.h"
 #include "ui/pages/home/DevicesPage.h"
 #include "ui/pages/home/HistoryPage.h"
+#include "ui/pages/home/ScanButton.h"
 #include "UiTestSupport.h"
 #include "locales/LocaleSettings.h"
 #include "ui/dialogs/Frames.h"
