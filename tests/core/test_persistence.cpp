@@ -18,11 +18,13 @@
 #include "core/StoreRecovery.h"
 
 #include "tests/core/SettingCases.h"
-#include "tests/support/SmallDisk.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/Files.h"
+#include "tests/support/SmallDisk.h"
 
 using namespace qb;
 using qb::testing::await;
+using qb::testing::readFile;
 using qb::testing::SmallDisk;
 
 namespace {
@@ -32,12 +34,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
   f.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readAll();
 }
 
 QJsonObject storedObject(const QString& supportFolder) {

@@ -4,9 +4,11 @@
 
 #include "core/Logger.h"
 #include "desktop/Autostart.h"
+#include "tests/support/Files.h"
 
 using namespace qb;
 using platform::XdgAutostartFolder;
+using qb::testing::readFile;
 
 namespace {
 
@@ -20,11 +22,6 @@ struct Warnings {
   }
   ~Warnings() { setRootLogListener(printLogRecord); }
 };
-
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);

@@ -2,6 +2,7 @@
 
 #include "network/client/PeerClient.h"
 #include "network/client/StreamedPost.h"
+#include "tests/support/Files.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -99,10 +100,7 @@ class PeerClientTest : public QObject {
                               "-keyout", dir_.filePath(name + ".key"), "-out", dir_.filePath(name + ".pem")});
     return openssl.waitForFinished(60000) && openssl.exitCode() == 0;
   }
-  QByteArray readFile(const QString& name) {
-    QFile f(dir_.filePath(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
+  QByteArray readFile(const QString& name) { return testing::readFile(dir_.filePath(name)); }
   QStringList serverArgs() const {
     return {"--cert", dir_.filePath("server.pem"), "--key", dir_.filePath("server.key")};
   }

@@ -4,6 +4,7 @@
 #include "tests/network/SendFixture.h"
 
 #include "network/copypaste/CopyPaste.h"
+#include "tests/support/Files.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -20,6 +21,7 @@
 using namespace qb;
 using namespace qb::test;
 using qb::testing::await;
+using qb::testing::readFile;
 
 namespace {
 
@@ -36,11 +38,6 @@ QStringList filesIn(const QString& folder) {
   while (it.hasNext()) names << QDir(folder).relativeFilePath(it.next());
   names.sort();
   return names;
-}
-
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 ClipboardState textClipboard(const QString& text, std::optional<QString> html = std::nullopt) {

@@ -6,6 +6,7 @@
 #include "network/transfer/FileSaver.h"
 #include "network/transfer/ReceiveSessions.h"
 #include "tests/network/ExchangeFixture.h"
+#include "tests/support/Files.h"
 #include "tests/support/SmallDisk.h"
 
 #include <QFileInfo>
@@ -24,6 +25,7 @@ using namespace qb;
 Q_DECLARE_METATYPE(qb::platform::ImageProblem)
 using namespace qb::test;
 using qb::testing::await;
+using qb::testing::readFile;
 
 namespace {
 
@@ -42,11 +44,6 @@ QByteArray pattern(qint64 size) {
   QByteArray out(size, Qt::Uninitialized);
   for (qint64 i = 0; i < size; ++i) out[i] = char(i % 256);
   return out;
-}
-
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The outside peer, run without blocking the event loop.
