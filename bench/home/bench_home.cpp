@@ -103,7 +103,10 @@ int main(int argc, char** argv) {
   AppRoot root(c);
   root.resize(1200, 800);
   root.show();
-  QTest::qWaitForWindowExposed(&root);
+  if (!QTest::qWaitForWindowExposed(&root)) {
+    std::fprintf(stderr, "bench_home: the window was not shown\n");
+    return 1;
+  }
   QTest::qWait(50);
   auto* home = qobject_cast<HomePage*>(root.navigator().home());
   auto* page = qobject_cast<ClipboardPage*>(home->tabPage(HomeTab::clipboard));

@@ -39,12 +39,12 @@ bool isRandomId(const QString& id) {
 template <class T>
 std::shared_ptr<testing::TaskOutcome<T>> startTask(QCoro::Task<T> task) {
   auto out = std::make_shared<testing::TaskOutcome<T>>();
-  testing::runToEnd(std::move(task), out.get());
+  testing::runToEnd(std::move(task), out);
   return out;
 }
 inline std::shared_ptr<testing::TaskOutcome<bool>> startTask(QCoro::Task<void> task) {
   auto out = std::make_shared<testing::TaskOutcome<bool>>();
-  testing::runToEndVoid(std::move(task), out.get());
+  testing::runToEndVoid(std::move(task), out);
   return out;
 }
 

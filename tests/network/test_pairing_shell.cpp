@@ -32,7 +32,7 @@ W* topOf(AppRoot& root) {
 
 std::shared_ptr<testing::TaskOutcome<bool>> startTask(QCoro::Task<void> task) {
   auto out = std::make_shared<testing::TaskOutcome<bool>>();
-  testing::runToEndVoid(std::move(task), out.get());
+  testing::runToEndVoid(std::move(task), out);
   return out;
 }
 

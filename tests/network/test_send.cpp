@@ -28,7 +28,7 @@ namespace {
 template <class T>
 std::shared_ptr<testing::TaskOutcome<bool>> startTask(QCoro::Task<T> task) {
   auto out = std::make_shared<testing::TaskOutcome<bool>>();
-  testing::runToEndVoid(std::move(task), out.get());
+  testing::runToEndVoid(std::move(task), out);
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -20,8 +21,10 @@ struct TaskOutcome {
   bool done = false;
 };
 
+// The outcome is shared with the caller: a task that outlives a caller who gave up on it still
+// writes into memory that exists.
 template <class T>
-QCoro::Task<void> runToEnd(QCoro::Task<T> task, TaskOutcome<T>* out) {
+QCoro::Task<void> runToEnd(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> out) {
   try {
     out->value.emplace(co_await std::move(task));
   } catch (...) {
@@ -30,7 +33,7 @@ QCoro::Task<void> runToEnd(QCoro::Task<T> task, TaskOutcome<T>* out) {
   out->done = true;
 }
 
-inline QCoro::Task<void> runToEndVoid(QCoro::Task<void> task, TaskOutcome<bool>* out) {
+inline QCoro::Task<void> runToEndVoid(QCoro::Task<void> task, std::shared_ptr<TaskOutcome<bool>> out) {
   try {
     co_await std::move(task);
     out->value = true;
@@ -42,18 +45,18 @@ inline QCoro::Task<void> runToEndVoid(QCoro::Task<void> task, TaskOutcome<bool>*
 
 template <class T>
 T await(QCoro::Task<T> task, int timeoutMs = 30000) {
-  TaskOutcome<T> out;
-  runToEnd(std::move(task), &out);
-  if (!QTest::qWaitFor([&] { return out.done; }, timeoutMs)) throw std::runtime_error("task did not finish in time");
-  if (out.error) std::rethrow_exception(out.error);
-  return std::move(*out.value);
+  auto out = std::make_shared<TaskOutcome<T>>();
+  runToEnd(std::move(task), out);
+  if (!QTest::qWaitFor([&] { return out->done; }, timeoutMs)) throw std::runtime_error("task did not finish in time");
+  if (out->error) std::rethrow_exception(out->error);
+  return std::move(*out->value);
 }
 
 inline void await(QCoro::Task<void> task, int timeoutMs = 30000) {
-  TaskOutcome<bool> out;
-  runToEndVoid(std::move(task), &out);
-  if (!QTest::qWaitFor([&] { return out.done; }, timeoutMs)) throw std::runtime_error("task did not finish in time");
-  if (out.error) std::rethrow_exception(out.error);
+  auto out = std::make_shared<TaskOutcome<bool>>();
+  runToEndVoid(std::move(task), out);
+  if (!QTest::qWaitFor([&] { return out->done; }, timeoutMs)) throw std::runtime_error("task did not finish in time");
+  if (out->error) std::rethrow_exception(out->error);
 }
 
 }  // namespace qb::testing

@@ -90,16 +90,18 @@ struct CropHome : HomeShell {
   explicit CropHome(const QByteArray& image) : original(image) {
     peer.clipboard->set({{{{"image/png", image}}}});
     emit peer.clipboard->changed();
-    QTest::qWaitFor([this] { return card()->shownKind() == "image" && !card()->imageView()->isDecoding(); }, 10000);
+    if (!QTest::qWaitFor([this] { return card()->shownKind() == "image" && !card()->imageView()->isDecoding(); }, 10000))
+      QTest::qFail("the card did not show the clipboard's image", __FILE__, __LINE__);
     QTest::qWait(300);  // the image grows into its place
   }
   ClipboardCard* card() { return clipboardPage()->card(); }
   ImageCropPage* openCropper() {
     ClipboardImageView* view = card()->imageView();
     QTest::mouseClick(view, Qt::LeftButton, {}, view->imageRect().center());
-    QTest::qWaitFor([this] { return qobject_cast<ImageCropPage*>(nav().topRoute()) != nullptr; }, 5000);
+    if (!QTest::qWaitFor([this] { return qobject_cast<ImageCropPage*>(nav().topRoute()) != nullptr; }, 5000))
+      return nullptr;
     auto* page = qobject_cast<ImageCropPage*>(nav().topRoute());
-    if (page) QTest::qWaitFor([page] { return !page->isLoading(); }, 10000);
+    if (page && !QTest::qWaitFor([page] { return !page->isLoading(); }, 10000)) return nullptr;
     return page;
   }
   QByteArray clipboardBmp() const {

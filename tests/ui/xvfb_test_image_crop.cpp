@@ -94,7 +94,7 @@ struct App {
     if (!QTest::qWaitFor([this] { return qobject_cast<ImageCropPage*>(nav().topRoute()) != nullptr; }, 5000))
       return nullptr;
     auto* page = qobject_cast<ImageCropPage*>(nav().topRoute());
-    QTest::qWaitFor([page] { return !page->isLoading(); }, 10000);
+    if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 10000)) return nullptr;
     QTest::qWait(400);  // the page's transition
     return page;
   }
