@@ -626,15 +626,15 @@ class HomePageTest : public QObject {
   void menuDestinationsAndTabs() {
     HomeShell shell;
     HomePage* home = shell.home();
-    home->onHomeMenuSelected(2);
+    home->onHomeMenuSelected(HomeDestination::devices);
     QCOMPARE(home->currentTab(), HomeTab::devices);
     QVERIFY(home->sideMenu()->item(2)->isSelected());
     QVERIFY(!home->sideMenu()->item(0)->isSelected());
-    home->onHomeMenuSelected(0);
+    home->onHomeMenuSelected(HomeDestination::clipboard);
     QCOMPARE(home->currentTab(), HomeTab::clipboard);
     // Settings and About never show as selected.
-    home->onHomeMenuSelected(3);
-    home->onHomeMenuSelected(4);
+    home->onHomeMenuSelected(HomeDestination::settings);
+    home->onHomeMenuSelected(HomeDestination::about);
     QVERIFY(!home->sideMenu()->item(3)->isSelected());
     QVERIFY(!home->sideMenu()->item(4)->isSelected());
     QCOMPARE(home->currentTab(), HomeTab::clipboard);

@@ -512,9 +512,9 @@ class SettingsPageTest : public QObject {
     auto* home = qobject_cast<HomePage*>(shell.nav().home());
     QVERIFY(home);
     if (opener == QLatin1String("settings")) {
-      home->onHomeMenuSelected(3);
+      home->onHomeMenuSelected(HomeDestination::settings);
     } else if (opener == QLatin1String("about")) {
-      home->onHomeMenuSelected(4);
+      home->onHomeMenuSelected(HomeDestination::about);
     } else if (opener == QLatin1String("addDevice")) {
       home->selectHomeTab(2);
       QTRY_VERIFY(home->floatingButton()->isVisible());

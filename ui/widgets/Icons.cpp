@@ -32,7 +32,7 @@ void paintClipboard(QPainter& p, const QColor& color, bool filled, bool lines) {
     }
   }
   p.save();
-  p.setPen(QPen(filled ? color : color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(filled ? QBrush(color) : QBrush(Qt::NoBrush));
   p.drawRoundedRect(QRectF(9, 2.5, 6, 3.5), 1, 1);
   p.restore();

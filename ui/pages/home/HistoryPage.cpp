@@ -87,7 +87,6 @@ HistoryPage::HistoryPage(HomePage& home, QWidget* parent) : QWidget(parent), hom
 }
 
 HistoryPage::~HistoryPage() {
-  *alive_ = false;
   thumbnails_->decodePool().clear();  // the running decodes end before the page does
   selecting_ = false;
   // The bar goes first; its closing leaves the discarded page alone.
@@ -130,13 +129,13 @@ void HistoryPage::restyle() {
   list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
   menu_->clear();
   const TextCatalog& t = home_.texts();
-  menu_->addAction(glyphIcon(Glyph::share, scheme.onSurface), t.actions.share)->setData(0);
-  menu_->addAction(glyphIcon(Glyph::trash, scheme.onSurface), t.actions.delete_)->setData(1);
+  menu_->addAction(glyphIcon(Glyph::share, scheme.onSurface), t.actions.share)->setData(int(EntryAction::share));
+  menu_->addAction(glyphIcon(Glyph::trash, scheme.onSurface), t.actions.delete_)->setData(int(EntryAction::remove));
   rebuildChips();
   list_->viewport()->update();
 }
 
-void HistoryPage::rebuild() {
+void HistoryPage::rebuild(ChipsRefresh refresh) {
   history_ = container().read(historyProvider).state();
   const TextCatalog& t = home_.texts();
   const DeviceType ownType = container().read(thisDeviceProvider).state().deviceType;
@@ -149,7 +148,7 @@ void HistoryPage::rebuild() {
   HistoryChipMemory memory = memoryStore.state();
   const int selected = chooseHistoryChip(chips, memory);
   memoryStore.setState(memory);
-  const bool chipsChanged = chips != chips_ || selected != selectedChip_;
+  const bool chipsChanged = refresh == ChipsRefresh::always || chips != chips_ || selected != selectedChip_;
   chips_ = chips;
   selectedChip_ = selected;
   shown_ = entriesOfChip(history_, chips_, selectedChip_);
@@ -228,8 +227,7 @@ void HistoryPage::selectHistoryChip(int index) {
     memory.label = chips_[index].label;
   }
   container().read(historyChipMemoryProvider).setState(memory);
-  selectedChip_ = -2;  // forces the chips to be rebuilt
-  rebuild();
+  rebuild(ChipsRefresh::always);
 }
 
 void HistoryPage::setBlendTarget(double target) {
@@ -373,7 +371,7 @@ void HistoryPage::openEntryMenu(int row, QPoint globalPos) {
   if (!chosen) return;
   const int at = model_->rowOf(id);
   if (at < 0) return;
-  if (chosen->data().toInt() == 0)
+  if (EntryAction(chosen->data().toInt()) == EntryAction::share)
     shareHistoryEntry(at);
   else
     deleteHistoryEntry(at);

@@ -104,7 +104,11 @@ class HistoryPage : public QWidget {
  private:
   void showFloatingButton(bool shown);
   void alignChipRow();
-  void rebuild();
+  // Whether a rebuild makes the chips again only when they changed, or always.
+  enum class ChipsRefresh { whenChanged, always };
+  // The entries' menu: what its actions do.
+  enum class EntryAction { share, remove };
+  void rebuild(ChipsRefresh chips = ChipsRefresh::whenChanged);
   void rebuildChips();
   void restyle();
   void updateBar();
@@ -139,7 +143,6 @@ class HistoryPage : public QWidget {
   HistoryThumbnails* thumbnails_;
   std::optional<DateTimeFormatter> dateFormat_;
   std::optional<DateTimeFormatter> timeFormat_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   int clearance_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "texts/TextCatalog.h"
+#include "ui/pages/home/HomeDestinations.h"
 #include "ui/theme/AppTheme.h"
 
 namespace qb {
@@ -19,8 +20,8 @@ QList<HomeMenu::Entry> menuEntries(const TextCatalog& t) {
   QList<HomeMenu::Entry> entries;
   for (int i = 0; i < tabs.size(); ++i) entries << HomeMenu::Entry{i, tabs[i]};
   entries << HomeMenu::Entry{};
-  entries << HomeMenu::Entry{3, {Glyph::settings, Glyph::settings, t.general.settings}};
-  entries << HomeMenu::Entry{4, {Glyph::info, Glyph::info, t.aboutPage.about, false, true}};
+  entries << HomeMenu::Entry{int(HomeDestination::settings), {Glyph::settings, Glyph::settings, t.general.settings}};
+  entries << HomeMenu::Entry{int(HomeDestination::about), {Glyph::info, Glyph::info, t.aboutPage.about, false, true}};
   return entries;
 }
 

@@ -7,6 +7,10 @@ namespace qb {
 
 class HomePage;
 
+// The entries of the home page's menus: the three tabs in their order, then the pages and the
+// server-failure sheet.
+enum class HomeDestination { clipboard, history, devices, settings, about, serverFailure };
+
 // The pages and dialogs of the menu and the floating buttons, pushed over the home page.
 void openSettingsPage(HomePage& home);
 void openAboutPage(HomePage& home);

@@ -120,7 +120,7 @@ HomePage::HomePage(AppRoot& root, QWidget* parent) : QWidget(parent), root_(root
   QTimer::singleShot(0, this, [this] { afterFirstFrame(this, [this] { runFirstFrame(); }); });
 }
 
-HomePage::~HomePage() { *alive_ = false; }
+HomePage::~HomePage() = default;
 
 AppContainer& HomePage::container() const { return root_.container(); }
 Navigator& HomePage::navigator() const { return *navigator_; }
@@ -287,7 +287,7 @@ void HomePage::rebuildMenus() {
   QList<HomeMenu::Entry> sideEntries = entries;
   if (serverDown_) {
     sideEntries << HomeMenu::Entry{};
-    sideEntries << HomeMenu::Entry{5, {Glyph::warning, Glyph::warning, t.general.error, true}};
+    sideEntries << HomeMenu::Entry{int(HomeDestination::serverFailure), {Glyph::warning, Glyph::warning, t.general.error, true}};
   }
   if (sideMenu_) {
     // Out of the holder's layout at once; deleted later, since its own click may have led here.
@@ -296,7 +296,7 @@ void HomePage::rebuildMenus() {
     sideMenu_->deleteLater();
   }
   sideMenu_ = new HomeMenu(std::nullopt, sideEntries, int(tab_), schemeOf);
-  connect(sideMenu_, &HomeMenu::destinationSelected, this, [this](int index) { onHomeMenuSelected(index); });
+  connect(sideMenu_, &HomeMenu::destinationSelected, this, [this](int index) { onHomeMenuSelected(HomeDestination(index)); });
   sideMenuHolder_->layout()->addWidget(sideMenu_);
 
   sideMenuHolder_->setVisible(!narrow_);
@@ -466,21 +466,20 @@ void HomePage::selectHomeTab(int index) {
   emit stateChanged();
 }
 
-void HomePage::onHomeMenuSelected(int destination) {
+void HomePage::onHomeMenuSelected(HomeDestination destination) {
   closeDrawer();
   switch (destination) {
-    case 0:
-    case 1:
-    case 2: selectHomeTab(destination); break;
-    case 3: openSettingsPage(*this); break;
-    case 4: {
+    case HomeDestination::clipboard:
+    case HomeDestination::history:
+    case HomeDestination::devices: selectHomeTab(int(destination)); break;
+    case HomeDestination::settings: openSettingsPage(*this); break;
+    case HomeDestination::about: {
       // The about page shows the icon: it is loaded before the page opens.
       loadAppIconImage(devicePixelRatioF());
       if (isShown()) openAboutPage(*this);
       break;
     }
-    case 5: confirmRestartServer(); break;
-    default: break;
+    case HomeDestination::serverFailure: confirmRestartServer(); break;
   }
 }
 
@@ -517,7 +516,7 @@ void HomePage::openDrawer() {
   if (drawer_) return;
   const TextCatalog& t = texts();
   drawerMenu_ = new HomeMenu(t.appName, menuEntries(t), int(tab_), [this]() -> const ColorScheme& { return scheme(); });
-  connect(drawerMenu_, &HomeMenu::destinationSelected, this, [this](int index) { onHomeMenuSelected(index); });
+  connect(drawerMenu_, &HomeMenu::destinationSelected, this, [this](int index) { onHomeMenuSelected(HomeDestination(index)); });
   auto* drawer = new HomeDrawer(this, drawerMenu_, kDrawerWidth, [this]() -> const ColorScheme& { return scheme(); });
   connect(drawer, &HomeDrawer::closeRequested, this, [this] { closeDrawer(); });
   drawer_ = drawer;

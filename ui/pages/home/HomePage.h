@@ -17,6 +17,7 @@
 #include "core/AppContainer.h"
 #include "core/State.h"
 #include "core/model/Enums.h"
+#include "ui/pages/home/HomeDestinations.h"
 
 class QLabel;
 class QStackedWidget;
@@ -89,8 +90,7 @@ class HomePage : public QWidget {
 
   // Tab index 0 clipboard, 1 history, 2 devices.
   void selectHomeTab(int index);
-  // Menu destinations: 0-2 the tabs, 3 settings, 4 about, 5 the server-failure sheet.
-  void onHomeMenuSelected(int destination);
+  void onHomeMenuSelected(HomeDestination destination);
   QCoro::Task<void> confirmRestartServer();
   void openDrawer();
   void closeDrawer();
@@ -149,7 +149,6 @@ class HomePage : public QWidget {
   QWidget* dropOverlay_ = nullptr;
   QPointer<QWidget> drawer_;
   HomeMenu* drawerMenu_ = nullptr;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace qb
