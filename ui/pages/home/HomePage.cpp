@@ -87,7 +87,6 @@ HomePage::HomePage(AppRoot& root, QWidget* parent) : QWidget(parent), root_(root
   facility.startWatching();
   c.read(clipboardProvider);
 
-  tab_ = c.read(homeTabProvider).state();
   narrow_ = isNarrowWidth(root_.width());
   serverDown_ = isServerDown();
   buildChrome();
@@ -126,6 +125,8 @@ AppContainer& HomePage::container() const { return root_.container(); }
 Navigator& HomePage::navigator() const { return *navigator_; }
 const TextCatalog& HomePage::texts() const { return root_.texts(); }
 const ColorScheme& HomePage::scheme() const { return root_.theme().scheme; }
+
+HomeTab HomePage::currentTab() const { return container().read(homeTabProvider).state(); }
 
 bool HomePage::isInitialised() const { return container().read(homeStartProvider).state().initialised; }
 
@@ -250,10 +251,10 @@ void HomePage::buildChrome() {
   pages_->addWidget(buildClipboardTab(*this));
   pages_->addWidget(new QWidget);
   pages_->addWidget(new QWidget);
-  showTabPage(tab_);
+  showTabPage(currentTab());
   column->addWidget(pages_, 1);
 
-  navBar_ = new HomeNavigationBar(tabDestinations(texts()), int(tab_), [this]() -> const ColorScheme& {
+  navBar_ = new HomeNavigationBar(tabDestinations(texts()), int(currentTab()), [this]() -> const ColorScheme& {
     return scheme();
   });
   connect(navBar_, &HomeNavigationBar::tabSelected, this, [this](int index) { selectHomeTab(index); });
@@ -295,15 +296,15 @@ void HomePage::rebuildMenus() {
     sideMenu_->hide();
     sideMenu_->deleteLater();
   }
-  sideMenu_ = new HomeMenu(std::nullopt, sideEntries, int(tab_), schemeOf);
+  sideMenu_ = new HomeMenu(std::nullopt, sideEntries, int(currentTab()), schemeOf);
   connect(sideMenu_, &HomeMenu::destinationSelected, this, [this](int index) { onHomeMenuSelected(HomeDestination(index)); });
   sideMenuHolder_->layout()->addWidget(sideMenu_);
 
   sideMenuHolder_->setVisible(!narrow_);
   appBar_->setVisible(narrow_);
   navBar_->setVisible(narrow_);
-  navBar_->setSelected(int(tab_));
-  appBarTitle_->setText(tabs[int(tab_)].label);
+  navBar_->setSelected(int(currentTab()));
+  appBarTitle_->setText(tabs[int(currentTab())].label);
   auto* menuButton = appBar_->findChild<QToolButton*>(QStringLiteral("HomeMenuButton"));
   menuButton->setIcon(glyphIcon(Glyph::menu, s.onSurface));
   if (serverDown_) {
@@ -316,7 +317,7 @@ void HomePage::rebuildMenus() {
     appBarAction_->setAccessibleName(t.general.settings);
   }
   if (drawerMenu_) {
-    for (NavMenuItem* item : drawerMenu_->items()) item->setSelected(item->property("destination").toInt() == int(tab_));
+    for (NavMenuItem* item : drawerMenu_->items()) item->setSelected(item->property("destination").toInt() == int(currentTab()));
   }
   placeOverlays();
   orderTabs();
@@ -350,10 +351,10 @@ void HomePage::updateFab() {
   const QColor color = scheme().onSurfaceVariant;
   Glyph glyph = Glyph::tune;
   QString tip = t.clipboardEdit.clipboardOptions;
-  if (tab_ == HomeTab::history) {
+  if (currentTab() == HomeTab::history) {
     glyph = Glyph::deleteSweep;
     tip = t.actions.clear;
-  } else if (tab_ == HomeTab::devices) {
+  } else if (currentTab() == HomeTab::devices) {
     glyph = Glyph::add;
     tip = t.addDeviceDialog.addDevice;
   }
@@ -373,7 +374,7 @@ void HomePage::setFloatingButtonWanted(bool wanted) {
 bool HomePage::isFabDocked() const { return chromeBuilt_ && narrow_ && pages_->height() < kDockedFabBelow; }
 
 void HomePage::onFabPressed() {
-  switch (tab_) {
+  switch (currentTab()) {
     case HomeTab::clipboard: openClipboardOptions(*this); break;
     case HomeTab::history: {
       const auto choice = chosenHistoryDevice(tabPage(HomeTab::history));
@@ -459,7 +460,6 @@ void HomePage::selectHomeTab(int index) {
   if (index < 0 || index > 2) return;
   const HomeTab tab = HomeTab(index);
   container().read(homeTabProvider).dispatchNow(SelectTabAction{tab});
-  tab_ = tab;
   showTabPage(tab);
   rebuildMenus();
   updateFab();
@@ -515,7 +515,7 @@ QCoro::Task<void> HomePage::confirmRestartServer() {
 void HomePage::openDrawer() {
   if (drawer_) return;
   const TextCatalog& t = texts();
-  drawerMenu_ = new HomeMenu(t.appName, menuEntries(t), int(tab_), [this]() -> const ColorScheme& { return scheme(); });
+  drawerMenu_ = new HomeMenu(t.appName, menuEntries(t), int(currentTab()), [this]() -> const ColorScheme& { return scheme(); });
   connect(drawerMenu_, &HomeMenu::destinationSelected, this, [this](int index) { onHomeMenuSelected(HomeDestination(index)); });
   auto* drawer = new HomeDrawer(this, drawerMenu_, kDrawerWidth, [this]() -> const ColorScheme& { return scheme(); });
   connect(drawer, &HomeDrawer::closeRequested, this, [this] { closeDrawer(); });

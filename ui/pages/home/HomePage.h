@@ -63,7 +63,8 @@ class HomePage : public QWidget {
   const TextCatalog& texts() const;
   const ColorScheme& scheme() const;
 
-  HomeTab currentTab() const { return tab_; }
+  // The selected tab, as the container keeps it.
+  HomeTab currentTab() const;
   bool isDragging() const { return dragging_; }
   bool isInitialised() const;
   // Initialised and no server state.
@@ -129,7 +130,6 @@ class HomePage : public QWidget {
   // The root's navigator, held apart from the root: the message bar's filter still runs while the
   // root's window is torn down, when the root itself may no longer be asked.
   QPointer<Navigator> navigator_;
-  HomeTab tab_ = HomeTab::clipboard;
   bool dragging_ = false;
   bool narrow_ = false;
   bool chromeBuilt_ = false;
