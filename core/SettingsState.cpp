@@ -41,9 +41,4 @@ int deviceTypeBits(const QList<DeviceType>& types) {
   return bits;
 }
 
-QString shortIpLabel(const QString& address) {
-  const qsizetype dot = address.lastIndexOf(QLatin1Char('.'));
-  return QLatin1Char('#') + (dot < 0 ? address : address.mid(dot + 1));
-}
-
 }  // namespace qb

@@ -124,7 +124,4 @@ inline SettingsSelection settingsSelection(const SettingsState& settings) {
   return {settings.themeMode, settings.primaryColor};
 }
 
-// "#" and the part of the address after its last "." (the whole address when it has none).
-QString shortIpLabel(const QString& address);
-
 }  // namespace qb

@@ -242,21 +242,6 @@ class SettingsStateTest : public QObject {
     QCOMPARE(two.settings().state().deviceName, QStringLiteral("My Device"));
   }
 
-  void shortLabel_data() {
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<QString>("label");
-    QTest::newRow("ipv4") << "192.168.1.23" << "#23";
-    QTest::newRow("one digit") << "10.77.0.5" << "#5";
-    QTest::newRow("no dot") << "localhost" << "#localhost";
-    QTest::newRow("trailing dot") << "10.0.0." << "#";
-    QTest::newRow("empty") << "" << "#";
-  }
-  void shortLabel() {
-    QFETCH(QString, address);
-    QFETCH(QString, label);
-    QCOMPARE(shortIpLabel(address), label);
-  }
-
   // The text form names the locale as an enum value, like the theme mode beside it.
   void textFormNamesTheLocale_data() {
     QTest::addColumn<QString>("tag");

@@ -604,6 +604,21 @@ class ClipboardTabTest : public QObject {
     QCOMPARE(shortIpLabel("fe80::1"), QStringLiteral("#fe80::1"));
   }
 
+  void shortLabel_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("ipv4") << "192.168.1.23" << "#23";
+    QTest::newRow("one digit") << "10.77.0.5" << "#5";
+    QTest::newRow("no dot") << "localhost" << "#localhost";
+    QTest::newRow("trailing dot") << "10.0.0." << "#";
+    QTest::newRow("empty") << "" << "#";
+  }
+  void shortLabel() {
+    QFETCH(QString, address);
+    QFETCH(QString, label);
+    QCOMPARE(shortIpLabel(address), label);
+  }
+
   // Percentages of the card's buttons from the sessions and the progress.
   void sendProgress_data() {
     QTest::addColumn<QList<qint64>>("sizes");

@@ -15,6 +15,11 @@
 
 namespace qb {
 
+QString shortIpLabel(const QString& address) {
+  const qsizetype dot = address.lastIndexOf(QLatin1Char('.'));
+  return QLatin1Char('#') + (dot < 0 ? address : address.mid(dot + 1));
+}
+
 DeviceCard::DeviceCard(const TextCatalog& texts, DeviceCardContent content, std::function<const ColorScheme&()> scheme,
                        std::function<void(bool)> setShortenIp, QWidget* parent)
     : QFrame(parent),

@@ -20,6 +20,9 @@ class MarqueeLabel;
 class ProgressActionButton;
 class TextCatalog;
 
+// "#" and the part of the address after its last "." (the whole address when it has none).
+QString shortIpLabel(const QString& address);
+
 struct DeviceCardContent {
   Glyph icon = Glyph::computer;
   QString name;
