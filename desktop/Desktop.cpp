@@ -13,6 +13,7 @@
 
 #include <stdexcept>
 
+#include "core/CurrentError.h"
 #include "core/Logger.h"
 #include "core/SettingsState.h"
 #include "network/discovery/DiscoveryProviders.h"
@@ -31,6 +32,7 @@ QCoro::Task<void> ignoringFailure(QCoro::Task<void> task) {
   try {
     co_await std::move(task);
   } catch (...) {
+    windowLog().warning(QStringLiteral("The window's place was not stored"), currentErrorText());
   }
 }
 

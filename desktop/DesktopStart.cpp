@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include "core/CurrentError.h"
 #include "core/HomeTab.h"
 #include "core/Identity.h"
 #include "core/IdentityMaking.h"
@@ -90,6 +91,7 @@ QCoro::Task<bool> singleInstanceProbe(const PersistenceService& persistence, std
     co_await std::move(send);
     co_return true;
   } catch (...) {
+    Logger(QStringLiteral("DesktopStart")).fine(QStringLiteral("No running instance answered: ") + currentErrorText());
     co_return false;
   }
 }

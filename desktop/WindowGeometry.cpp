@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/CurrentError.h"
+#include "core/Logger.h"
+
 namespace qb {
 
 namespace {
@@ -90,6 +93,7 @@ void restoreWindow(QWidget& window, const WindowService& service, platform::AppW
       channel.centerWindow(window);
     } catch (...) {
       // The window keeps the position the platform gives it.
+      Logger(QStringLiteral("WindowGeometry")).fine(QStringLiteral("The window was not centred: ") + currentErrorText());
     }
   } else {
     window.move(int(stored.position->x()), int(stored.position->y()));

@@ -9,6 +9,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/CurrentError.h"
+#include "core/Logger.h"
 #include "texts/TextCatalog.h"
 #include "ui/nav/Navigator.h"
 #include "ui/theme/AppTheme.h"
@@ -212,6 +214,7 @@ QCoro::Task<void> PairingRequestPage::approve() {
     if (save) co_await save(device);
   } catch (...) {
     // Not stored: the request stays unanswered until the page is left.
+    Logger(QStringLiteral("PairingRequestPage")).warning(QStringLiteral("The device was not stored"), currentErrorText());
     if (self) approve_->setEnabled(true);
     co_return;
   }

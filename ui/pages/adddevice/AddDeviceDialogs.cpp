@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/CurrentError.h"
+#include "core/Logger.h"
 #include "core/SettingsState.h"
 #include "network/NetworkProviders.h"
 #include "network/client/PeerRequests.h"
@@ -358,6 +360,7 @@ QCoro::Task<void> IpLookupDialog::lookup() {
       device = std::move(answered);
     }
   } catch (...) {
+    Logger(QStringLiteral("IpLookupDialog")).fine(QStringLiteral("The lookup found no device: ") + currentErrorText());
     device.reset();
   }
   if (!device) {

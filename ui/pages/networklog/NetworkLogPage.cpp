@@ -20,6 +20,8 @@
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
 
+#include "core/CurrentError.h"
+#include "core/Logger.h"
 #include "core/Persistence.h"
 #include "core/Providers.h"
 #include "network/discovery/DiscoveryProviders.h"
@@ -34,6 +36,8 @@
 namespace qb {
 
 namespace {
+
+Logger pageLog() { return Logger(QStringLiteral("NetworkLogPage")); }
 
 constexpr int kPadding = 15;
 constexpr int kButtonGap = 10;
@@ -456,6 +460,7 @@ QCoro::Task<void> NetworkLogPage::readSystem() {
     deviceInformation_ = record;
     values_[systemInfo]->setText(rowText(systemInfo));
   } catch (...) {
+    pageLog().warning(QStringLiteral("The system information was not read"), currentErrorText());
   }
   if (!self) co_return;
   try {
@@ -465,6 +470,7 @@ QCoro::Task<void> NetworkLogPage::readSystem() {
     displays_ = list;
     values_[displays]->setText(rowText(displays));
   } catch (...) {
+    pageLog().warning(QStringLiteral("The displays were not read"), currentErrorText());
   }
 }
 
@@ -490,6 +496,7 @@ QCoro::Task<void> NetworkLogPage::copyInfo() {
     QList<platform::DisplayInformation> readList = co_await std::move(read);
     list = std::move(readList);
   } catch (...) {
+    pageLog().warning(QStringLiteral("The log was not copied"), currentErrorText());
     co_return;  // nothing is copied
   }
   if (!self) co_return;
