@@ -433,13 +433,16 @@ class PeerRoutesTest : public QObject {
       request.expectedFingerprint = own_.fingerprint;
       return client.send(std::move(request));
     };
-    std::vector<testing::TaskOutcome<PeerResponse>> answers(3);
-    for (auto& answer : answers) testing::runToEnd(show(), &answer);
-    QVERIFY(QTest::qWaitFor([&] { return std::all_of(answers.begin(), answers.end(), [](auto& a) { return a.done; }); },
+    std::vector<std::shared_ptr<testing::TaskOutcome<PeerResponse>>> answers;
+    for (int i = 0; i < 3; ++i) {
+      answers.push_back(std::make_shared<testing::TaskOutcome<PeerResponse>>());
+      testing::runToEnd(show(), answers.back());
+    }
+    QVERIFY(QTest::qWaitFor([&] { return std::all_of(answers.begin(), answers.end(), [](auto& a) { return a->done; }); },
                             20000));
     for (const auto& answer : answers) {
-      QVERIFY(answer.value);
-      QCOMPARE(answer.value->status, 200);
+      QVERIFY(answer->value);
+      QCOMPARE(answer->value->status, 200);
     }
     QCOMPARE(shown_, 1);
     QTest::qWait(1100);
