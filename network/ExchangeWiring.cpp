@@ -1,4 +1,4 @@
-#include "network/exchange/ExchangeContext.h"
+#include "network/ExchangeWiring.h"
 
 #include "clipboard/ClipboardNotifier.h"
 #include "clipboard/ClipboardOperations.h"
@@ -6,18 +6,18 @@
 #include "core/Providers.h"
 #include "locales/LocaleSettings.h"
 #include "network/NetworkProviders.h"
-#include "network/discovery/DiscoveryProviders.h"
 #include "network/copypaste/CopyPaste.h"
-#include "network/exchange/ExchangeUi.h"
+#include "network/copypaste/SendClipboard.h"
+#include "network/discovery/DiscoveryProviders.h"
+#include "network/exchange/PeerUi.h"
 #include "network/pairing/OutgoingPairings.h"
 #include "network/pairing/Pairing.h"
-#include "network/transfer/ReceiveSessions.h"
-#include "network/exchange/SendSideAccess.h"
-#include "network/transfer/SendSessions.h"
-#include "network/copypaste/SendUi.h"
 #include "network/server/PeerRoutes.h"
 #include "network/state/FavoriteDevices.h"
 #include "network/state/NetworkLog.h"
+#include "network/transfer/ReceiveSessions.h"
+#include "network/transfer/SendSessions.h"
+#include "texts/TextCatalog.h"
 
 #include <QPointer>
 
@@ -25,11 +25,12 @@ namespace qb {
 
 namespace {
 
-// Free coroutines: the context's functions only forward to them, so no coroutine refers to the
+// Free coroutines: the contexts' functions only forward to them, so no coroutine refers to the
 // captures of a function object.
 QCoro::Task<void> editEmptyClipboard(AppContainer* c) {
-  TextEditPrompt* prompt = sendUi(*c).textEditPrompt();
-  auto context = mountedRootContext(*c);
+  PeerUi& ui = peerUi(*c);
+  TextEditPrompt* prompt = ui.textEditPrompt();
+  auto context = ui.mountedRoot();
   if (!prompt || !context) co_return;
   co_await editClipboardText(*c, *prompt, context, std::nullopt);
 }
@@ -49,54 +50,81 @@ QCoro::Task<void> showWindow(AppContainer* c) {
   if (hooks.showWindow) co_await hooks.showWindow();
 }
 
+// The message for a request that reached no peer: the client's `error` while `device` still
+// answers a fresh probe, else that the device (shown as `shownName`) is offline.
+QCoro::Task<void> showUnreachable(AppContainer* c, Device device, QString error, QString shownName) {
+  QPointer<AppContainer> alive(c);
+  bool stillThere = false;
+  try {
+    stillThere = co_await c->read(nearbyDevicesProvider).recheckDevice(device);
+  } catch (...) {
+    // A probe that fails counts as an offline device.
+  }
+  if (!alive) co_return;
+  peerUi(*c).showError(stillThere ? error : currentTranslations(*c).deviceList.deviceOffline(shownName));
+}
+
+void fillBase(ExchangeBase& base, AppContainer* c) {
+  QPointer<AppContainer> guard(c);
+  base.alive = [guard] { return !guard.isNull(); };
+  base.addLogLine = [c](const QString& line) { addLogLine(*c, line); };
+  base.texts = [c]() -> const TextCatalog& { return currentTranslations(*c); };
+  base.settings = [c] { return c->read(settingsProvider).state(); };
+  base.ui = [c]() -> PeerUi& { return peerUi(*c); };
+}
+
+std::function<QCoro::Task<void>(ClipboardEntry)> historyAdder(AppContainer* c) {
+  return [c](ClipboardEntry entry) { return c->read(historyProvider).addHistoryEntry(std::move(entry)); };
+}
+
+std::function<QCoro::Task<void>(Device, QString, QString)> unreachableMessage(AppContainer* c) {
+  return [c](Device device, QString error, QString shownName) {
+    return showUnreachable(c, std::move(device), std::move(error), std::move(shownName));
+  };
+}
+
 }  // namespace
 
-ExchangeContext containerExchangeContext(AppContainer& container) {
+PairingContext containerPairingContext(AppContainer& container) {
   AppContainer* c = &container;
-  QPointer<AppContainer> guard(c);
-  ExchangeContext context;
-  context.alive = [guard] { return !guard.isNull(); };
-  context.addLogLine = [c](const QString& line) { addLogLine(*c, line); };
-  context.texts = [c]() -> const TextCatalog& { return currentTranslations(*c); };
-  context.settings = [c] { return c->read(settingsProvider).state(); };
+  PairingContext context;
+  fillBase(context, c);
   context.deviceInfo = [c] { return c->read(deviceInfoProvider).state(); };
   context.thisDevice = [c] { return c->read(thisDeviceProvider).state(); };
-  context.clipboard = [c] { return c->read(clipboardProvider).state(); };
-
-  context.longClient = [c] { return c->read(httpClientsProvider).state().longClient; };
-  context.shortClient = [c] { return c->read(httpClientsProvider).state().shortClient; };
-
   context.favorites = [c] { return c->read(favoriteDevicesProvider).state(); };
   context.saveFavorite = [c](FavoriteDevice favorite) { return saveFavorite(c, std::move(favorite)); };
-  context.updateFavoriteAddress = [c](QString fingerprint, QString alias, QString ip, int port) {
-    return updateFavoriteAddress(c, std::move(fingerprint), std::move(alias), std::move(ip), port);
-  };
-  context.nearby = [c]() -> NearbyDevicesNotifier& { return nearbyDevicesOf(*c); };
-  context.announcers = [c]() -> AnnouncementGate& { return multicastServiceOf(*c).announcers(); };
+  context.longClient = [c] { return c->read(httpClientsProvider).state().longClient; };
+  context.showUnreachable = unreachableMessage(c);
+  context.pairings = [c]() -> OutgoingPairingsNotifier& { return c->read(outgoingPairingsProvider); };
+  return context;
+}
 
-  context.ui = [c]() -> ExchangeUi& { return c->read(exchangeUiProvider); };
-  context.sendUi = [c]() -> SendUi& { return sendUi(*c); };
-  context.showError = [c](const QString& text) { showError(*c, text); };
-  context.showInfo = [c](const QString& text) { showInfo(*c, text); };
-  context.showUnreachable = [c](Device device, QString error, QString shownName) {
-    return showUnreachable(*c, std::move(device), std::move(error), std::move(shownName));
-  };
-  context.showWindow = [c] { return showWindow(c); };
-  context.editEmptyClipboard = [c] { return editEmptyClipboard(c); };
-
-  context.addHistoryEntry = [c](ClipboardEntry entry) { return c->read(historyProvider).addHistoryEntry(std::move(entry)); };
+CopyPasteContext containerCopyPasteContext(AppContainer& container) {
+  AppContainer* c = &container;
+  CopyPasteContext context;
+  fillBase(context, c);
+  context.favorites = [c] { return c->read(favoriteDevicesProvider).state(); };
+  context.clipboard = [c] { return c->read(clipboardProvider).state(); };
+  context.sendSide = [c]() -> SendSideAccess& { return c->read(sendSideProvider); };
   context.copyToClipboard = [c](ClipboardEntry entry, std::shared_ptr<ClipboardUiContext> ui, QString message) {
     return copyEntryToClipboard(*c, std::move(entry), std::move(ui), std::move(message));
   };
-  context.prepareClipboard = [c](ClipboardEntry entry) { return prepareEntryForClipboard(*c, std::move(entry)); };
-  context.writeClipboard = [c](const PreparedEntry& prepared) { return writePreparedEntry(*c, prepared); };
+  context.addHistoryEntry = historyAdder(c);
+  return context;
+}
 
+SendContext containerSendContext(AppContainer& container) {
+  AppContainer* c = &container;
+  SendContext context;
+  fillBase(context, c);
+  context.longClient = [c] { return c->read(httpClientsProvider).state().longClient; };
+  context.shortClient = [c] { return c->read(httpClientsProvider).state().shortClient; };
+  context.showUnreachable = unreachableMessage(c);
+  context.editEmptyClipboard = [c] { return editEmptyClipboard(c); };
+  context.addHistoryEntry = historyAdder(c);
   context.sessions = [c]() -> SendSessionsNotifier& { return c->read(sendSessionsProvider); };
   context.progress = [c]() -> TransferProgressNotifier& { return c->read(transferProgressProvider); };
-  context.sendSide = [c]() -> SendSideAccess& { return c->read(sendSideProvider); };
   context.pair = [c](Device device, bool confirm) { return sendPairRequest(*c, std::move(device), confirm); };
-  context.pairings = [c]() -> OutgoingPairingsNotifier& { return c->read(outgoingPairingsProvider); };
-
   context.receivingFrom = [c]() -> std::optional<Device> {
     const auto& state = c->read(serverProvider).state();
     if (!state || !state->session) return std::nullopt;
@@ -109,17 +137,70 @@ ExchangeContext containerExchangeContext(AppContainer& container) {
   context.setExpectedCopyId = [c](std::optional<QString> copyId) {
     setExpectedCopyId(c->read(serverProvider).context(), std::move(copyId));
   };
-  context.cancelReceiving = [c] { cancelReceiveSession(c->read(serverProvider).context()); };
+  context.cancelReceiving = [c] {
+    cancelReceiveSession(c->read(serverProvider).context(), containerTransferContext(*c));
+  };
   return context;
 }
 
-namespace {
+TransferContext containerTransferContext(AppContainer& container) {
+  AppContainer* c = &container;
+  TransferContext context;
+  fillBase(context, c);
+  context.shortClient = [c] { return c->read(httpClientsProvider).state().shortClient; };
+  context.sendSide = [c]() -> SendSideAccess& { return c->read(sendSideProvider); };
+  context.prepareClipboard = [c](ClipboardEntry entry) { return prepareEntryForClipboard(*c, std::move(entry)); };
+  context.writeClipboard = [c](const PreparedEntry& prepared) { return writePreparedEntry(*c, prepared); };
+  context.addHistoryEntry = historyAdder(c);
+  context.favorites = [c] { return c->read(favoriteDevicesProvider).state(); };
+  return context;
+}
 
-const Provider<ExchangeContext> exchangeContextProvider{
-    "exchangeContextProvider", [](AppContainer& c) { return std::make_shared<ExchangeContext>(containerExchangeContext(c)); }};
+DeviceRoutesContext containerDeviceRoutesContext(AppContainer& container) {
+  AppContainer* c = &container;
+  DeviceRoutesContext context;
+  context.addLogLine = [c](const QString& line) { addLogLine(*c, line); };
+  context.deviceInfo = [c] { return c->read(deviceInfoProvider).state(); };
+  context.favorites = [c] { return c->read(favoriteDevicesProvider).state(); };
+  context.updateFavoriteAddress = [c](QString fingerprint, QString alias, QString ip, int port) {
+    return updateFavoriteAddress(c, std::move(fingerprint), std::move(alias), std::move(ip), port);
+  };
+  context.nearby = [c]() -> NearbyDevicesNotifier& { return nearbyDevicesOf(*c); };
+  context.announcers = [c]() -> AnnouncementGate& { return multicastServiceOf(*c).announcers(); };
+  context.showWindow = [c] { return showWindow(c); };
+  return context;
+}
 
-}  // namespace
+const Provider<SendSideAccess> sendSideProvider{"sendSideProvider", [](AppContainer& c) -> std::shared_ptr<SendSideAccess> {
+                                                  return std::make_shared<ContainerSendSide>(containerSendContext(c));
+                                                }};
 
-const ExchangeContext& exchangeContextOf(AppContainer& container) { return container.read(exchangeContextProvider); }
+QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool confirm) {
+  return sendPairRequest(containerPairingContext(container), std::move(device), confirm);
+}
+
+QCoro::Task<void> sendPairConfirmed(AppContainer& container, Device device) {
+  return sendPairRequest(container, std::move(device), true);
+}
+
+QCoro::Task<void> sendClipboard(AppContainer& container, ClipboardState clipboard,
+                                std::optional<FavoriteDevice> favorite, Device target, std::optional<QString> copyId) {
+  return sendClipboard(containerSendContext(container), std::move(clipboard), std::move(favorite), std::move(target),
+                       std::move(copyId));
+}
+
+QCoro::Task<void> uploadFiles(AppContainer& container, QString sessionId, std::shared_ptr<PeerClient> client,
+                              Device target, OrderedMap<QString, SendingFile> files, bool answersCopy) {
+  return uploadFiles(containerSendContext(container), std::move(sessionId), std::move(client), std::move(target),
+                     std::move(files), answersCopy);
+}
+
+void sendCancel(AppContainer& container, const QString& sessionId) {
+  sendCancel(containerSendContext(container), sessionId);
+}
+
+QCoro::Task<void> sendCopyRequest(AppContainer& container, std::optional<FavoriteDevice> favorite, Device target) {
+  return sendCopyRequest(containerSendContext(container), std::move(favorite), std::move(target));
+}
 
 }  // namespace qb

@@ -2,6 +2,7 @@
 
 #include "core/Providers.h"
 #include "core/SettingsState.h"
+#include "network/ExchangeWiring.h"
 #include "network/copypaste/CopyPaste.h"
 #include "network/discovery/DiscoveryProviders.h"
 #include "network/pairing/Pairing.h"
@@ -12,12 +13,13 @@ namespace qb {
 
 namespace {
 
-std::vector<std::unique_ptr<PeerRouteFeature>> exchangeRoutes(ServerContext& context,
+std::vector<std::unique_ptr<PeerRouteFeature>> exchangeRoutes(AppContainer& container, ServerContext& context,
                                                                const ServerEnvironment& environment) {
-  auto transfers = std::make_unique<TransferRoutes>(context, environment.receiveIdleTimeoutMs);
+  auto transfers = std::make_unique<TransferRoutes>(context, containerTransferContext(container),
+                                                    environment.receiveIdleTimeoutMs);
   std::vector<std::unique_ptr<PeerRouteFeature>> features;
-  features.push_back(std::make_unique<PairingRoutes>(context));
-  features.push_back(std::make_unique<CopyPasteRoutes>(context, *transfers));
+  features.push_back(std::make_unique<PairingRoutes>(context, containerPairingContext(container)));
+  features.push_back(std::make_unique<CopyPasteRoutes>(context, containerCopyPasteContext(container), *transfers));
   features.push_back(std::move(transfers));
   return features;
 }
@@ -36,7 +38,10 @@ ServerEnvironment containerServerEnvironment(AppContainer& container) {
   environment.fingerprint = [c] { return c->read(securityContextProvider).state().certificateHash; };
   environment.deviceName = [c] { return c->read(settingsProvider).state().deviceName; };
   environment.port = [c] { return c->read(settingsProvider).state().port; };
-  environment.features = exchangeRoutes;
+  environment.device = containerDeviceRoutesContext(container);
+  environment.features = [c](ServerContext& context, const ServerEnvironment& environment) {
+    return exchangeRoutes(*c, context, environment);
+  };
   return environment;
 }
 

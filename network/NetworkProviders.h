@@ -34,13 +34,13 @@ struct HttpClients {
   bool operator==(const HttpClients&) const = default;
 };
 
-// The server's environment in the container: identity, settings' name and port, and the routes of
-// pairing, copy and paste and the transfers.
+// The server's environment in the container: identity, settings' name and port, the context of its
+// own routes, and the routes of pairing, copy and paste and the transfers.
 ServerEnvironment containerServerEnvironment(AppContainer& container);
 
 inline const Provider<ServerNotifier> serverProvider{
     "serverProvider",
-    [](AppContainer& c) { return std::make_shared<ServerNotifier>(c, containerServerEnvironment(c)); }};
+    [](AppContainer& c) { return std::make_shared<ServerNotifier>(containerServerEnvironment(c)); }};
 
 // Made anew when the identity changes; requests under way finish on the clients they started on.
 extern const Provider<DerivedStore<HttpClients>> httpClientsProvider;

@@ -18,7 +18,7 @@
 #include "desktop/Desktop.h"
 #include "texts/TextCatalog.h"
 #include "locales/LocaleSettings.h"
-#include "ui/ExchangeUiAdapter.h"
+#include "ui/ShellPeerUi.h"
 #include "ui/dialogs/EditDeviceDialog.h"
 #include "ui/nav/Navigator.h"
 #include "ui/pages/PairingRequestPage.h"
@@ -151,7 +151,7 @@ AppRoot::AppRoot(AppContainer& container, HomeBuilder home, QWidget* parent)
   if (const auto& services = container_.read(shellServicesProvider); services.listenToNetworkState)
     services.listenToNetworkState(container_, this);
 
-  attachExchangeUi(*this);
+  attachPeerUi(*this);
   rebuild(false);
   rebuildHome();
   showDamagedSettingsNotice(container_, this);

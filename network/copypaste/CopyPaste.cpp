@@ -4,7 +4,7 @@
 #include "core/LogText.h"
 #include "core/Logger.h"
 #include "network/exchange/ExchangeIds.h"
-#include "network/exchange/ExchangeUi.h"
+#include "network/exchange/PeerUi.h"
 #include "network/exchange/SendSideAccess.h"
 #include "network/http/JsonResponse.h"
 #include "network/server/PeerRoutes.h"
@@ -102,8 +102,8 @@ std::optional<ServerState> buildReceiveSession(const std::optional<ServerState>&
   return next;
 }
 
-CopyPasteRoutes::CopyPasteRoutes(ServerContext& context, TransferRoutes& transfers)
-    : context_(context), transfers_(transfers) {}
+CopyPasteRoutes::CopyPasteRoutes(ServerContext& context, CopyPasteContext copyPaste, TransferRoutes& transfers)
+    : context_(context), copyPaste_(std::move(copyPaste)), transfers_(transfers) {}
 
 QList<PeerRoute> CopyPasteRoutes::routes(const ServedDevice&) {
   CopyPasteRoutes* h = this;
@@ -119,28 +119,28 @@ QList<PeerRoute> CopyPasteRoutes::routes(const ServedDevice&) {
 // Copy route
 
 QCoro::Task<HttpResponse> CopyPasteRoutes::handleCopyRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit) {
-  const ExchangeContext& exchange = context_.exchange();
+  const CopyPasteContext& copyPaste = copyPaste_;
   const QString ip = callerIpOf(*request);
-  exchange.addLogLine(QStringLiteral("[TCP] Received /COPY from %1").arg(ip));
+  copyPaste.addLogLine(QStringLiteral("[TCP] Received /COPY from %1").arg(ip));
   const CopyDto body = co_await readJsonBody<CopyDto>(*request, bodyLimit);
 
-  const auto favorite = pairedCaller(exchange.favorites(), *request, body.pairId);
+  const auto favorite = pairedCaller(copyPaste.favorites(), *request, body.pairId);
   if (!favorite) co_return jsonResponse(401, "Unpaired devices");
   if (!favorite->allowCopy) co_return jsonResponse(403, "No permission to copy");
 
-  const ClipboardState clipboard = exchange.clipboard();
+  const ClipboardState clipboard = copyPaste.clipboard();
   const bool hasText = clipboard.text && !clipboard.text->isEmpty();
   const bool hasImage = clipboard.image && !clipboard.image->isEmpty();
   if (!hasText && !hasImage) co_return jsonResponse(204, "Clipboard is empty");
 
   const Device target = favoriteAsDevice(*favorite, ip);
   const QString copyId = body.copyId;
-  const std::function<SendSideAccess&()> sendSide = exchange.sendSide;
-  const std::function<bool()> alive = exchange.alive;
+  const std::function<SendSideAccess&()> sendSide = copyPaste.sendSide;
+  const std::function<bool()> alive = copyPaste.alive;
   QTimer::singleShot(0, [alive, sendSide, clipboard, favorite = *favorite, target, copyId] {
     if (alive()) sendSide().sendClipboard(clipboard, favorite, target, copyId);
   });
-  exchange.addLogLine(QStringLiteral("[TCP] Allowed copy from %1, %2").arg(favorite->alias, ip));
+  copyPaste.addLogLine(QStringLiteral("[TCP] Allowed copy from %1, %2").arg(favorite->alias, ip));
   co_return jsonResponse(200);
 }
 
@@ -148,9 +148,9 @@ QCoro::Task<HttpResponse> CopyPasteRoutes::handleCopyRequest(std::shared_ptr<Htt
 // Paste route
 
 QCoro::Task<HttpResponse> CopyPasteRoutes::handlePasteRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit) {
-  const ExchangeContext& exchange = context_.exchange();
+  const CopyPasteContext& copyPaste = copyPaste_;
   const QString ip = callerIpOf(*request);
-  exchange.addLogLine(QStringLiteral("[TCP] Received /PASTE from %1").arg(ip));
+  copyPaste.addLogLine(QStringLiteral("[TCP] Received /PASTE from %1").arg(ip));
   auto sessionOpen = [this] {
     const auto state = context_.stateOrNull();
     return state && state->session.has_value();
@@ -165,12 +165,12 @@ QCoro::Task<HttpResponse> CopyPasteRoutes::handlePasteRequest(std::shared_ptr<Ht
   const std::optional<QString> awaitedCopyId = state ? state->copyId : std::nullopt;
   if (body.copyId && body.copyId != awaitedCopyId) co_return jsonResponse(403, "No permission to copy");
 
-  const auto favorite = pairedCaller(exchange.favorites(), *request, body.pairId);
+  const auto favorite = pairedCaller(copyPaste.favorites(), *request, body.pairId);
   if (!favorite) co_return jsonResponse(401, "Unpaired devices");
   if (!body.copyId && !favorite->allowPaste) co_return jsonResponse(403, "No permission to paste");
 
   const QString sessionId = awaitedCopyId.value_or(newRandomId());
-  const SettingsState settings = exchange.settings();
+  const SettingsState settings = copyPaste.settings();
   const QList<FileDto> parts = body.filesToUpload(settings.preserveFormatting);
   // A paste may not ask for more parts, or more bytes, than this device can sensibly take.
   if (parts.size() > kMaxPasteParts) co_return jsonResponse(413, "Could not save file");
@@ -210,7 +210,7 @@ QCoro::Task<HttpResponse> CopyPasteRoutes::handlePasteRequest(std::shared_ptr<Ht
       answer.files.insert(id, file.token.value_or(QString()));
       names.append(logSafeText(file.file.fileName));
     }
-    exchange.addLogLine(QStringLiteral("[TCP] Confirming upload from %1, %2 of %3")
+    copyPaste.addLogLine(QStringLiteral("[TCP] Confirming upload from %1, %2 of %3")
                               .arg(favorite->alias, ip, names.join(QStringLiteral(", "))));
     co_return jsonResponse(200, answer.toJson());
   }
@@ -234,14 +234,14 @@ QCoro::Task<HttpResponse> CopyPasteRoutes::handlePasteRequest(std::shared_ptr<Ht
   const bool keepInHistory = settings.saveHistory;
   const QString deviceName = favorite->editedAlias.value_or(favorite->alias);
   // The sender waits for nothing of this side's own work: the history and the clipboard follow the answer.
-  QTimer::singleShot(0, context->guard(), [context, entry, awaitedCopyId, keepInHistory, deviceName] {
-    finishInlinePaste(*context, entry, awaitedCopyId, keepInHistory, deviceName);
+  QTimer::singleShot(0, context->guard(), [context, copyPaste, entry, awaitedCopyId, keepInHistory, deviceName] {
+    finishInlinePaste(*context, copyPaste, entry, awaitedCopyId, keepInHistory, deviceName);
   });
   co_return jsonResponse(204, "Clipboard data received");
 }
 
-QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry, std::optional<QString> awaitedCopyId,
-                                    bool keepInHistory, QString deviceName) {
+QCoro::Task<void> finishInlinePaste(ServerContext& context, CopyPasteContext copyPaste, ClipboardEntry entry,
+                                    std::optional<QString> awaitedCopyId, bool keepInHistory, QString deviceName) {
   // A receive session opened meanwhile belongs to another paste, and so does a copy id recorded
   // since this one was answered: only the copy id awaited at the paste is forgotten.
   const bool answersCopy = awaitedCopyId.has_value();
@@ -253,17 +253,17 @@ QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry
       return next;
     });
   }
-  const ExchangeContext exchange = context.exchange();  // a copy: the server may go while the history is saved
-  // The clipboard before the history, whose write waits for the disk: a copy asked for right
-  // after the paste is answered with what was pasted.
-  if (auto ui = mountedRoot(exchange.ui())) {
-    const TextCatalog& t = exchange.texts();
+  // `copyPaste` is a copy: the server may go while the history is saved. The clipboard before the
+  // history, whose write waits for the disk: a copy asked for right after the paste is answered
+  // with what was pasted.
+  if (auto ui = copyPaste.ui().mountedRoot()) {
+    const TextCatalog& t = copyPaste.texts();
     const QString message =
         answersCopy ? t.transfer.copiedFromClipboard(deviceName) : t.transfer.copiedToClipboard(deviceName);
-    co_await exchange.copyToClipboard(entry, ui, message);
-    if (!exchange.alive()) co_return;
+    co_await copyPaste.copyToClipboard(entry, ui, message);
+    if (!copyPaste.alive()) co_return;
   }
-  if (keepInHistory) co_await addReceivedToHistory(exchange, std::move(entry));
+  if (keepInHistory) co_await addReceivedToHistory(copyPaste, copyPaste.addHistoryEntry, std::move(entry));
 }
 
 void setExpectedCopyId(const ServerContext& context, std::optional<QString> copyId) {

@@ -10,6 +10,7 @@
 #include "core/model/Device.h"
 #include "core/model/ProtocolDtos.h"
 #include "core/model/Sessions.h"
+#include "network/copypaste/CopyPasteContext.h"
 #include "network/server/PeerRoute.h"
 
 #include <QDateTime>
@@ -28,7 +29,7 @@ class TransferRoutes;
 class CopyPasteRoutes : public PeerRouteFeature {
  public:
   // `transfers` watches the receive sessions that pastes open.
-  CopyPasteRoutes(ServerContext& context, TransferRoutes& transfers);
+  CopyPasteRoutes(ServerContext& context, CopyPasteContext copyPaste, TransferRoutes& transfers);
 
   QList<PeerRoute> routes(const ServedDevice& self) override;
 
@@ -37,6 +38,7 @@ class CopyPasteRoutes : public PeerRouteFeature {
   QCoro::Task<HttpResponse> handlePasteRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit);
 
   ServerContext& context_;
+  CopyPasteContext copyPaste_;
   TransferRoutes& transfers_;
 };
 
@@ -69,8 +71,8 @@ std::optional<ServerState> buildReceiveSession(const std::optional<ServerState>&
 // After an inline paste has been answered: forgets the copy id that was awaited when it arrived
 // (unless another has been recorded since), keeps the entry in the history when asked to, and puts
 // it on the clipboard while the window is shown. A receive session is left alone.
-QCoro::Task<void> finishInlinePaste(ServerContext& context, ClipboardEntry entry, std::optional<QString> awaitedCopyId,
-                                    bool keepInHistory, QString deviceName);
+QCoro::Task<void> finishInlinePaste(ServerContext& context, CopyPasteContext copyPaste, ClipboardEntry entry,
+                                    std::optional<QString> awaitedCopyId, bool keepInHistory, QString deviceName);
 
 // Records the copy id whose answering paste this device accepts; none forgets it.
 void setExpectedCopyId(const ServerContext& context, std::optional<QString> copyId);

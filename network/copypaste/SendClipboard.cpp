@@ -6,7 +6,7 @@
 #include "network/exchange/ExchangeIds.h"
 #include "network/pairing/Pairing.h"
 #include "network/transfer/SendSessions.h"
-#include "network/copypaste/SendUi.h"
+#include "network/exchange/PeerUi.h"
 #include "texts/TextCatalog.h"
 
 #include <QBuffer>
@@ -27,31 +27,31 @@ namespace {
 using namespace std::chrono_literals;
 
 // The message of a failed paste or copy request, shown also when the paste answers a copy.
-QCoro::Task<void> showRequestFailure(ExchangeContext context, PeerCall call, Device target, QString deviceName,
+QCoro::Task<void> showRequestFailure(SendContext context, PeerCall call, Device target, QString deviceName,
                                      bool isCopy) {
   const PeerFailure& what = call.what;
   if (!what.fromClient) co_return;
   const QString& error = call.error;
   const TextCatalog& t = context.texts();
   if (what.status == 401) {
-    context.showError(t.transfer.devicesNotPaired(deviceName));
+    context.ui().showError(t.transfer.devicesNotPaired(deviceName));
     QTimer::singleShot(2s, [context, target] {
       if (context.alive()) context.pair(target, true);
     });
   } else if (what.status == 403) {
-    context.showError(isCopy ? t.transfer.noCopyPermission(deviceName) : t.transfer.noPastePermission(deviceName));
+    context.ui().showError(isCopy ? t.transfer.noCopyPermission(deviceName) : t.transfer.noPastePermission(deviceName));
   } else if (what.status == 409) {
-    context.showError(t.transfer.busyWithAnotherRequest(deviceName));
+    context.ui().showError(t.transfer.busyWithAnotherRequest(deviceName));
   } else if (what.kind == PeerFailureKind::connection) {
     co_await context.showUnreachable(target, error, deviceName);
   } else {
-    context.showError(error);
+    context.ui().showError(error);
   }
 }
 
 // Steps after the session was put; `historyAdded` tells the caller whether the files now belong
 // to the history.
-QCoro::Task<void> runPaste(ExchangeContext context, QString sessionId, qint64 startTime, ClipboardState clipboard,
+QCoro::Task<void> runPaste(SendContext context, QString sessionId, qint64 startTime, ClipboardState clipboard,
                            FavoriteDevice favorite, Device target, std::optional<QString> copyId,
                            std::shared_ptr<CancelToken> cancelToken, PasteFiles* files, bool* historyAdded) {
   const TextCatalog& t = context.texts();
@@ -60,7 +60,7 @@ QCoro::Task<void> runPaste(ExchangeContext context, QString sessionId, qint64 st
   const SettingsState settings = context.settings();
 
   if (!clipboard.files.isEmpty()) {
-    if (!answersCopy) context.showError(t.clipboardTab.filesNotSupported);
+    if (!answersCopy) context.ui().showError(t.clipboardTab.filesNotSupported);
     co_return;
   }
   const bool secret = clipboard.secret;
@@ -72,7 +72,7 @@ QCoro::Task<void> runPaste(ExchangeContext context, QString sessionId, qint64 st
   if (parts.isEmpty()) {
     if (!answersCopy) {
       const std::function<QCoro::Task<void>()> edit = context.editEmptyClipboard;
-      context.sendUi().showMessageWithAction(t.clipboardTab.clipboardIsEmpty, t.clipboardTab.text, [edit] { edit(); });
+      context.ui().showMessageWithAction(t.clipboardTab.clipboardIsEmpty, t.clipboardTab.text, [edit] { edit(); });
     }
     co_return;
   }
@@ -109,7 +109,7 @@ QCoro::Task<void> runPaste(ExchangeContext context, QString sessionId, qint64 st
     } catch (const std::exception& e) {
       const QString text = peerErrorText(e);
       context.addLogLine(QStringLiteral("[TCP] Error parsing /PASTE response: %1").arg(text));
-      context.showError(text);
+      context.ui().showError(text);
       co_return;
     }
     context.sessions().update(sessionId, [&](SendSessionState& s) { s.remoteSessionId = answer->sessionId; });
@@ -117,7 +117,7 @@ QCoro::Task<void> runPaste(ExchangeContext context, QString sessionId, qint64 st
 
   const bool uploads = answer && !answer->files.isEmpty();
   // Without uploads the paste is over: the user learns it before this side's history is written.
-  if (!uploads && !answersCopy) context.showInfo(t.transfer.pastedToClipboard(deviceName));
+  if (!uploads && !answersCopy) context.ui().showInfo(t.transfer.pastedToClipboard(deviceName));
 
   // A secret is sent, never kept: without the entry its files are removed at the end, too.
   if (settings.saveHistory && !secret) {
@@ -167,7 +167,7 @@ std::unique_ptr<QIODevice> openBody(const SendingFile& file) {
 
 }  // namespace
 
-QCoro::Task<void> sendClipboard(ExchangeContext context, ClipboardState clipboard, std::optional<FavoriteDevice> favorite,
+QCoro::Task<void> sendClipboard(SendContext context, ClipboardState clipboard, std::optional<FavoriteDevice> favorite,
                                 Device target, std::optional<QString> copyId) {
   if (!favorite || !favorite->pairId) {
     co_await context.pair(target, true);
@@ -178,10 +178,10 @@ QCoro::Task<void> sendClipboard(ExchangeContext context, ClipboardState clipboar
     for (const auto& [id, running] : context.sessions().state()) {
       if (running.target.ip != target.ip) continue;
       const QString runningId = id;
-      const std::optional<bool> confirmed = co_await context.sendUi().confirm(context.texts().transferCancel.cancelPasteQuestion);
+      const std::optional<bool> confirmed = co_await context.ui().confirm(context.texts().transferCancel.cancelPasteQuestion);
       if (!context.alive() || confirmed != true) co_return;
       sendCancel(context, runningId);
-      context.showInfo(context.texts().transferCancel.pasteCanceled(favoriteDisplayName(*favorite)));
+      context.ui().showInfo(context.texts().transferCancel.pasteCanceled(favoriteDisplayName(*favorite)));
       co_return;
     }
   }
@@ -210,7 +210,7 @@ QCoro::Task<void> sendClipboard(ExchangeContext context, ClipboardState clipboar
   if (!historyAdded) deletePasteFiles(files.written);
 }
 
-QCoro::Task<void> uploadFiles(ExchangeContext context, QString sessionId, std::shared_ptr<PeerClient> client,
+QCoro::Task<void> uploadFiles(SendContext context, QString sessionId, std::shared_ptr<PeerClient> client,
                               Device target, OrderedMap<QString, SendingFile> files, bool answersCopy) {
   const auto first = context.sessions().session(sessionId);
   const std::optional<QString> remoteSessionId = first ? first->remoteSessionId : std::nullopt;
@@ -287,9 +287,9 @@ QCoro::Task<void> uploadFiles(ExchangeContext context, QString sessionId, std::s
     const TextCatalog& t = context.texts();
     if (errors) {
       const QString error = last->errorMessage.value_or(QStringLiteral("Error"));
-      context.showError(answersCopy ? t.transfer.copyFailed(target.alias, error) : t.transfer.pasteFailed(target.alias, error));
+      context.ui().showError(answersCopy ? t.transfer.copyFailed(target.alias, error) : t.transfer.pasteFailed(target.alias, error));
     } else if (!answersCopy) {
-      context.showInfo(t.transfer.pastedToClipboard(target.alias));
+      context.ui().showInfo(t.transfer.pastedToClipboard(target.alias));
     }
     context.sessions().removeSendSession(sessionId);
     context.addLogLine(errors ? QStringLiteral("[TCP] Uploading finished with errors")
@@ -300,7 +300,7 @@ QCoro::Task<void> uploadFiles(ExchangeContext context, QString sessionId, std::s
   }
 }
 
-void sendCancel(const ExchangeContext& context, const QString& sessionId) {
+void sendCancel(const SendContext& context, const QString& sessionId) {
   const auto session = context.sessions().session(sessionId);
   if (!session) return;
   if (session->cancelToken) session->cancelToken->cancel();
@@ -314,17 +314,17 @@ void sendCancel(const ExchangeContext& context, const QString& sessionId) {
   context.sessions().removeSendSession(sessionId);
 }
 
-QCoro::Task<void> sendCopyRequest(ExchangeContext context, std::optional<FavoriteDevice> favorite, Device target) {
+QCoro::Task<void> sendCopyRequest(SendContext context, std::optional<FavoriteDevice> favorite, Device target) {
   if (!favorite || !favorite->pairId) {
     co_await context.pair(target, true);
     co_return;
   }
   const QString deviceName = favoriteDisplayName(*favorite);
   if (const std::optional<Device> sender = context.receivingFrom(); sender && sender->ip == target.ip) {
-    const std::optional<bool> confirmed = co_await context.sendUi().confirm(context.texts().transferCancel.cancelCopyQuestion);
+    const std::optional<bool> confirmed = co_await context.ui().confirm(context.texts().transferCancel.cancelCopyQuestion);
     if (!context.alive() || confirmed != true) co_return;
     context.cancelReceiving();
-    context.showInfo(context.texts().transferCancel.copyCanceled(deviceName));
+    context.ui().showInfo(context.texts().transferCancel.copyCanceled(deviceName));
     co_return;
   }
 
@@ -349,30 +349,12 @@ QCoro::Task<void> sendCopyRequest(ExchangeContext context, std::optional<Favorit
   context.addLogLine(QStringLiteral("[TCP] Copy response from %1: %2").arg(target.alias).arg(response.status));
   if (response.status == 200) co_return;
   dropCopyId();
-  if (response.status == 204) context.showError(context.texts().transfer.peerClipboardEmpty(deviceName));
-}
-
-QCoro::Task<void> sendClipboard(AppContainer& container, ClipboardState clipboard,
-                                std::optional<FavoriteDevice> favorite, Device target, std::optional<QString> copyId) {
-  return sendClipboard(exchangeContextOf(container), std::move(clipboard), std::move(favorite), std::move(target),
-                       std::move(copyId));
-}
-
-QCoro::Task<void> uploadFiles(AppContainer& container, QString sessionId, std::shared_ptr<PeerClient> client,
-                              Device target, OrderedMap<QString, SendingFile> files, bool answersCopy) {
-  return uploadFiles(exchangeContextOf(container), std::move(sessionId), std::move(client), std::move(target),
-                     std::move(files), answersCopy);
-}
-
-void sendCancel(AppContainer& container, const QString& sessionId) { sendCancel(exchangeContextOf(container), sessionId); }
-
-QCoro::Task<void> sendCopyRequest(AppContainer& container, std::optional<FavoriteDevice> favorite, Device target) {
-  return sendCopyRequest(exchangeContextOf(container), std::move(favorite), std::move(target));
+  if (response.status == 204) context.ui().showError(context.texts().transfer.peerClipboardEmpty(deviceName));
 }
 
 // ---------------------------------------------------------------------------------------------
 
-ContainerSendSide::ContainerSendSide(AppContainer& container) : context_(exchangeContextOf(container)) {}
+ContainerSendSide::ContainerSendSide(SendContext context) : context_(std::move(context)) {}
 
 void ContainerSendSide::sendClipboard(ClipboardState clipboard, FavoriteDevice favorite, Device target,
                                       std::optional<QString> copyId) {
@@ -393,10 +375,6 @@ void ContainerSendSide::setTransferProgress(const QString& sessionId, const QStr
 
 void ContainerSendSide::removeTransferProgress(const QString& sessionId) {
   context_.progress().removeTransferProgress(sessionId);
-}
-
-std::shared_ptr<SendSideAccess> containerSendSide(AppContainer& container) {
-  return std::make_shared<ContainerSendSide>(container);
 }
 
 }  // namespace qb

@@ -3,15 +3,14 @@
 // Sending this device's clipboard to a paired peer (the paste request and the uploads after it),
 // and asking a paired peer for its clipboard (the copy request).
 
-#include "core/AppContainer.h"
 #include "core/model/Clipboard.h"
 #include "core/model/Device.h"
 #include "core/model/OrderedMap.h"
 #include "core/model/Sessions.h"
 #include "network/client/PeerClient.h"
+#include "network/copypaste/CopyPasteContext.h"
 #include "network/exchange/SendSideAccess.h"
 #include "network/transfer/PastePreparation.h"
-#include "network/exchange/ExchangeContext.h"
 
 #include <QString>
 
@@ -28,32 +27,23 @@ inline constexpr qint64 kProgressIntervalMs = 100;
 // Pastes the clipboard onto `target`: the image alone, else the text and (with formatting kept)
 // the HTML; long parts travel as files in the history folder. `copyId` is set when this answers
 // the peer's copy request: then success and "nothing to send" stay silent, failures are shown.
-QCoro::Task<void> sendClipboard(ExchangeContext context, ClipboardState clipboard, std::optional<FavoriteDevice> favorite,
+QCoro::Task<void> sendClipboard(SendContext context, ClipboardState clipboard, std::optional<FavoriteDevice> favorite,
                                 Device target, std::optional<QString> copyId = std::nullopt);
 
 // Uploads the parts that got a token, one after another, each streamed from its file.
-QCoro::Task<void> uploadFiles(ExchangeContext context, QString sessionId, std::shared_ptr<PeerClient> client,
+QCoro::Task<void> uploadFiles(SendContext context, QString sessionId, std::shared_ptr<PeerClient> client,
                               Device target, OrderedMap<QString, SendingFile> files, bool answersCopy);
 
 // Stops the outgoing session here and tells the receiver (not waited for).
-void sendCancel(const ExchangeContext& context, const QString& sessionId);
+void sendCancel(const SendContext& context, const QString& sessionId);
 
 // Asks `target` for its clipboard; the peer answers with a paste.
-QCoro::Task<void> sendCopyRequest(ExchangeContext context, std::optional<FavoriteDevice> favorite, Device target);
-
-// The same with the container's send context.
-QCoro::Task<void> sendClipboard(AppContainer& container, ClipboardState clipboard,
-                                std::optional<FavoriteDevice> favorite, Device target,
-                                std::optional<QString> copyId = std::nullopt);
-QCoro::Task<void> uploadFiles(AppContainer& container, QString sessionId, std::shared_ptr<PeerClient> client,
-                              Device target, OrderedMap<QString, SendingFile> files, bool answersCopy);
-void sendCancel(AppContainer& container, const QString& sessionId);
-QCoro::Task<void> sendCopyRequest(AppContainer& container, std::optional<FavoriteDevice> favorite, Device target);
+QCoro::Task<void> sendCopyRequest(SendContext context, std::optional<FavoriteDevice> favorite, Device target);
 
 // The sending side that the receiving routes reach.
 class ContainerSendSide : public SendSideAccess {
  public:
-  explicit ContainerSendSide(AppContainer& container);
+  explicit ContainerSendSide(SendContext context);
 
   void sendClipboard(ClipboardState clipboard, FavoriteDevice favorite, Device target,
                      std::optional<QString> copyId) override;
@@ -63,7 +53,7 @@ class ContainerSendSide : public SendSideAccess {
   void removeTransferProgress(const QString& sessionId) override;
 
  private:
-  ExchangeContext context_;
+  SendContext context_;
 };
 
 }  // namespace qb

@@ -3,7 +3,6 @@
 // What the receiving routes need of this device's sending side: the answer to an accepted copy
 // request, the outgoing transfers that a peer may cancel, and the transfer progress.
 
-#include "core/AppContainer.h"
 #include "core/model/Clipboard.h"
 #include "core/model/Device.h"
 #include "core/model/Sessions.h"
@@ -30,10 +29,5 @@ class SendSideAccess {
   virtual void setTransferProgress(const QString& sessionId, const QString& fileId, double progress) = 0;
   virtual void removeTransferProgress(const QString& sessionId) = 0;
 };
-
-// The container's sending side.
-std::shared_ptr<SendSideAccess> containerSendSide(AppContainer& container);
-
-inline const Provider<SendSideAccess> sendSideProvider{"sendSideProvider", containerSendSide};
 
 }  // namespace qb

@@ -8,7 +8,7 @@
 #include "network/pairing/BoolChannel.h"
 #include "network/pairing/OutgoingPairings.h"
 #include "network/exchange/ExchangeIds.h"
-#include "network/exchange/ExchangeUi.h"
+#include "network/exchange/PeerUi.h"
 #include "network/http/JsonResponse.h"
 #include "network/server/PeerRoutes.h"
 #include "network/server/RouteBodies.h"
@@ -21,14 +21,14 @@ namespace qb {
 
 namespace {
 
-std::optional<FavoriteDevice> favoriteByFingerprint(const ExchangeContext& context, const QString& fingerprint) {
+std::optional<FavoriteDevice> favoriteByFingerprint(const PairingContext& context, const QString& fingerprint) {
   for (const FavoriteDevice& favorite : context.favorites())
     if (favorite.fingerprint == fingerprint) return favorite;
   return std::nullopt;
 }
 
 // Brings the window forward unless it is visible with the focus.
-QCoro::Task<void> bringWindowForward(ExchangeUi& ui) {
+QCoro::Task<void> bringWindowForward(PeerUi& ui) {
   if (co_await ui.isWindowMinimized()) {
     co_await ui.showWindow();
     co_return;
@@ -46,7 +46,8 @@ QString favoriteDisplayName(const FavoriteDevice& favorite) { return favorite.ed
 // ---------------------------------------------------------------------------------------------
 // Server side
 
-PairingRoutes::PairingRoutes(ServerContext& context) : context_(context) {}
+PairingRoutes::PairingRoutes(ServerContext& context, PairingContext pairing)
+    : context_(context), pairing_(std::move(pairing)) {}
 
 QList<PeerRoute> PairingRoutes::routes(const ServedDevice& self) {
   PairingRoutes* h = this;
@@ -57,7 +58,7 @@ QList<PeerRoute> PairingRoutes::routes(const ServedDevice& self) {
 
 QCoro::Task<HttpResponse> PairingRoutes::handlePairRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit,
                                                            ServedDevice self) {
-  const ExchangeContext& exchange = context_.exchange();
+  const PairingContext& pairing = pairing_;
   const PairDto body = co_await readJsonBody<PairDto>(*request, bodyLimit);
 
   if (const auto state = context_.stateOrNull(); state && state->pairResponseHandler) {
@@ -68,12 +69,12 @@ QCoro::Task<HttpResponse> PairingRoutes::handlePairRequest(std::shared_ptr<HttpR
   // A pairing binds the key the connection presented: the request may name no other.
   if (body.info.fingerprint != presentedFingerprint(*request)) co_return jsonResponse(403, "No permission");
 
-  const std::optional<FavoriteDevice> existing = favoriteByFingerprint(exchange, body.info.fingerprint);
-  if (exchange.settings().blockUnpaired && !(existing && existing->pairId))
+  const std::optional<FavoriteDevice> existing = favoriteByFingerprint(pairing, body.info.fingerprint);
+  if (pairing.settings().blockUnpaired && !(existing && existing->pairId))
     co_return jsonResponse(404, "Not available");
 
   const QString ip = callerIpOf(*request);
-  exchange.addLogLine(QStringLiteral("[TCP] Received /PAIR from %1, %2").arg(logSafeText(body.info.alias), ip));
+  pairing.addLogLine(QStringLiteral("[TCP] Received /PAIR from %1, %2").arg(logSafeText(body.info.alias), ip));
 
   auto channel = std::make_shared<BoolChannel>();
   const QString requester = body.info.fingerprint;
@@ -85,7 +86,7 @@ QCoro::Task<HttpResponse> PairingRoutes::handlePairRequest(std::shared_ptr<HttpR
     return next;
   });
 
-  ExchangeUi& ui = exchange.ui();
+  PeerUi& ui = pairing.ui();
   co_await bringWindowForward(ui);
 
   const QString ownPairId = newRandomId();
@@ -110,7 +111,7 @@ QCoro::Task<HttpResponse> PairingRoutes::handlePairRequest(std::shared_ptr<HttpR
   const ServerContext* context = &context_;
   std::weak_ptr<BoolChannel> weakChannel = channel;
   PairingPageActions actions;
-  actions.saveFavorite = exchange.saveFavorite;
+  actions.saveFavorite = pairing.saveFavorite;
   actions.respond = [context, weakChannel](bool approved) {
     const auto state = context->stateOrNull();
     const auto mine = weakChannel.lock();
@@ -144,11 +145,11 @@ QCoro::Task<HttpResponse> PairingRoutes::handlePairRequest(std::shared_ptr<HttpR
   });
 
   if (approved) {
-    exchange.addLogLine(QStringLiteral("[TCP] Approved pairing with %1, %2").arg(logSafeText(body.info.alias), ip));
+    pairing.addLogLine(QStringLiteral("[TCP] Approved pairing with %1, %2").arg(logSafeText(body.info.alias), ip));
     const PairDto answer{ownDescription(context_, self), ownPairId};
     co_return jsonResponse(200, answer.toJson());
   }
-  exchange.addLogLine(QStringLiteral("[TCP] Declined pairing with %1, %2").arg(logSafeText(body.info.alias), ip));
+  pairing.addLogLine(QStringLiteral("[TCP] Declined pairing with %1, %2").arg(logSafeText(body.info.alias), ip));
   co_return jsonResponse(403, "Pairing request declined");
 }
 
@@ -163,15 +164,15 @@ void respondToPairRequest(const ServerContext& context, bool approved) {
 // ---------------------------------------------------------------------------------------------
 // Client side
 
-QCoro::Task<void> sendPairRequest(ExchangeContext context, Device device, bool confirm) {
+QCoro::Task<void> sendPairRequest(PairingContext context, Device device, bool confirm) {
   // While the device's user has not answered a request, it is not asked again.
   if (context.pairings().isWaiting(device.fingerprint)) {
     const std::optional<FavoriteDevice> known = favoriteByFingerprint(context, device.fingerprint);
     const QString name = known ? favoriteDisplayName(*known) : device.alias;
-    context.showInfo(context.texts().pairing.waitingForApproval(name));
+    context.ui().showInfo(context.texts().pairing.waitingForApproval(name));
     co_return;
   }
-  if (confirm && mountedRoot(context.ui())) {
+  if (confirm && context.ui().mountedRoot()) {
     const QString alias = device.alias;
     const std::optional<bool> confirmed = co_await context.ui().confirmPairing(alias);
     if (!context.alive() || confirmed != true) co_return;
@@ -200,7 +201,7 @@ QCoro::Task<void> sendPairRequest(ExchangeContext context, Device device, bool c
   OutgoingPairingsNotifier& pairings = context.pairings();
   const std::optional<quint64> serial = pairings.begin(device.fingerprint);
   if (!serial) {
-    context.showInfo(t.pairing.waitingForApproval(shownName));
+    context.ui().showInfo(t.pairing.waitingForApproval(shownName));
     co_return;
   }
   std::optional<PairingProgress> outcome;
@@ -212,7 +213,7 @@ QCoro::Task<void> sendPairRequest(ExchangeContext context, Device device, bool c
 
   const Device self = context.thisDevice();
   const PairDto body{ownRegisterDto(self.alias, self.fingerprint, self.port, context.deviceInfo()), ownPairId};
-  context.showInfo(t.pairing.pairingRequestSent(shownName));
+  context.ui().showInfo(t.pairing.pairingRequestSent(shownName));
   // The other side's user has a bounded time to answer; then the request ends, and with it
   // the other side's page.
   auto token = std::make_shared<CancelToken>();
@@ -235,20 +236,20 @@ QCoro::Task<void> sendPairRequest(ExchangeContext context, Device device, bool c
     const PeerFailure& what = call.what;
     if (*unanswered) {
       outcome = PairingProgress::noAnswer;
-      context.showError(t.pairing.pairingNoAnswer(shownName));
+      context.ui().showError(t.pairing.pairingNoAnswer(shownName));
     } else if (!what.fromClient) {
-      context.showError(error);
+      context.ui().showError(error);
     } else if (what.status == 403) {
       outcome = PairingProgress::declined;
-      context.showError(t.pairing.pairingDeclined(shownName));
+      context.ui().showError(t.pairing.pairingDeclined(shownName));
     } else if (what.status == 409) {
-      context.showError(t.transfer.busyWithAnotherRequest(shownName));
+      context.ui().showError(t.transfer.busyWithAnotherRequest(shownName));
     } else if (what.status == 429) {
-      context.showInfo(t.pairing.waitingForApproval(shownName));
+      context.ui().showInfo(t.pairing.waitingForApproval(shownName));
     } else if (what.kind == PeerFailureKind::connection) {
       co_await context.showUnreachable(device, error, shownName);
     } else {
-      context.showError(shownName + QStringLiteral(": ") + error);
+      context.ui().showError(shownName + QStringLiteral(": ") + error);
     }
     co_return;
   }
@@ -256,13 +257,13 @@ QCoro::Task<void> sendPairRequest(ExchangeContext context, Device device, bool c
   const PeerResponse& response = *call.response;
   context.addLogLine(QStringLiteral("[TCP] Pairing response from %1: %2").arg(device.alias).arg(response.status));
   if (response.status != 200) {
-    context.showError(t.pairing.pairingFailedWithError(shownName, response.status > 0 ? response.status : -1));
+    context.ui().showError(t.pairing.pairingFailedWithError(shownName, response.status > 0 ? response.status : -1));
     co_return;
   }
   const std::optional<Json> json = response.json ? response.json : parseJsonText(response.body);
   const std::optional<PairDto> answer = json ? tryFromJson<PairDto>(*json) : std::nullopt;
   if (!answer) {
-    context.showError(t.pairing.pairingFailedInvalidResponse(shownName));
+    context.ui().showError(t.pairing.pairingFailedInvalidResponse(shownName));
     co_return;
   }
   FavoriteDevice paired = candidate;
@@ -270,20 +271,12 @@ QCoro::Task<void> sendPairRequest(ExchangeContext context, Device device, bool c
   try {
     co_await context.saveFavorite(paired);
   } catch (const std::exception& e) {
-    if (context.alive()) context.showError(QString::fromUtf8(e.what()));
+    if (context.alive()) context.ui().showError(QString::fromUtf8(e.what()));
     co_return;
   }
   if (!context.alive()) co_return;
   outcome = PairingProgress::approved;
-  context.showInfo(t.pairing.pairedWith(shownName));
-}
-
-QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool confirm) {
-  return sendPairRequest(exchangeContextOf(container), std::move(device), confirm);
-}
-
-QCoro::Task<void> sendPairConfirmed(AppContainer& container, Device device) {
-  return sendPairRequest(container, std::move(device), true);
+  context.ui().showInfo(t.pairing.pairedWith(shownName));
 }
 
 }  // namespace qb

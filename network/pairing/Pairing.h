@@ -5,7 +5,7 @@
 
 #include "core/AppContainer.h"
 #include "core/model/Device.h"
-#include "network/exchange/ExchangeContext.h"
+#include "network/pairing/PairingContext.h"
 #include "network/server/PeerRoute.h"
 #include "network/server/ServerNotifier.h"
 
@@ -15,15 +15,12 @@ namespace qb {
 
 // Asks `device` to pair; with `confirm`, the user is asked first while the window is shown. Every
 // outcome ends in one network-log line and, while the window is shown, one message.
-QCoro::Task<void> sendPairRequest(ExchangeContext context, Device device, bool confirm = true);
-QCoro::Task<void> sendPairRequest(AppContainer& container, Device device, bool confirm = true);
-// sendPairRequest with confirmation.
-QCoro::Task<void> sendPairConfirmed(AppContainer& container, Device device);
+QCoro::Task<void> sendPairRequest(PairingContext context, Device device, bool confirm = true);
 
 // The pair route: a peer asks to pair, and the user approves or declines on the pairing page.
 class PairingRoutes : public PeerRouteFeature {
  public:
-  explicit PairingRoutes(ServerContext& context);
+  PairingRoutes(ServerContext& context, PairingContext pairing);
 
   QList<PeerRoute> routes(const ServedDevice& self) override;
 
@@ -32,6 +29,7 @@ class PairingRoutes : public PeerRouteFeature {
                                               ServedDevice self);
 
   ServerContext& context_;
+  PairingContext pairing_;
 };
 
 // Answers the pending pairing request once; later calls, and calls without one, do nothing.

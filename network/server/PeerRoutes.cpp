@@ -40,7 +40,7 @@ std::optional<FavoriteDevice> pairedCaller(const QList<FavoriteDevice>& favorite
 }
 
 RegisterDto ownDescription(const ServerContext& context, const ServedDevice& self) {
-  return ownRegisterDto(self.alias, self.fingerprint, self.port, context.exchange().deviceInfo());
+  return ownRegisterDto(self.alias, self.fingerprint, self.port, context.device().deviceInfo());
 }
 
 void addPeerRoutes(const QList<PeerRoute>& routes, HttpRouter& router) {
@@ -81,9 +81,9 @@ QCoro::Task<HttpResponse> DeviceRoutes::handleInfoRequest(std::shared_ptr<HttpRe
     const QString ip = callerIpOf(*request);
     bool v4 = false;
     const quint32 address = request->peerAddress().toIPv4Address(&v4);
-    AnnouncementGate& gate = context_.exchange().announcers();
+    AnnouncementGate& gate = context_.device().announcers();
     if (v4 && gate.admit(address)) {
-      context_.exchange().addLogLine(QStringLiteral("[TCP] Received /INFO from %1").arg(ip));
+      context_.device().addLogLine(QStringLiteral("[TCP] Received /INFO from %1").arg(ip));
       QPointer<AnnouncementGate> alive(&gate);
       QTimer::singleShot(0, &gate, [this, alive, ip, port] {
         if (alive) alive->submit(QStringLiteral("info|") + ip, [this, ip, port] { return registerAfterInfo(ip, port); });
@@ -94,7 +94,7 @@ QCoro::Task<HttpResponse> DeviceRoutes::handleInfoRequest(std::shared_ptr<HttpRe
 }
 
 QCoro::Task<void> DeviceRoutes::registerAfterInfo(QString ip, int port) {
-  NearbyDevicesNotifier& nearby = context_.exchange().nearby();
+  NearbyDevicesNotifier& nearby = context_.device().nearby();
   QPointer<StoreBase> alive(&nearby);
   if (nearby.state().devices.contains(ip)) co_return;
   const std::optional<Device> device = co_await nearby.requestDeviceInfo(ip, port, false);
@@ -109,19 +109,19 @@ QCoro::Task<HttpResponse> DeviceRoutes::handleHelloRequest(std::shared_ptr<HttpR
   // Only the device itself may say where it is and what it is called.
   if (body.fingerprint != presentedFingerprint(*request)) co_return jsonResponse(403, "No permission");
   const QString ip = callerIpOf(*request);
-  const ExchangeContext& exchange = context_.exchange();
-  exchange.addLogLine(QStringLiteral("[TCP] Received /HELLO from %1, %2").arg(logSafeText(body.alias), ip));
+  const DeviceRoutesContext& routes = context_.device();
+  routes.addLogLine(QStringLiteral("[TCP] Received /HELLO from %1, %2").arg(logSafeText(body.alias), ip));
   const Device device = body.toDevice(ip, self.port);
-  exchange.nearby().addOrUpdateDevice(device);
-  co_await exchange.updateFavoriteAddress(body.fingerprint, body.alias, ip, device.port);
+  routes.nearby().addOrUpdateDevice(device);
+  co_await routes.updateFavoriteAddress(body.fingerprint, body.alias, ip, device.port);
   co_return jsonResponse(200, ownDescription(context_, self).toJson());
 }
 
 QCoro::Task<HttpResponse> DeviceRoutes::handleNotifyRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit) {
   const NotifyDto body = co_await readJsonBody<NotifyDto>(*request, bodyLimit);
-  const ExchangeContext& exchange = context_.exchange();
-  exchange.addLogLine(QStringLiteral("[TCP] Received /NOTIFY:%1 from %2").arg(body.code).arg(callerIpOf(*request)));
-  if (!pairedCaller(exchange.favorites(), *request, body.pairId)) co_return jsonResponse(401, "Unpaired devices");
+  const DeviceRoutesContext& routes = context_.device();
+  routes.addLogLine(QStringLiteral("[TCP] Received /NOTIFY:%1 from %2").arg(body.code).arg(callerIpOf(*request)));
+  if (!pairedCaller(routes.favorites(), *request, body.pairId)) co_return jsonResponse(401, "Unpaired devices");
   co_return jsonResponse(200, "OK");
 }
 
@@ -134,7 +134,7 @@ QCoro::Task<HttpResponse> DeviceRoutes::handleShowRequest(std::shared_ptr<HttpRe
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (!lastShowMs_ || now - *lastShowMs_ >= kShowIntervalMs) {
       lastShowMs_ = now;
-      showIgnoringErrors(context_.exchange().showWindow);  // not awaited
+      showIgnoringErrors(context_.device().showWindow);  // not awaited
     }
     co_return jsonResponse(200);
   }

@@ -13,8 +13,8 @@ namespace qb {
 
 inline constexpr int kDefaultPort = 49282;
 
-ServerContext::ServerContext(ExchangeContext exchange, ServerNotifier& notifier)
-    : exchange_(std::move(exchange)), notifier_(notifier) {}
+ServerContext::ServerContext(DeviceRoutesContext device, ServerNotifier& notifier)
+    : device_(std::move(device)), notifier_(notifier) {}
 
 QObject* ServerContext::guard() const { return &notifier_; }
 
@@ -31,10 +31,10 @@ void ServerContext::update(
   notifier_.setState(update(notifier_.state()));
 }
 
-ServerNotifier::ServerNotifier(AppContainer& container, ServerEnvironment environment)
+ServerNotifier::ServerNotifier(ServerEnvironment environment)
     : Store<std::optional<ServerState>>(std::nullopt),
       environment_(std::move(environment)),
-      context_(containerExchangeContext(container), *this) {
+      context_(environment_.device, *this) {
   features_.push_back(std::make_unique<DeviceRoutes>(context_));
   if (environment_.features)
     for (auto& feature : environment_.features(context_, environment_)) features_.push_back(std::move(feature));

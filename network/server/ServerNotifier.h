@@ -7,8 +7,8 @@
 #include "core/Logger.h"
 #include "core/State.h"
 #include "core/model/Sessions.h"
-#include "network/exchange/ExchangeContext.h"
 #include "network/http/HttpServer.h"
+#include "network/server/DeviceRoutesContext.h"
 #include "network/server/PeerRoute.h"
 
 #include <QHostAddress>
@@ -47,16 +47,18 @@ struct ServerEnvironment {
   HttpServerLimits limits;
   // A receive session without data for this long is cancelled.
   int receiveIdleTimeoutMs = kReceiveIdleTimeoutMs;
+  // What the server's own routes use.
+  DeviceRoutesContext device;
   // Pairing, copy and paste and the transfers; without it the server has only its own routes.
   PeerRouteFeatures features;
 };
 
-// The route handlers' access to the program: the server's state and what the exchange uses.
+// The route handlers' access to the server: its state, and what its own routes use.
 class ServerContext {
  public:
-  ServerContext(ExchangeContext exchange, ServerNotifier& notifier);
+  ServerContext(DeviceRoutesContext device, ServerNotifier& notifier);
 
-  const ExchangeContext& exchange() const { return exchange_; }
+  const DeviceRoutesContext& device() const { return device_; }
   // The object that work started for the routes (timers) must not outlive.
   QObject* guard() const;
   // The running server's state; throws std::logic_error while no server runs.
@@ -66,14 +68,14 @@ class ServerContext {
   void update(const std::function<std::optional<ServerState>(const std::optional<ServerState>&)>& update) const;
 
  private:
-  ExchangeContext exchange_;
+  DeviceRoutesContext device_;
   ServerNotifier& notifier_;
 };
 
 class ServerNotifier : public Store<std::optional<ServerState>> {
  public:
-  // The routes reach the rest of the program through the container's exchange context.
-  ServerNotifier(AppContainer& container, ServerEnvironment environment);
+  // The routes reach the rest of the program through the contexts `environment` gives them.
+  explicit ServerNotifier(ServerEnvironment environment);
   ~ServerNotifier() override;
 
   // Starts the server; none (and nothing else) when one runs already. A failure to bind throws.

@@ -5,7 +5,7 @@
 #include "core/FileNames.h"
 #include "core/SettingsState.h"
 #include "network/client/PeerRequests.h"
-#include "network/exchange/ExchangeUi.h"
+#include "network/exchange/PeerUi.h"
 #include "network/exchange/SendSideAccess.h"
 #include "network/http/JsonResponse.h"
 #include "network/server/PeerRoutes.h"
@@ -158,8 +158,8 @@ std::optional<qint64> freeSpaceFor(const QString& folder) {
 #endif
 }
 
-TransferRoutes::TransferRoutes(ServerContext& context, int receiveIdleTimeoutMs)
-    : context_(context), receiveIdleTimeoutMs_(receiveIdleTimeoutMs), receiveWatch_(std::make_unique<QTimer>()) {
+TransferRoutes::TransferRoutes(ServerContext& context, TransferContext transfer, int receiveIdleTimeoutMs)
+    : context_(context), transfer_(std::move(transfer)), receiveIdleTimeoutMs_(receiveIdleTimeoutMs), receiveWatch_(std::make_unique<QTimer>()) {
   receiveWatch_->setInterval(std::clamp(receiveIdleTimeoutMs_ / 6, 50, 5000));
   QObject::connect(receiveWatch_.get(), &QTimer::timeout, [this] { checkReceiveIdle(); });
 }
@@ -190,19 +190,19 @@ void TransferRoutes::checkReceiveIdle() {
   }
   if (state->session->status != SessionStatus::sending) return;
   if (QDateTime::currentMSecsSinceEpoch() - receiveActivityMs_ < receiveIdleTimeoutMs_) return;
-  context_.exchange().addLogLine(QStringLiteral("[TCP] Receive session %1 timed out: no data from %2")
-                                     .arg(state->session->sessionId, state->session->sender.ip));
+  transfer_.addLogLine(QStringLiteral("[TCP] Receive session %1 timed out: no data from %2")
+                           .arg(state->session->sessionId, state->session->sender.ip));
   receiveWatch_->stop();
-  cancelReceiveSession(context_);
+  cancelReceiveSession(context_, transfer_);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Upload route
 
 QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<HttpRequest> request) {
-  const ExchangeContext& exchange = context_.exchange();
+  const TransferContext& transfer = transfer_;
   const QString ip = callerIpOf(*request);
-  exchange.addLogLine(QStringLiteral("[TCP] Received /UPLOAD from %1").arg(ip));
+  transfer.addLogLine(QStringLiteral("[TCP] Received /UPLOAD from %1").arg(ip));
 
   const auto state = context_.stateOrNull();
   if (!state || !state->session) co_return jsonResponse(409, "No session");
@@ -247,11 +247,12 @@ QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<Ht
     const QString desiredName = started.desiredName.value_or(partId);
     const QString path = co_await uniqueFilePath(desiredName, destination);
     if (gone()) throw HttpClientGone();
-    exchange.addLogLine(QStringLiteral("[TCP] Saving %1 to %2").arg(name, path));
+    transfer.addLogLine(QStringLiteral("[TCP] Saving %1 to %2").arg(name, path));
     const ServerContext* context = &context_;
-    auto onProgress = [context, gone, sessionId, partId, size](qint64 written) {
+    const TransferContext* routes = &transfer_;
+    auto onProgress = [context, routes, gone, sessionId, partId, size](qint64 written) {
       if (gone() || size == 0 || !sessionWithId(*context, sessionId)) return;
-      context->exchange().sendSide().setTransferProgress(sessionId, partId, double(written) / double(size));
+      routes->sendSide().setTransferProgress(sessionId, partId, double(written) / double(size));
     };
     // The body may not be longer than the part's declared size: an upload is refused with 413
     // once it is (or once its Content-Length says it will be), and its file is deleted.
@@ -297,7 +298,7 @@ QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<Ht
       file.path = savedPath;
       file.errorMessage = std::nullopt;
     });
-    exchange.addLogLine(QStringLiteral("[TCP] %1 saved").arg(name));
+    transfer.addLogLine(QStringLiteral("[TCP] %1 saved").arg(name));
   } else {
     const QString error = exceptionText(failure);
     updatePart(context_, sessionId, partId, [&](ReceivingFile& file) {
@@ -305,10 +306,10 @@ QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<Ht
       file.path = std::nullopt;
       file.errorMessage = error;
     });
-    exchange.addLogLine(QStringLiteral("[TCP] Failed to save file %1: %2").arg(name, error));
+    transfer.addLogLine(QStringLiteral("[TCP] Failed to save file %1: %2").arg(name, error));
   }
 
-  SendSideAccess& sendSide = exchange.sendSide();
+  SendSideAccess& sendSide = transfer.sendSide();
   if (sessionWithId(context_, sessionId)) sendSide.setTransferProgress(sessionId, partId, 1.0);
 
   // Test and status change without a wait between them: exactly one upload completes the session.
@@ -334,7 +335,7 @@ QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<Ht
     // the paste arrived; writing it, and the history, follow the answer.
     ReceivedContent content;
     try {
-      auto preparing = exchange.prepareClipboard(*completed);
+      auto preparing = transfer.prepareClipboard(*completed);
       content.prepared = co_await std::move(preparing);
     } catch (const platform::ClipboardImageError& error) {
       content.problem = error.problem;
@@ -347,9 +348,9 @@ QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<Ht
       Logger("Server").warning(QStringLiteral("Could not put the received entry on the clipboard"), content.detail);
     clipboardReady = content.prepared.has_value();
     ServerContext* context = &context_;
-    const bool keepInHistory = exchange.settings().saveHistory;
-    QTimer::singleShot(0, context->guard(), [context, entry = *completed, content, keepInHistory] {
-      finishReceiveSession(*context, entry, content, keepInHistory);
+    const bool keepInHistory = transfer.settings().saveHistory;
+    QTimer::singleShot(0, context->guard(), [context, transfer, entry = *completed, content, keepInHistory] {
+      finishReceiveSession(*context, transfer, entry, content, keepInHistory);
     });
   }
 
@@ -360,44 +361,46 @@ QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<Ht
   co_return jsonResponse(500, "Could not save file");
 }
 
-QCoro::Task<void> addReceivedToHistory(ExchangeContext context, ClipboardEntry entry) {
+QCoro::Task<void> addReceivedToHistory(ExchangeBase context,
+                                       std::function<QCoro::Task<void>(ClipboardEntry entry)> addHistoryEntry,
+                                       ClipboardEntry entry) {
   if (entry.isEmpty()) co_return;
   try {
-    co_await context.addHistoryEntry(std::move(entry));
+    co_await addHistoryEntry(std::move(entry));
   } catch (const std::exception& error) {
     // The content still reaches the clipboard; the user learns that the history did not keep it.
     const QString text = QString::fromUtf8(error.what());
     Logger("Server").warning(QStringLiteral("Could not add the received entry to the history"), text);
-    if (context.alive()) context.showError(text);
+    if (context.alive()) context.ui().showError(text);
   }
 }
 
 namespace {
 
 // The sender as the device list names it: the user's name for the favourite, else its alias.
-QString announcedName(const ExchangeContext& exchange, const ClipboardEntry& entry) {
-  if (exchange.favorites)
-    for (const FavoriteDevice& favorite : exchange.favorites())
+QString announcedName(const TransferContext& transfer, const ClipboardEntry& entry) {
+  if (transfer.favorites)
+    for (const FavoriteDevice& favorite : transfer.favorites())
       if (favorite.fingerprint == entry.fingerprint) return favorite.editedAlias.value_or(favorite.alias);
   return entry.alias.value_or(QString());
 }
 
 }  // namespace
 
-QCoro::Task<void> finishReceiveSession(ServerContext& context, ClipboardEntry entry, ReceivedContent content,
-                                       bool keepInHistory) {
+QCoro::Task<void> finishReceiveSession(ServerContext& context, TransferContext transfer, ClipboardEntry entry,
+                                       ReceivedContent content, bool keepInHistory) {
   const auto state = context.stateOrNull();
   const bool answersCopy = state && state->copyId.has_value();
-  endReceiveSession(context);
-  const ExchangeContext exchange = context.exchange();  // a copy: the server may go while the history is saved
-  // The clipboard before the history, whose write waits for the disk.
-  if (auto ui = mountedRoot(exchange.ui())) {
-    exchange.ui().popToFirstRoute();
-    const TextCatalog& t = exchange.texts();
-    const QString device = announcedName(exchange, entry);
+  endReceiveSession(context, transfer);
+  // `transfer` is a copy: the server may go while the history is saved. The clipboard before the
+  // history, whose write waits for the disk.
+  if (auto ui = transfer.ui().mountedRoot()) {
+    transfer.ui().popToFirstRoute();
+    const TextCatalog& t = transfer.texts();
+    const QString device = announcedName(transfer, entry);
     if (content.prepared) {
       try {
-        if (exchange.writeClipboard(*content.prepared)) {
+        if (transfer.writeClipboard(*content.prepared)) {
           if (ui->isMounted())
             ui->showInfoMessage(answersCopy ? t.transfer.copiedFromClipboard(device) : t.transfer.copiedToClipboard(device));
         }
@@ -410,16 +413,16 @@ QCoro::Task<void> finishReceiveSession(ServerContext& context, ClipboardEntry en
                                                                          : t.transfer.receivedImageUnreadable(device));
     }
   }
-  if (keepInHistory) co_await addReceivedToHistory(exchange, std::move(entry));
+  if (keepInHistory) co_await addReceivedToHistory(transfer, transfer.addHistoryEntry, std::move(entry));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Cancel route
 
 QCoro::Task<HttpResponse> TransferRoutes::handleCancelRequest(std::shared_ptr<HttpRequest> request) {
-  const ExchangeContext& exchange = context_.exchange();
+  const TransferContext& transfer = transfer_;
   const QString ip = callerIpOf(*request);
-  exchange.addLogLine(QStringLiteral("[TCP] Received /CANCEL from %1").arg(ip));
+  transfer.addLogLine(QStringLiteral("[TCP] Received /CANCEL from %1").arg(ip));
   const auto requested = request->queryValue(QStringLiteral("sessionId"));
 
   const auto state = context_.stateOrNull();
@@ -429,11 +432,11 @@ QCoro::Task<HttpResponse> TransferRoutes::handleCancelRequest(std::shared_ptr<Ht
         presentedFingerprint(*request) != session.sender.fingerprint)
       co_return jsonResponse(403, "No permission");
     if (session.status != SessionStatus::sending) co_return jsonResponse(403, "No permission");
-    endReceiveSession(context_);
+    endReceiveSession(context_, transfer_);
     co_return jsonResponse(200);
   }
 
-  SendSideAccess& sendSide = exchange.sendSide();
+  SendSideAccess& sendSide = transfer.sendSide();
   const auto outgoing = requested ? sendSide.sendSessionByRemoteId(*requested) : std::nullopt;
   if (!outgoing || outgoing->target.ip != ip || outgoing->target.fingerprint != presentedFingerprint(*request) ||
       outgoing->status != SessionStatus::sending)
@@ -445,18 +448,18 @@ QCoro::Task<HttpResponse> TransferRoutes::handleCancelRequest(std::shared_ptr<Ht
 // ---------------------------------------------------------------------------------------------
 // Local cancel and the end of a session
 
-void cancelReceiveSession(const ServerContext& context) {
+void cancelReceiveSession(const ServerContext& context, const TransferContext& transfer) {
   const auto state = context.stateOrNull();
   if (!state || !state->session) return;
   const ReceiveSessionState session = *state->session;
   try {
-    postCancel(context.exchange().shortClient(), session.sender, session.sessionId);
+    postCancel(transfer.shortClient(), session.sender, session.sessionId);
   } catch (...) {
   }
-  endReceiveSession(context);
+  endReceiveSession(context, transfer);
 }
 
-void endReceiveSession(const ServerContext& context) {
+void endReceiveSession(const ServerContext& context, const TransferContext& transfer) {
   const auto state = context.stateOrNull();
   if (!state) return;
   const std::optional<QString> sessionId = state->session ? std::optional(state->session->sessionId) : std::nullopt;
@@ -468,7 +471,7 @@ void endReceiveSession(const ServerContext& context) {
     next.copyId = std::nullopt;
     return next;
   });
-  if (sessionId) context.exchange().sendSide().removeTransferProgress(*sessionId);
+  if (sessionId) transfer.sendSide().removeTransferProgress(*sessionId);
 }
 
 }  // namespace qb

@@ -4,7 +4,7 @@
 // receive session.
 
 #include "core/model/Clipboard.h"
-#include "network/exchange/ExchangeContext.h"
+#include "network/transfer/TransferContext.h"
 #include "network/server/PeerRoute.h"
 
 #include <QByteArray>
@@ -26,7 +26,7 @@ class ServerContext;
 // the idle time-out is cancelled.
 class TransferRoutes : public PeerRouteFeature {
  public:
-  TransferRoutes(ServerContext& context, int receiveIdleTimeoutMs);
+  TransferRoutes(ServerContext& context, TransferContext transfer, int receiveIdleTimeoutMs);
   ~TransferRoutes() override;
 
   QList<PeerRoute> routes(const ServedDevice& self) override;
@@ -40,6 +40,7 @@ class TransferRoutes : public PeerRouteFeature {
   void checkReceiveIdle();
 
   ServerContext& context_;
+  TransferContext transfer_;
   int receiveIdleTimeoutMs_;
   qint64 receiveActivityMs_ = 0;
   std::unique_ptr<QTimer> receiveWatch_;
@@ -48,10 +49,10 @@ class TransferRoutes : public PeerRouteFeature {
 };
 
 // The local user cancels the incoming transfer.
-void cancelReceiveSession(const ServerContext& context);
+void cancelReceiveSession(const ServerContext& context, const TransferContext& transfer);
 
 // Ends the receive session (its progress is dropped) and forgets the awaited copy id.
-void endReceiveSession(const ServerContext& context);
+void endReceiveSession(const ServerContext& context, const TransferContext& transfer);
 
 // What a completed session puts on the clipboard, made ready before the last upload is answered:
 // the prepared entry, or why there is none (an image's problem, else the failure's text).
@@ -64,8 +65,8 @@ struct ReceivedContent {
 // The work after the last part: ends the session and, while the window is shown, closes every
 // page above the first and puts the entry on the clipboard, or says why it cannot; then adds the
 // entry to the history when `keepInHistory`.
-QCoro::Task<void> finishReceiveSession(ServerContext& context, ClipboardEntry entry, ReceivedContent content,
-                                       bool keepInHistory);
+QCoro::Task<void> finishReceiveSession(ServerContext& context, TransferContext transfer, ClipboardEntry entry,
+                                       ReceivedContent content, bool keepInHistory);
 
 // The UTF-8 text of the first bytes of a file, read as the session's text: an incomplete
 // character cut off at the end of a longer file is dropped; none when the bytes are not UTF-8.
@@ -83,7 +84,9 @@ inline constexpr int kMaxPasteParts = 1000;
 inline constexpr qint64 kFreeSpaceMarginBytes = 8 * 1024 * 1024;
 
 // Adds a received entry (unless empty) to the history; a failure is logged and shown to the user.
-QCoro::Task<void> addReceivedToHistory(ExchangeContext context, ClipboardEntry entry);
+QCoro::Task<void> addReceivedToHistory(ExchangeBase context,
+                                       std::function<QCoro::Task<void>(ClipboardEntry entry)> addHistoryEntry,
+                                       ClipboardEntry entry);
 
 // The bytes free on the disk of `folder` (or of its nearest existing parent); none when unknown.
 std::optional<qint64> freeSpaceFor(const QString& folder);

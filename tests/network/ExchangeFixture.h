@@ -11,10 +11,11 @@
 #include "core/Persistence.h"
 #include "core/Providers.h"
 #include "core/SettingsState.h"
+#include "network/ExchangeWiring.h"
 #include "network/NetworkProviders.h"
 #include "network/discovery/DiscoveryProviders.h"
 #include "network/pairing/BoolChannel.h"
-#include "network/exchange/ExchangeUi.h"
+#include "network/exchange/PeerUi.h"
 #include "network/exchange/SendSideAccess.h"
 #include "network/server/PeerRoutes.h"
 #include "network/state/FavoriteDevices.h"
@@ -32,8 +33,28 @@
 
 namespace qb::test {
 
-// The pairing page, the confirmation sheet, the window and the root context of a test.
-class FakeExchangeUi : public ExchangeUi {
+// Sending's questions and its message with an action in a test.
+class FakeSendUi {
+ public:
+  std::optional<bool> answer = false;
+  QStringList questions;
+  QStringList actionMessages;  // "<text>|<label>"
+  QList<std::function<void()>> actions;
+
+  QCoro::Task<std::optional<bool>> confirm(QString title) {
+    questions.append(title);
+    co_return answer;
+  }
+  void showMessageWithAction(const QString& text, const QString& label, std::function<void()> action) {
+    actionMessages.append(text + QLatin1Char('|') + label);
+    actions.append(std::move(action));
+  }
+};
+
+// The pairing page, the confirmation sheet, the window and the root context of a test; sending's
+// questions go to `send` when it is set, else they count as unanswered and a message shows
+// without its action.
+class FakeExchangeUi : public PeerUi {
  public:
   enum class PageAnswer { approve, decline, hold };
 
@@ -78,6 +99,17 @@ class FakeExchangeUi : public ExchangeUi {
     ++windowShows;
     co_return;
   }
+  QCoro::Task<std::optional<bool>> confirm(QString title) override {
+    if (!send) co_return std::nullopt;
+    co_return co_await send->confirm(std::move(title));
+  }
+  void showMessageWithAction(const QString& text, const QString& label, std::function<void()> action) override {
+    if (send) send->showMessageWithAction(text, label, std::move(action));
+    else if (auto root = mountedRoot()) root->showMessage(text);
+  }
+  TextEditPrompt* textEditPrompt() override { return nullptr; }
+
+  FakeSendUi* send = nullptr;
 
   // Closes a held page (after the test answered through heldActions, or not).
   void closePage() { pageCloser->add(true); }
@@ -171,7 +203,7 @@ struct ExchangePeer {
   std::shared_ptr<FakeImageChannel> images = std::make_shared<FakeImageChannel>();
   std::shared_ptr<FakeExchangeUi> ui = std::make_shared<FakeExchangeUi>();
   std::shared_ptr<FakeSendSide> sendSide;  // none: the container's own sending side
-  // Destroyed first: the interface hub inside it points at `ui`.
+  // Destroyed first: the interface slot inside it points at `ui`.
   std::unique_ptr<AppContainer> container = std::make_unique<AppContainer>();
   StoredSecurityContext identity;
   QString alias;
@@ -193,9 +225,9 @@ struct ExchangePeer {
     c.overrideWith<ClipboardFacility>(clipboardFacilityProvider,
                                       systemClipboard ? systemClipboard : std::shared_ptr<ClipboardFacility>(clipboard));
     c.overrideWith<platform::ClipboardImageChannel>(clipboardImageChannelProvider, images);
-    auto hub = std::make_shared<ExchangeUiHub>();
-    hub->setTarget(ui.get());
-    c.overrideWith(exchangeUiProvider, hub);
+    auto slot = std::make_shared<PeerUiSlot>();
+    slot->attach(ui.get());
+    c.overrideWith(peerUiProvider, slot);
     if (fakeSendSide) {
       sendSide = std::make_shared<FakeSendSide>();
       c.overrideWith<SendSideAccess>(sendSideProvider, sendSide);
@@ -215,7 +247,7 @@ struct ExchangePeer {
     ServerEnvironment env = containerServerEnvironment(c);
     env.bindAddress = QHostAddress::LocalHost;
     env.receiveIdleTimeoutMs = receiveIdleTimeoutMs;
-    c.overrideWith(serverProvider, std::make_shared<ServerNotifier>(c, env));
+    c.overrideWith(serverProvider, std::make_shared<ServerNotifier>(env));
   }
 
   ~ExchangePeer() {

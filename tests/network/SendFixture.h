@@ -8,7 +8,6 @@
 #include "network/http/JsonResponse.h"
 #include "network/copypaste/SendClipboard.h"
 #include "network/transfer/SendSessions.h"
-#include "network/copypaste/SendUi.h"
 #include "tests/network/ExchangeFixture.h"
 
 #include <QSslConfiguration>
@@ -17,31 +16,11 @@
 
 namespace qb::test {
 
-class FakeSendUi : public SendUi {
- public:
-  std::optional<bool> answer = false;
-  QStringList questions;
-  QStringList actionMessages;  // "<text>|<label>"
-  QList<std::function<void()>> actions;
-
-  QCoro::Task<std::optional<bool>> confirm(QString title) override {
-    questions.append(title);
-    co_return answer;
-  }
-  void showMessageWithAction(const QString& text, const QString& label, std::function<void()> action) override {
-    actionMessages.append(text + QLatin1Char('|') + label);
-    actions.append(std::move(action));
-  }
-  TextEditPrompt* textEditPrompt() override { return nullptr; }
-};
-
 // Gives the peer the real sending side and the fake interface; call right after construction.
 inline void useRealSendSide(ExchangePeer& peer, FakeSendUi& ui) {
   AppContainer& c = *peer.container;
-  c.overrideWith<SendSideAccess>(sendSideProvider, std::make_shared<ContainerSendSide>(c));
-  auto hub = std::make_shared<SendUiHub>();
-  hub->setTarget(&ui);
-  c.overrideWith(sendUiProvider, hub);
+  c.overrideWith<SendSideAccess>(sendSideProvider, std::make_shared<ContainerSendSide>(containerSendContext(c)));
+  peer.ui->send = &ui;
 }
 
 // `owner` as a paired favourite of `other`: owner's id for it, its id for owner.
@@ -96,7 +75,7 @@ struct FakeReceiver {
   // receiver and its server still exist.
   ~FakeReceiver() {
     release->close();
-    QTest::qWaitFor([this] { return handling == 0; }, 5000);
+    if (!QTest::qWaitFor([this] { return handling == 0; }, 5000)) qWarning("held requests still running");
   }
   int handling = 0;  // held requests not let go yet
 

@@ -332,7 +332,7 @@ class CopyPasteRoutesTest : public QObject {
     ClipboardEntry entry;
     entry.id = "inline";
     entry.text = "hi";
-    await(finishInlinePaste(b_->context(), entry, awaitedAtPaste, false, "Alpha"));
+    await(finishInlinePaste(b_->context(), containerCopyPasteContext(*b_->container), entry, awaitedAtPaste, false, "Alpha"));
     QVERIFY(b_->session());
     QCOMPARE(b_->session()->sessionId, sessionId);
     QCOMPARE(awaitedCopyId(), awaitedAfter);

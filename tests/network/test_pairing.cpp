@@ -1,6 +1,7 @@
 // Pairing between two peers over loopback: the pair route's checks and waits, the answer channel,
 // and the requester's outcomes and messages.
 
+#include "network/ExchangeWiring.h"
 #include "network/exchange/ExchangeIds.h"
 #include "network/pairing/OutgoingPairings.h"
 #include "network/pairing/Pairing.h"

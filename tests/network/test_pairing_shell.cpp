@@ -1,6 +1,7 @@
 // Pairing through the real interface: the pairing request page pushed on the receiver's shell
 // and answered with a click, and the requester's confirmation sheet.
 
+#include "network/ExchangeWiring.h"
 #include "network/pairing/Pairing.h"
 #include "tests/network/ExchangeFixture.h"
 #include "ui/AppRoot.h"
@@ -101,8 +102,7 @@ class PairingShellTest : public QObject {
     shellA_ = showShell(*a_);
     b_->ui->pageAnswer = FakeExchangeUi::PageAnswer::approve;
     shellB_.reset();  // Beta answers through its fake page again
-    auto hub = &b_->container->read(exchangeUiProvider);
-    hub->setTarget(b_->ui.get());
+    b_->container->read(peerUiProvider).attach(b_->ui.get());
     auto request = startTask(sendPairRequest(*a_->container, b_->asDevice()));
     QTRY_VERIFY(topOf<MessageSheet>(*shellA_));
     QVERIFY(b_->ui->candidates.isEmpty());
@@ -117,7 +117,7 @@ class PairingShellTest : public QObject {
     nav.pushPage(new QWidget);
     nav.showDialog(new QWidget, false);
     QTRY_COMPARE(nav.routeCount(), 3);
-    b_->container->read(exchangeUiProvider).popToFirstRoute();
+    peerUi(*b_->container).popToFirstRoute();
     QTRY_COMPARE(nav.routeCount(), 1);
   }
 };

@@ -4,6 +4,7 @@
 #include "core/Identity.h"
 #include "core/Persistence.h"
 #include "core/Providers.h"
+#include "network/ExchangeWiring.h"
 #include "network/client/PeerRequests.h"
 #include "network/discovery/DiscoveryProviders.h"
 #include "network/server/PeerRoutes.h"
@@ -183,7 +184,9 @@ class PeerRoutesTest : public QObject {
     container_->overrideWith(discoveryContextProvider, std::make_shared<DiscoveryContext>(discovery));
     shown_ = 0;
     container_->read(peerWindowHooksProvider).showWindow = [this] { return countShow(&shown_); };
-    server_ = std::make_unique<ServerNotifier>(*container_, environment(own_));
+    ServerEnvironment env = environment(own_);
+    env.device = containerDeviceRoutesContext(*container_);
+    server_ = std::make_unique<ServerNotifier>(env);
     QVERIFY(await(server_->startServer("  Quill  ", 0)));
   }
 

@@ -646,12 +646,12 @@ class UploadRoutesTest : public QObject {
     outgoing.target.fingerprint = b_->identity.certificateHash;
     a.sendSide->sessions = {outgoing};
 
-    cancelReceiveSession(b_->context());
+    cancelReceiveSession(b_->context(), containerTransferContext(*b_->container));
     QVERIFY(!b_->session());
     QTRY_COMPARE(a.sendSide->cancelled, QStringList{"alpha-local"});
     QVERIFY(a.log().contains("[TCP] Received /CANCEL from 127.0.0.1"));
     // Without a session there is nothing to cancel and nothing is sent.
-    cancelReceiveSession(b_->context());
+    cancelReceiveSession(b_->context(), containerTransferContext(*b_->container));
     QTest::qWait(100);
     QCOMPARE(a.log().count("[TCP] Received /CANCEL from 127.0.0.1"), 1);
   }

@@ -8,7 +8,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include "UiTestSupport.h"
-#include "network/exchange/ExchangeUi.h"
+#include "network/exchange/PeerUi.h"
 #include "ui/dialogs/EditDeviceDialog.h"
 #include "ui/pages/PairingRequestPage.h"
 #include "ui/widgets/SwitchTile.h"
@@ -303,7 +303,7 @@ class PairingPageTest : public QObject {
   void withoutShellTheRequestIsDeclined() {
     AppContainer container;
     PeerSide peer;
-    auto shown = captureVoid(container.read(exchangeUiProvider).showPairingRequest(candidate(), peer.actions()));
+    auto shown = captureVoid(peerUi(container).showPairingRequest(candidate(), peer.actions()));
     QTRY_VERIFY(shown->done);
     QCOMPARE(peer.events, (std::vector<QString>{"answer false"}));
   }

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "network/copypaste/SendUi.h"
+#include "network/exchange/PeerUi.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/nav/MessageBar.h"
@@ -28,7 +28,7 @@ class SendDialogsTest : public QObject {
   void confirmAsksInADialog() {
     QFETCH(bool, confirm);
     Shell shell;
-    auto answer = capture(sendUi(*shell.container).confirm(QStringLiteral("Cancel paste?")));
+    auto answer = capture(peerUi(*shell.container).confirm(QStringLiteral("Cancel paste?")));
     QTRY_VERIFY(qobject_cast<ConfirmDialog*>(shell.nav().topRoute()));
     auto* dialog = qobject_cast<ConfirmDialog*>(shell.nav().topRoute());
     bool titled = false;
@@ -42,7 +42,7 @@ class SendDialogsTest : public QObject {
   void messageCarriesItsAction() {
     Shell shell;
     int pressed = 0;
-    sendUi(*shell.container).showMessageWithAction("Clipboard is empty", "Text", [&pressed] { ++pressed; });
+    peerUi(*shell.container).showMessageWithAction("Clipboard is empty", "Text", [&pressed] { ++pressed; });
     MessageBar* bar = shell.nav().messageBar();
     QVERIFY(bar->isShowing());
     QCOMPARE(bar->kind(), MessageKind::error);
@@ -57,10 +57,10 @@ class SendDialogsTest : public QObject {
     auto container = std::make_unique<AppContainer>();
     {
       auto root = std::make_unique<AppRoot>(*container, [](AppRoot&) { return new QWidget; });
-      QVERIFY(sendUi(*container).target());
+      QVERIFY(container->read(peerUiProvider).attached());
     }
-    QVERIFY(!sendUi(*container).target());
-    auto answer = capture(sendUi(*container).confirm(QStringLiteral("Cancel paste?")));
+    QVERIFY(!container->read(peerUiProvider).attached());
+    auto answer = capture(peerUi(*container).confirm(QStringLiteral("Cancel paste?")));
     QTRY_VERIFY(answer->done);
     QCOMPARE(answer->value, std::nullopt);
   }

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "core/model/Device.h"
-#include "network/exchange/ExchangeUi.h"
+#include "network/exchange/PeerUi.h"
 #include "ui/widgets/PageScaffold.h"
 
 class QLabel;

@@ -46,6 +46,7 @@
 #include "core/Logger.h"
 #include "core/SettingsState.h"
 #include "core/Startup.h"
+#include "network/ExchangeWiring.h"
 #include "network/NetworkProviders.h"
 #include "network/client/PeerRequests.h"
 #include "network/exchange/ExchangeIds.h"

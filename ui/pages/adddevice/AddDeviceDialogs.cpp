@@ -18,7 +18,7 @@
 #include "network/discovery/DiscoveryProviders.h"
 #include "network/discovery/NearbyDevicesNotifier.h"
 #include "network/discovery/NetworkScanService.h"
-#include "network/pairing/Pairing.h"
+#include "network/ExchangeWiring.h"
 #include "texts/TextCatalog.h"
 #include "ui/nav/Navigator.h"
 #include "ui/pages/home/ScanButton.h"

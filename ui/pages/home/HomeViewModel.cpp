@@ -3,7 +3,7 @@
 #include "clipboard/ClipboardNotifier.h"
 #include "core/SettingsState.h"
 #include "network/discovery/DiscoveryProviders.h"
-#include "network/copypaste/SendClipboard.h"
+#include "network/ExchangeWiring.h"
 #include "network/state/FavoriteDevices.h"
 
 namespace qb {

@@ -1,10 +1,9 @@
 #pragma once
 
-// The shell's side of the pairing, the receiving routes and sending: the pairing request page,
-// the pairing confirmation sheet, the window, the shell's messages and the confirmation dialogs.
+// The shell's side of pairing, receiving and sending: the pairing request page, the pairing
+// confirmation sheet, the window, the shell's messages and the confirmation dialogs.
 
-#include "network/exchange/ExchangeUi.h"
-#include "network/copypaste/SendUi.h"
+#include "network/exchange/PeerUi.h"
 
 #include <QPointer>
 
@@ -12,9 +11,9 @@ namespace qb {
 
 class AppRoot;
 
-class ShellExchangeUi : public ExchangeUi {
+class ShellPeerUi : public PeerUi {
  public:
-  explicit ShellExchangeUi(AppRoot& root);
+  explicit ShellPeerUi(AppRoot& root);
 
   std::shared_ptr<ClipboardUiContext> rootContext() override;
   void popToFirstRoute() override;
@@ -24,15 +23,6 @@ class ShellExchangeUi : public ExchangeUi {
   QCoro::Task<bool> isWindowVisible() override;
   QCoro::Task<bool> isWindowFocused() override;
   QCoro::Task<void> showWindow() override;
-
- private:
-  QPointer<AppRoot> root_;
-};
-
-class ShellSendUi : public SendUi {
- public:
-  explicit ShellSendUi(AppRoot& root);
-
   QCoro::Task<std::optional<bool>> confirm(QString title) override;
   void showMessageWithAction(const QString& text, const QString& actionLabel, std::function<void()> action) override;
   TextEditPrompt* textEditPrompt() override { return prompt_.get(); }
@@ -42,8 +32,7 @@ class ShellSendUi : public SendUi {
   std::unique_ptr<TextEditPrompt> prompt_;
 };
 
-// Registers a ShellExchangeUi and a ShellSendUi for `root` on the container's hubs for as long as
-// `root` lives.
-void attachExchangeUi(AppRoot& root);
+// Attaches a ShellPeerUi for `root` to the container's slot for as long as `root` lives.
+void attachPeerUi(AppRoot& root);
 
 }  // namespace qb

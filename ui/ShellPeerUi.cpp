@@ -1,4 +1,4 @@
-#include "ui/ExchangeUiAdapter.h"
+#include "ui/ShellPeerUi.h"
 
 #include "network/server/PeerRoutes.h"
 #include "texts/TextCatalog.h"
@@ -27,28 +27,20 @@ class ShellContext : public ClipboardUiContext {
   QPointer<AppRoot> root_;
 };
 
-// Owned by the root: unregisters the adapter when the root goes.
-class ExchangeUiAttachment : public QObject {
+// Owned by the root: detaches the interface when the root goes.
+class PeerUiAttachment : public QObject {
  public:
-  ExchangeUiAttachment(AppRoot& root, AppContainer& container)
-      : QObject(&root),
-        container_(container),
-        ui_(std::make_unique<ShellExchangeUi>(root)),
-        send_(std::make_unique<ShellSendUi>(root)) {
-    container_.read(exchangeUiProvider).setTarget(ui_.get());
-    container_.read(sendUiProvider).setTarget(send_.get());
+  PeerUiAttachment(AppRoot& root, AppContainer& container)
+      : QObject(&root), container_(container), ui_(std::make_unique<ShellPeerUi>(root)) {
+    container_.read(peerUiProvider).attach(ui_.get());
   }
-  ~ExchangeUiAttachment() override {
-    if (container_.isBuilt(exchangeUiProvider) && container_.read(exchangeUiProvider).target() == ui_.get())
-      container_.read(exchangeUiProvider).setTarget(nullptr);
-    if (container_.isBuilt(sendUiProvider) && container_.read(sendUiProvider).target() == send_.get())
-      container_.read(sendUiProvider).setTarget(nullptr);
+  ~PeerUiAttachment() override {
+    if (container_.isBuilt(peerUiProvider)) container_.read(peerUiProvider).detach(ui_.get());
   }
 
  private:
   AppContainer& container_;
-  std::unique_ptr<ShellExchangeUi> ui_;
-  std::unique_ptr<ShellSendUi> send_;
+  std::unique_ptr<ShellPeerUi> ui_;
 };
 
 QCoro::Task<void> presentPairingRequest(QPointer<AppRoot> root, FavoriteDevice candidate, PairingPageActions actions) {
@@ -62,26 +54,27 @@ QCoro::Task<void> presentPairingRequest(QPointer<AppRoot> root, FavoriteDevice c
 
 }  // namespace
 
-ShellExchangeUi::ShellExchangeUi(AppRoot& root) : root_(&root) {}
+ShellPeerUi::ShellPeerUi(AppRoot& root)
+    : root_(&root), prompt_(std::make_unique<ShellTextEditPrompt>(root.navigator(), root.container())) {}
 
-std::shared_ptr<ClipboardUiContext> ShellExchangeUi::rootContext() {
+std::shared_ptr<ClipboardUiContext> ShellPeerUi::rootContext() {
   if (!root_) return nullptr;
   return std::make_shared<ShellContext>(root_.data());
 }
 
-void ShellExchangeUi::popToFirstRoute() {
+void ShellPeerUi::popToFirstRoute() {
   if (!root_) return;
   Navigator& navigator = root_->navigator();
   for (int left = navigator.routeCount(); left > 0 && navigator.routeCount() > 1; --left)
     if (!navigator.pop(navigator.topRoute())) break;
 }
 
-QCoro::Task<void> ShellExchangeUi::showPairingRequest(FavoriteDevice candidate, PairingPageActions actions) {
+QCoro::Task<void> ShellPeerUi::showPairingRequest(FavoriteDevice candidate, PairingPageActions actions) {
   auto page = presentPairingRequest(root_, std::move(candidate), std::move(actions));
   co_await std::move(page);
 }
 
-QCoro::Task<std::optional<bool>> ShellExchangeUi::confirmPairing(QString deviceAlias) {
+QCoro::Task<std::optional<bool>> ShellPeerUi::confirmPairing(QString deviceAlias) {
   if (!root_) co_return std::nullopt;
   const TextCatalog& t = root_->texts();
   const QString title = t.pairing.pairWithQuestion(deviceAlias);
@@ -91,13 +84,13 @@ QCoro::Task<std::optional<bool>> ShellExchangeUi::confirmPairing(QString deviceA
   co_return co_await std::move(sheet);
 }
 
-QCoro::Task<bool> ShellExchangeUi::isWindowMinimized() { co_return root_ && root_->window()->isMinimized(); }
+QCoro::Task<bool> ShellPeerUi::isWindowMinimized() { co_return root_ && root_->window()->isMinimized(); }
 
-QCoro::Task<bool> ShellExchangeUi::isWindowVisible() { co_return root_ && root_->window()->isVisible(); }
+QCoro::Task<bool> ShellPeerUi::isWindowVisible() { co_return root_ && root_->window()->isVisible(); }
 
-QCoro::Task<bool> ShellExchangeUi::isWindowFocused() { co_return root_ && root_->window()->isActiveWindow(); }
+QCoro::Task<bool> ShellPeerUi::isWindowFocused() { co_return root_ && root_->window()->isActiveWindow(); }
 
-QCoro::Task<void> ShellExchangeUi::showWindow() {
+QCoro::Task<void> ShellPeerUi::showWindow() {
   if (!root_) co_return;
   const auto& hooks = root_->container().read(peerWindowHooksProvider);
   if (hooks.showWindow) {
@@ -112,19 +105,16 @@ QCoro::Task<void> ShellExchangeUi::showWindow() {
   window->activateWindow();
 }
 
-ShellSendUi::ShellSendUi(AppRoot& root)
-    : root_(&root), prompt_(std::make_unique<ShellTextEditPrompt>(root.navigator(), root.container())) {}
-
-QCoro::Task<std::optional<bool>> ShellSendUi::confirm(QString title) {
+QCoro::Task<std::optional<bool>> ShellPeerUi::confirm(QString title) {
   if (!root_) co_return std::nullopt;
   auto dialog = showConfirmDialog(root_->navigator(), root_->texts(), std::move(title));
   co_return co_await std::move(dialog);
 }
 
-void ShellSendUi::showMessageWithAction(const QString& text, const QString& actionLabel, std::function<void()> action) {
+void ShellPeerUi::showMessageWithAction(const QString& text, const QString& actionLabel, std::function<void()> action) {
   if (root_) root_->showMessage(text, MessageAction{actionLabel, std::move(action)});
 }
 
-void attachExchangeUi(AppRoot& root) { new ExchangeUiAttachment(root, root.container()); }
+void attachPeerUi(AppRoot& root) { new PeerUiAttachment(root, root.container()); }
 
 }  // namespace qb
