@@ -148,9 +148,8 @@ QCoro::Task<HttpResponse> CopyPasteRoutes::handleCopyRequest(std::shared_ptr<Htt
 // Paste route
 
 QCoro::Task<HttpResponse> CopyPasteRoutes::handlePasteRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit) {
-  const CopyPasteContext& copyPaste = copyPaste_;
   const QString ip = callerIpOf(*request);
-  copyPaste.addLogLine(QStringLiteral("[TCP] Received /PASTE from %1").arg(ip));
+  copyPaste_.addLogLine(QStringLiteral("[TCP] Received /PASTE from %1").arg(ip));
   auto sessionOpen = [this] {
     const auto state = context_.stateOrNull();
     return state && state->session.has_value();
@@ -165,79 +164,92 @@ QCoro::Task<HttpResponse> CopyPasteRoutes::handlePasteRequest(std::shared_ptr<Ht
   const std::optional<QString> awaitedCopyId = state ? state->copyId : std::nullopt;
   if (body.copyId && body.copyId != awaitedCopyId) co_return jsonResponse(403, "No permission to copy");
 
-  const auto favorite = pairedCaller(copyPaste.favorites(), *request, body.pairId);
+  const auto favorite = pairedCaller(copyPaste_.favorites(), *request, body.pairId);
   if (!favorite) co_return jsonResponse(401, "Unpaired devices");
   if (!body.copyId && !favorite->allowPaste) co_return jsonResponse(403, "No permission to paste");
 
-  const QString sessionId = awaitedCopyId.value_or(newRandomId());
-  const SettingsState settings = copyPaste.settings();
-  const QList<FileDto> parts = body.filesToUpload(settings.preserveFormatting);
+  AcceptedPaste paste{body, *favorite, ip, awaitedCopyId.value_or(newRandomId()), awaitedCopyId, copyPaste_.settings(),
+                      QDateTime::currentDateTime()};
+  const QList<FileDto> parts = body.filesToUpload(paste.settings.preserveFormatting);
+  if (std::optional<HttpResponse> refusal = refuseOversized(body, parts)) co_return std::move(*refusal);
+  if (!parts.isEmpty()) co_return openReceiveSession(paste, parts);
+  co_return receiveInline(paste);
+}
+
+std::optional<HttpResponse> CopyPasteRoutes::refuseOversized(const PasteRequestDto& body, const QList<FileDto>& parts) {
   // A paste may not ask for more parts, or more bytes, than this device can sensibly take.
-  if (parts.size() > kMaxPasteParts) co_return jsonResponse(413, "Could not save file");
-  qint64 total = 0;
-  for (const FileDto& part : parts) {
-    if (part.size < 0) co_return jsonResponse(400, "Request body malformed");
-    total = part.size > std::numeric_limits<qint64>::max() - total ? std::numeric_limits<qint64>::max() : total + part.size;
-  }
-  const QDateTime timestamp = QDateTime::currentDateTime();
+  if (parts.size() > kMaxPasteParts) return jsonResponse(413, "Could not save file");
+  for (const FileDto& part : parts)
+    if (part.size < 0) return jsonResponse(400, "Request body malformed");
   const std::optional<QString> inlineText = body.inlineText();
   const std::optional<QString> inlineHtml = body.inlineHtml();
   // A sender puts at most kInlineTextLimit characters inline; anything longer travels as a file,
   // so a longer inline part would only land whole in the settings file with the history.
   if ((inlineText && inlineText->size() > kInlineTextLimit) || (inlineHtml && inlineHtml->size() > kInlineTextLimit))
-    co_return jsonResponse(413, "Could not save file");
+    return jsonResponse(413, "Could not save file");
+  return std::nullopt;
+}
 
-  if (!parts.isEmpty()) {
-    if (const auto free = freeSpaceFor(settings.historyPath); free && total > *free - kFreeSpaceMarginBytes)
-      co_return jsonResponse(507, "Could not save file");
-    ReceiveSessionRequest input;
-    input.sessionId = sessionId;
-    input.request = body;
-    input.partsToUpload = parts;
-    input.favorite = *favorite;
-    input.callerIp = ip;
-    input.historyPath = settings.historyPath;
-    input.preserveFormatting = settings.preserveFormatting;
-    input.timestamp = timestamp;
-    const ReceiveSessionState session = newReceiveSession(input);
-    context_.update([&](const std::optional<ServerState>& current) { return buildReceiveSession(current, session); });
-    transfers_.noteReceiveActivity();
+HttpResponse CopyPasteRoutes::openReceiveSession(const AcceptedPaste& paste, const QList<FileDto>& parts) {
+  qint64 total = 0;
+  for (const FileDto& part : parts)
+    total = part.size > std::numeric_limits<qint64>::max() - total ? std::numeric_limits<qint64>::max() : total + part.size;
+  if (const auto free = freeSpaceFor(paste.settings.historyPath); free && total > *free - kFreeSpaceMarginBytes)
+    return jsonResponse(507, "Could not save file");
+  ReceiveSessionRequest input;
+  input.sessionId = paste.sessionId;
+  input.request = paste.body;
+  input.partsToUpload = parts;
+  input.favorite = paste.favorite;
+  input.callerIp = paste.ip;
+  input.historyPath = paste.settings.historyPath;
+  input.preserveFormatting = paste.settings.preserveFormatting;
+  input.timestamp = paste.timestamp;
+  const ReceiveSessionState session = newReceiveSession(input);
+  context_.update([&](const std::optional<ServerState>& current) { return buildReceiveSession(current, session); });
+  transfers_.noteReceiveActivity();
 
-    PasteResponseDto answer;
-    answer.sessionId = sessionId;
-    QStringList names;
-    for (const auto& [id, file] : session.files) {
-      answer.files.insert(id, file.token.value_or(QString()));
-      names.append(logSafeText(file.file.fileName));
-    }
-    copyPaste.addLogLine(QStringLiteral("[TCP] Confirming upload from %1, %2 of %3")
-                              .arg(favorite->alias, ip, names.join(QStringLiteral(", "))));
-    co_return jsonResponse(200, answer.toJson());
+  PasteResponseDto answer;
+  answer.sessionId = paste.sessionId;
+  QStringList names;
+  for (const auto& [id, file] : session.files) {
+    answer.files.insert(id, file.token.value_or(QString()));
+    names.append(logSafeText(file.file.fileName));
   }
+  copyPaste_.addLogLine(QStringLiteral("[TCP] Confirming upload from %1, %2 of %3")
+                            .arg(paste.favorite.alias, paste.ip, names.join(QStringLiteral(", "))));
+  return jsonResponse(200, answer.toJson());
+}
 
+HttpResponse CopyPasteRoutes::receiveInline(const AcceptedPaste& paste) {
+  const std::optional<QString> inlineText = paste.body.inlineText();
+  const std::optional<QString> inlineHtml = paste.body.inlineHtml();
+  const SettingsState& settings = paste.settings;
   // The history keeps inline parts in the settings file: the disk keeps its margin for them too.
   if (settings.saveHistory && (inlineText || inlineHtml)) {
     const qint64 bytes =
         inlineText.value_or(QString()).toUtf8().size() + inlineHtml.value_or(QString()).toUtf8().size();
     if (const auto free = freeSpaceFor(settings.historyPath); free && *free - bytes < kFreeSpaceMarginBytes)
-      co_return jsonResponse(507, "Could not save file");
+      return jsonResponse(507, "Could not save file");
   }
   ClipboardEntry entry;
-  entry.id = sessionId;
+  entry.id = paste.sessionId;
   entry.text = inlineText;
   entry.html = settings.preserveFormatting ? inlineHtml : std::nullopt;
-  entry.timestamp = DateTime::fromQDateTime(timestamp);
-  entry.fingerprint = favorite->fingerprint;
-  entry.alias = favorite->alias;
+  entry.timestamp = DateTime::fromQDateTime(paste.timestamp);
+  entry.fingerprint = paste.favorite.fingerprint;
+  entry.alias = paste.favorite.alias;
   entry.pasted = false;
   ServerContext* context = &context_;
+  const CopyPasteContext copyPaste = copyPaste_;
+  const std::optional<QString> awaitedCopyId = paste.awaitedCopyId;
   const bool keepInHistory = settings.saveHistory;
-  const QString deviceName = favorite->editedAlias.value_or(favorite->alias);
+  const QString deviceName = paste.favorite.editedAlias.value_or(paste.favorite.alias);
   // The sender waits for nothing of this side's own work: the history and the clipboard follow the answer.
   QTimer::singleShot(0, context->guard(), [context, copyPaste, entry, awaitedCopyId, keepInHistory, deviceName] {
     finishInlinePaste(*context, copyPaste, entry, awaitedCopyId, keepInHistory, deviceName);
   });
-  co_return jsonResponse(204, "Clipboard data received");
+  return jsonResponse(204, "Clipboard data received");
 }
 
 QCoro::Task<void> finishInlinePaste(ServerContext& context, CopyPasteContext copyPaste, ClipboardEntry entry,

@@ -35,7 +35,24 @@ class CopyPasteRoutes : public PeerRouteFeature {
 
  private:
   QCoro::Task<HttpResponse> handleCopyRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit);
+  // A paste that passed the checks of its caller.
+  struct AcceptedPaste {
+    PasteRequestDto body;
+    FavoriteDevice favorite;
+    QString ip;
+    QString sessionId;  // the awaited copy id when it answers one
+    std::optional<QString> awaitedCopyId;
+    SettingsState settings;
+    QDateTime timestamp;  // local time
+  };
+
   QCoro::Task<HttpResponse> handlePasteRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit);
+  // The refusal of a paste that asks for more parts or bytes than this device takes.
+  static std::optional<HttpResponse> refuseOversized(const PasteRequestDto& body, const QList<FileDto>& parts);
+  // Opens the receive session of a paste whose parts travel as uploads.
+  HttpResponse openReceiveSession(const AcceptedPaste& paste, const QList<FileDto>& parts);
+  // Answers an inline paste; the clipboard and the history follow the answer.
+  HttpResponse receiveInline(const AcceptedPaste& paste);
 
   ServerContext& context_;
   CopyPasteContext copyPaste_;

@@ -49,107 +49,172 @@ QCoro::Task<void> showRequestFailure(SendContext context, PeerCall call, Device 
   }
 }
 
-// Steps after the session was put; `historyAdded` tells the caller whether the files now belong
-// to the history.
-QCoro::Task<void> runPaste(SendContext context, QString sessionId, qint64 startTime, ClipboardState clipboard,
-                           FavoriteDevice favorite, Device target, std::optional<QString> copyId,
-                           std::shared_ptr<CancelToken> cancelToken, PasteFiles* files, bool* historyAdded) {
+// One paste to a peer as its steps see it.
+struct OutgoingPaste {
+  QString sessionId;
+  qint64 startTime = 0;
+  FavoriteDevice favorite;
+  Device target;
+  std::optional<QString> copyId;  // set when this answers the peer's copy request
+  std::shared_ptr<CancelToken> cancelToken;
+  SettingsState settings;  // as the paste started
+
+  bool answersCopy() const { return copyId.has_value(); }
+  QString deviceName() const { return favoriteDisplayName(favorite); }
+};
+
+// What the end of a paste cleans up: the files written, unless the history took them.
+struct PasteOutcome {
+  PasteFiles files;
+  bool historyAdded = false;
+};
+
+// The receiver's answer to the paste request: the parts it wants uploaded; none for a 204.
+struct PasteAnswer {
+  std::optional<PasteResponseDto> response;
+
+  bool wantsUploads() const { return response && !response->files.isEmpty(); }
+};
+
+// The parts on disk, or none when there is nothing to send (the user is told unless this
+// answers a copy). What is written is recorded in `files` even when this throws.
+QCoro::Task<std::optional<PastePlan>> prepareParts(const SendContext& context, const OutgoingPaste& paste,
+                                                   ClipboardState clipboard, PasteFiles& files) {
   const TextCatalog& t = context.texts();
-  const bool answersCopy = copyId.has_value();
-  const QString deviceName = favoriteDisplayName(favorite);
-  const SettingsState settings = context.settings();
-
   if (!clipboard.files.isEmpty()) {
-    if (!answersCopy) context.ui().showError(t.clipboardTab.filesNotSupported);
-    co_return;
+    if (!paste.answersCopy()) context.ui().showError(t.clipboardTab.filesNotSupported);
+    co_return std::nullopt;
   }
-  const bool secret = clipboard.secret;
-  const PastePlan plan =
-      co_await preparePaste(std::move(clipboard), settings.historyPath, settings.preserveFormatting, startTime, files);
-  if (!context.alive()) co_return;
-  const OrderedMap<QString, SendingFile>& parts = plan.parts;
-
-  if (parts.isEmpty()) {
-    if (!answersCopy) {
+  PastePlan plan = co_await preparePaste(std::move(clipboard), paste.settings.historyPath,
+                                         paste.settings.preserveFormatting, paste.startTime, &files);
+  if (!context.alive()) co_return std::nullopt;
+  if (plan.parts.isEmpty()) {
+    if (!paste.answersCopy()) {
       const std::function<QCoro::Task<void>()> edit = context.editEmptyClipboard;
       context.ui().showMessageWithAction(t.clipboardTab.clipboardIsEmpty, t.clipboardTab.text, [edit] { edit(); });
     }
-    co_return;
+    co_return std::nullopt;
   }
+  co_return plan;
+}
 
-  context.sessions().update(sessionId, [&](SendSessionState& s) {
+// Sends the paste request; none when it failed (the user is told).
+QCoro::Task<std::optional<PasteAnswer>> postPaste(const SendContext& context, const OutgoingPaste& paste,
+                                                  const PastePlan& plan, std::shared_ptr<PeerClient> client) {
+  context.sessions().update(paste.sessionId, [&](SendSessionState& s) {
     s.status = SessionStatus::sending;
-    s.files = parts;
+    s.files = plan.parts;
   });
-
   PasteRequestDto body;
-  body.pairId = favorite.pairId.value_or(QString());
-  body.copyId = copyId;
+  body.pairId = paste.favorite.pairId.value_or(QString());
+  body.copyId = paste.copyId;
   body.textId = plan.textId;
   body.htmlId = plan.htmlId;
   body.imageId = plan.imageId;
-  for (const auto& [id, part] : parts) body.files.insert(id, part.file);
+  for (const auto& [id, part] : plan.parts) body.files.insert(id, part.file);
 
-  const std::shared_ptr<PeerClient> client = context.longClient();
-  PeerCall call = co_await callPeer(client, context.addLogLine, ApiRoute::paste, QStringLiteral("/PASTE"),
-                                    target, body.toJson(), QStringLiteral("[TCP] Error /PASTE %1: %2"), cancelToken);
-  if (!context.alive()) co_return;
+  PeerCall call = co_await callPeer(std::move(client), context.addLogLine, ApiRoute::paste, QStringLiteral("/PASTE"),
+                                    paste.target, body.toJson(), QStringLiteral("[TCP] Error /PASTE %1: %2"),
+                                    paste.cancelToken);
+  if (!context.alive()) co_return std::nullopt;
   if (call.failure) {
-    co_await showRequestFailure(context, std::move(call), target, deviceName, false);
-    co_return;
+    co_await showRequestFailure(context, std::move(call), paste.target, paste.deviceName(), false);
+    co_return std::nullopt;
   }
   const PeerResponse& response = *call.response;
+  if (response.status == 204) co_return PasteAnswer{};
+  PasteAnswer answer;
+  try {
+    const std::optional<Json> json = response.json ? response.json : parseJsonText(response.body);
+    if (!json || !json->is_object()) throw std::runtime_error("The answer is no JSON object");
+    answer.response = PasteResponseDto::fromJson(*json);
+  } catch (const std::exception& e) {
+    const QString text = peerErrorText(e);
+    context.addLogLine(QStringLiteral("[TCP] Error parsing /PASTE response: %1").arg(text));
+    context.ui().showError(text);
+    co_return std::nullopt;
+  }
+  context.sessions().update(paste.sessionId, [&](SendSessionState& s) { s.remoteSessionId = answer.response->sessionId; });
+  co_return answer;
+}
 
-  std::optional<PasteResponseDto> answer;
-  if (response.status != 204) {
-    try {
-      const std::optional<Json> json = response.json ? response.json : parseJsonText(response.body);
-      if (!json || !json->is_object()) throw std::runtime_error("The answer is no JSON object");
-      answer = PasteResponseDto::fromJson(*json);
-    } catch (const std::exception& e) {
-      const QString text = peerErrorText(e);
-      context.addLogLine(QStringLiteral("[TCP] Error parsing /PASTE response: %1").arg(text));
-      context.ui().showError(text);
-      co_return;
+// Keeps the sent entry in the history; true once the history holds its files.
+QCoro::Task<bool> addSentToHistory(const SendContext& context, const OutgoingPaste& paste, const PasteFiles& files) {
+  ClipboardEntry entry;
+  entry.id = paste.sessionId;
+  entry.text = files.historyText;
+  entry.textFile = files.textFile;
+  entry.html = files.inlineHtml;
+  entry.htmlFile = files.htmlFile;
+  entry.imageFile = files.imageFile;
+  entry.timestamp = DateTime::fromMSecsSinceEpoch(paste.startTime);
+  entry.fingerprint = paste.favorite.fingerprint;
+  entry.alias = paste.favorite.alias;
+  entry.pasted = true;
+  co_await context.addHistoryEntry(entry);
+  co_return context.alive();
+}
+
+// Uploads the parts the receiver gave a token; the others are skipped.
+QCoro::Task<void> uploadAnswered(const SendContext& context, const OutgoingPaste& paste,
+                                 const OrderedMap<QString, SendingFile>& parts, const PasteResponseDto& answer,
+                                 std::shared_ptr<PeerClient> client) {
+  OrderedMap<QString, SendingFile> withTokens = parts;
+  for (const auto& [id, part] : parts) {
+    SendingFile* file = withTokens.find(id);
+    file->token = answer.files.value(id);
+    if (!file->token) file->status = FileStatus::skipped;
+  }
+  context.sessions().update(paste.sessionId, [&](SendSessionState& s) {
+    s.status = SessionStatus::sending;
+    s.files = withTokens;
+  });
+  co_await uploadFiles(context, paste.sessionId, std::move(client), paste.target, withTokens, paste.answersCopy());
+}
+
+// The paste's steps after its session was put. A failure is logged; the outcome says what the
+// end of the paste cleans up.
+QCoro::Task<PasteOutcome> runPaste(SendContext context, OutgoingPaste paste, ClipboardState clipboard) {
+  PasteOutcome outcome;
+  try {
+    // A secret is sent, never kept: without the entry its files are removed at the end, too.
+    const bool keep = paste.settings.saveHistory && !clipboard.secret;
+    const std::optional<PastePlan> plan = co_await prepareParts(context, paste, std::move(clipboard), outcome.files);
+    if (!plan) co_return outcome;
+    const std::shared_ptr<PeerClient> client = context.longClient();
+    const std::optional<PasteAnswer> answer = co_await postPaste(context, paste, *plan, client);
+    if (!answer) co_return outcome;
+    // Without uploads the paste is over: the user learns it before this side's history is written.
+    if (!answer->wantsUploads() && !paste.answersCopy())
+      context.ui().showInfo(context.texts().transfer.pastedToClipboard(paste.deviceName()));
+    if (keep) {
+      outcome.historyAdded = co_await addSentToHistory(context, paste, outcome.files);
+      if (!context.alive()) co_return outcome;
     }
-    context.sessions().update(sessionId, [&](SendSessionState& s) { s.remoteSessionId = answer->sessionId; });
+    if (answer->wantsUploads()) co_await uploadAnswered(context, paste, plan->parts, *answer->response, client);
+  } catch (const std::exception& e) {
+    if (context.alive())
+      context.addLogLine(
+          QStringLiteral("[TCP] Error /PASTE %1: %2").arg(paste.target.alias, QString::fromUtf8(e.what())));
+  } catch (...) {
   }
+  co_return outcome;
+}
 
-  const bool uploads = answer && !answer->files.isEmpty();
-  // Without uploads the paste is over: the user learns it before this side's history is written.
-  if (!uploads && !answersCopy) context.ui().showInfo(t.transfer.pastedToClipboard(deviceName));
-
-  // A secret is sent, never kept: without the entry its files are removed at the end, too.
-  if (settings.saveHistory && !secret) {
-    ClipboardEntry entry;
-    entry.id = sessionId;
-    entry.text = files->historyText;
-    entry.textFile = files->textFile;
-    entry.html = files->inlineHtml;
-    entry.htmlFile = files->htmlFile;
-    entry.imageFile = files->imageFile;
-    entry.timestamp = DateTime::fromMSecsSinceEpoch(startTime);
-    entry.fingerprint = favorite.fingerprint;
-    entry.alias = favorite.alias;
-    entry.pasted = true;
-    co_await context.addHistoryEntry(entry);
-    if (!context.alive()) co_return;
-    *historyAdded = true;
+// Offers to cancel a paste to the same device that is still under way; true when there is one.
+QCoro::Task<bool> offerCancelOfRunning(const SendContext& context, const FavoriteDevice& favorite,
+                                       const Device& target) {
+  for (const auto& [id, running] : context.sessions().state()) {
+    if (running.target.ip != target.ip) continue;
+    const QString runningId = id;
+    const QString name = favoriteDisplayName(favorite);
+    const std::optional<bool> confirmed = co_await context.ui().confirm(context.texts().transferCancel.cancelPasteQuestion);
+    if (!context.alive() || confirmed != true) co_return true;
+    sendCancel(context, runningId);
+    context.ui().showInfo(context.texts().transferCancel.pasteCanceled(name));
+    co_return true;
   }
-
-  if (uploads) {
-    OrderedMap<QString, SendingFile> withTokens = parts;
-    for (const auto& [id, part] : parts) {
-      SendingFile* file = withTokens.find(id);
-      file->token = answer->files.value(id);
-      if (!file->token) file->status = FileStatus::skipped;
-    }
-    context.sessions().update(sessionId, [&](SendSessionState& s) {
-      s.status = SessionStatus::sending;
-      s.files = withTokens;
-    });
-    co_await uploadFiles(context, sessionId, client, target, withTokens, answersCopy);
-  }
+  co_return false;
 }
 
 // A body stream for one part: its file, else its bytes in memory.
@@ -165,6 +230,83 @@ std::unique_ptr<QIODevice> openBody(const SendingFile& file) {
   return buffer;
 }
 
+// Where a paste's parts go: the outgoing session, the receiver's session, the receiver.
+struct UploadTarget {
+  QString sessionId;
+  std::optional<QString> remoteSessionId;
+  Device device;
+};
+
+// How one part's upload ended: its failure's text, if any; `contextGone` when nothing may be
+// touched any more.
+struct PartUpload {
+  bool contextGone = false;
+  std::optional<QString> failure;
+};
+
+// Streams one part to the receiver, reporting its progress.
+QCoro::Task<PartUpload> uploadPart(const SendContext& context, std::shared_ptr<PeerClient> client,
+                                   const UploadTarget& to, QString id, SendingFile part,
+                                   std::shared_ptr<CancelToken> token) {
+  PartUpload result;
+  std::shared_ptr<QIODevice> body;
+  try {
+    body = openBody(part);
+    QList<QPair<QString, QString>> query;
+    if (to.remoteSessionId) query.append({QStringLiteral("sessionId"), *to.remoteSessionId});
+    query.append({QStringLiteral("fileId"), id});
+    query.append({QStringLiteral("token"), *part.token});
+
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    PeerRequest request;
+    request.method = "POST";
+    request.url = peerUrlWithQuery(ApiRoute::upload, to.device.ip, to.device.port, query);
+    request.expectedFingerprint = to.device.fingerprint;
+    request.contentType = fileMimeType(part.file.fileName).toUtf8();
+    request.bodyDevice = body;
+    request.cancelToken = std::move(token);
+    QPointer<TransferProgressNotifier> progress(&context.progress());
+    request.onUploadProgress = [clock, progress, sessionId = to.sessionId, id](qint64 sent, qint64 total) {
+      if (clock->elapsed() < kProgressIntervalMs || total <= 0 || !progress) return;
+      clock->restart();
+      progress->setTransferProgress(sessionId, id, double(sent) / double(total));
+    };
+    co_await client->send(std::move(request));
+    if (!context.alive()) co_return PartUpload{true, std::nullopt};
+    context.progress().setTransferProgress(to.sessionId, id, 1.0);
+  } catch (...) {
+    if (!context.alive()) co_return PartUpload{true, std::nullopt};
+    result.failure = peerErrorText(std::current_exception());
+    context.addLogLine(QStringLiteral("[TCP] Error while uploading %1: %2").arg(part.file.fileName, *result.failure));
+  }
+  // The client holds the device until its reply is gone; the file closes then.
+  body.reset();
+  co_return result;
+}
+
+// The end of the uploads: the user learns how they went, and the outgoing session ends.
+void finishUploads(const SendContext& context, const QString& sessionId, const Device& target, bool errors,
+                   bool answersCopy) {
+  const auto last = context.sessions().session(sessionId);
+  if (!last) return;
+  if (last->status != SessionStatus::sending) {
+    context.addLogLine(QStringLiteral("[TCP] Uploading was canceled"));
+    context.sessions().removeSendSession(sessionId);
+    return;
+  }
+  const TextCatalog& t = context.texts();
+  if (errors) {
+    const QString error = last->errorMessage.value_or(QStringLiteral("Error"));
+    context.ui().showError(answersCopy ? t.transfer.copyFailed(target.alias, error) : t.transfer.pasteFailed(target.alias, error));
+  } else if (!answersCopy) {
+    context.ui().showInfo(t.transfer.pastedToClipboard(target.alias));
+  }
+  context.sessions().removeSendSession(sessionId);
+  context.addLogLine(errors ? QStringLiteral("[TCP] Uploading finished with errors")
+                               : QStringLiteral("[TCP] Uploading finished successfully"));
+}
+
 }  // namespace
 
 QCoro::Task<void> sendClipboard(SendContext context, ClipboardState clipboard, std::optional<FavoriteDevice> favorite,
@@ -173,47 +315,33 @@ QCoro::Task<void> sendClipboard(SendContext context, ClipboardState clipboard, s
     co_await context.pair(target, true);
     co_return;
   }
+  if (!copyId && co_await offerCancelOfRunning(context, *favorite, target)) co_return;
 
-  if (!copyId) {
-    for (const auto& [id, running] : context.sessions().state()) {
-      if (running.target.ip != target.ip) continue;
-      const QString runningId = id;
-      const std::optional<bool> confirmed = co_await context.ui().confirm(context.texts().transferCancel.cancelPasteQuestion);
-      if (!context.alive() || confirmed != true) co_return;
-      sendCancel(context, runningId);
-      context.ui().showInfo(context.texts().transferCancel.pasteCanceled(favoriteDisplayName(*favorite)));
-      co_return;
-    }
-  }
-
-  const qint64 startTime = QDateTime::currentMSecsSinceEpoch();
-  const QString sessionId = newRandomId();
-  auto cancelToken = std::make_shared<CancelToken>();
+  OutgoingPaste paste;
+  paste.sessionId = newRandomId();
+  paste.startTime = QDateTime::currentMSecsSinceEpoch();
+  paste.favorite = *favorite;
+  paste.target = target;
+  paste.copyId = copyId;
+  paste.cancelToken = std::make_shared<CancelToken>();
+  paste.settings = context.settings();
   SendSessionState session;
-  session.sessionId = sessionId;
+  session.sessionId = paste.sessionId;
   session.status = SessionStatus::waiting;
   session.target = target;
-  session.cancelToken = cancelToken;
+  session.cancelToken = paste.cancelToken;
   context.sessions().put(session);
 
-  PasteFiles files;
-  bool historyAdded = false;
-  try {
-    co_await runPaste(context, sessionId, startTime, std::move(clipboard), *favorite, target, copyId, cancelToken,
-                      &files, &historyAdded);
-  } catch (const std::exception& e) {
-    if (context.alive())
-      context.addLogLine(QStringLiteral("[TCP] Error /PASTE %1: %2").arg(target.alias, QString::fromUtf8(e.what())));
-  } catch (...) {
-  }
+  const QString sessionId = paste.sessionId;
+  const PasteOutcome outcome = co_await runPaste(context, std::move(paste), std::move(clipboard));
   if (context.alive()) context.sessions().removeSendSession(sessionId);
-  if (!historyAdded) deletePasteFiles(files.written);
+  if (!outcome.historyAdded) deletePasteFiles(outcome.files.written);
 }
 
 QCoro::Task<void> uploadFiles(SendContext context, QString sessionId, std::shared_ptr<PeerClient> client,
                               Device target, OrderedMap<QString, SendingFile> files, bool answersCopy) {
   const auto first = context.sessions().session(sessionId);
-  const std::optional<QString> remoteSessionId = first ? first->remoteSessionId : std::nullopt;
+  const UploadTarget to{sessionId, first ? first->remoteSessionId : std::nullopt, target};
   context.sessions().update(sessionId, [](SendSessionState& s) { s.startTime = QDateTime::currentMSecsSinceEpoch(); });
   bool errors = false;
 
@@ -235,69 +363,18 @@ QCoro::Task<void> uploadFiles(SendContext context, QString sessionId, std::share
       f.status = FileStatus::sending;
       f.errorMessage = std::nullopt;
     });
-
     auto token = std::make_shared<CancelToken>();
     context.sessions().update(sessionId, [&](SendSessionState& s) { s.cancelToken = token; });
 
-    std::optional<QString> failureText;
-    std::shared_ptr<QIODevice> body;
-    try {
-      body = openBody(part);
-      QList<QPair<QString, QString>> query;
-      if (remoteSessionId) query.append({QStringLiteral("sessionId"), *remoteSessionId});
-      query.append({QStringLiteral("fileId"), id});
-      query.append({QStringLiteral("token"), *part.token});
-
-      auto clock = std::make_shared<QElapsedTimer>();
-      clock->start();
-      TransferProgressNotifier* progress = &context.progress();
-      PeerRequest request;
-      request.method = "POST";
-      request.url = peerUrlWithQuery(ApiRoute::upload, target.ip, target.port, query);
-      request.expectedFingerprint = target.fingerprint;
-      request.contentType = fileMimeType(part.file.fileName).toUtf8();
-      request.bodyDevice = body;
-      request.cancelToken = token;
-      QPointer<TransferProgressNotifier> progressAlive(progress);
-      request.onUploadProgress = [clock, progressAlive, sessionId, id](qint64 sent, qint64 total) {
-        if (clock->elapsed() < kProgressIntervalMs || total <= 0 || !progressAlive) return;
-        clock->restart();
-        progressAlive->setTransferProgress(sessionId, id, double(sent) / double(total));
-      };
-      co_await client->send(std::move(request));
-      if (!context.alive()) co_return;
-      context.progress().setTransferProgress(sessionId, id, 1.0);
-    } catch (...) {
-      if (!context.alive()) co_return;
-      failureText = peerErrorText(std::current_exception());
-      context.addLogLine(QStringLiteral("[TCP] Error while uploading %1: %2").arg(part.file.fileName, *failureText));
-      errors = true;
-    }
-    // The client holds the device until its reply is gone; the file closes then.
-    body.reset();
+    const PartUpload result = co_await uploadPart(context, client, to, id, part, token);
+    if (result.contextGone) co_return;
+    errors = errors || result.failure.has_value();
     setFile(id, [&](SendingFile& f) {
-      f.status = failureText ? FileStatus::failed : FileStatus::finished;
-      f.errorMessage = failureText;
+      f.status = result.failure ? FileStatus::failed : FileStatus::finished;
+      f.errorMessage = result.failure;
     });
   }
-
-  const auto last = context.sessions().session(sessionId);
-  if (!last) co_return;
-  if (last->status == SessionStatus::sending) {
-    const TextCatalog& t = context.texts();
-    if (errors) {
-      const QString error = last->errorMessage.value_or(QStringLiteral("Error"));
-      context.ui().showError(answersCopy ? t.transfer.copyFailed(target.alias, error) : t.transfer.pasteFailed(target.alias, error));
-    } else if (!answersCopy) {
-      context.ui().showInfo(t.transfer.pastedToClipboard(target.alias));
-    }
-    context.sessions().removeSendSession(sessionId);
-    context.addLogLine(errors ? QStringLiteral("[TCP] Uploading finished with errors")
-                                 : QStringLiteral("[TCP] Uploading finished successfully"));
-  } else {
-    context.addLogLine(QStringLiteral("[TCP] Uploading was canceled"));
-    context.sessions().removeSendSession(sessionId);
-  }
+  finishUploads(context, sessionId, target, errors, answersCopy);
 }
 
 void sendCancel(const SendContext& context, const QString& sessionId) {

@@ -27,6 +27,28 @@ std::optional<FavoriteDevice> favoriteByFingerprint(const PairingContext& contex
   return std::nullopt;
 }
 
+// The favourite that an approved pair request stores: the requester as it describes itself, with
+// what the user set for it before.
+FavoriteDevice pairingCandidate(const PairDto& body, const QString& ownPairId, const QString& ip, int servedPort,
+                                const std::optional<FavoriteDevice>& existing) {
+  FavoriteDevice candidate;
+  candidate.id = ownPairId;
+  candidate.fingerprint = body.info.fingerprint;
+  candidate.ip = ip;
+  candidate.port = body.info.port.value_or(servedPort);
+  candidate.alias = body.info.alias;
+  candidate.deviceType = body.info.deviceType.value_or(DeviceType::unknown);
+  candidate.deviceModel = body.info.deviceModel;
+  candidate.pairId = body.pairId;
+  if (existing) {
+    candidate.allowCopy = existing->allowCopy;
+    candidate.allowPaste = existing->allowPaste;
+    candidate.hideDevice = existing->hideDevice;
+    candidate.editedAlias = existing->editedAlias;
+  }
+  return candidate;
+}
+
 // Brings the window forward unless it is visible with the focus.
 QCoro::Task<void> bringWindowForward(PeerUi& ui) {
   if (co_await ui.isWindowMinimized()) {
@@ -58,26 +80,45 @@ QList<PeerRoute> PairingRoutes::routes(const ServedDevice& self) {
 
 QCoro::Task<HttpResponse> PairingRoutes::handlePairRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit,
                                                            ServedDevice self) {
-  const PairingContext& pairing = pairing_;
   const PairDto body = co_await readJsonBody<PairDto>(*request, bodyLimit);
-
-  if (const auto state = context_.stateOrNull(); state && state->pairResponseHandler) {
-    const bool sameDevice = state->pairFingerprint == body.info.fingerprint;
-    co_return jsonResponse(sameDevice ? 429 : 409, "Blocked by another session");
-  }
-  if (!body.info.version.startsWith(QLatin1Char('Q'))) co_return jsonResponse(405, "Not allowed");
-  // A pairing binds the key the connection presented: the request may name no other.
-  if (body.info.fingerprint != presentedFingerprint(*request)) co_return jsonResponse(403, "No permission");
-
-  const std::optional<FavoriteDevice> existing = favoriteByFingerprint(pairing, body.info.fingerprint);
-  if (pairing.settings().blockUnpaired && !(existing && existing->pairId))
-    co_return jsonResponse(404, "Not available");
+  const std::optional<FavoriteDevice> existing = favoriteByFingerprint(pairing_, body.info.fingerprint);
+  if (std::optional<HttpResponse> refusal = refuse(*request, body, existing)) co_return std::move(*refusal);
 
   const QString ip = callerIpOf(*request);
-  pairing.addLogLine(QStringLiteral("[TCP] Received /PAIR from %1, %2").arg(logSafeText(body.info.alias), ip));
+  const QString alias = logSafeText(body.info.alias);
+  pairing_.addLogLine(QStringLiteral("[TCP] Received /PAIR from %1, %2").arg(alias, ip));
+  const std::shared_ptr<BoolChannel> channel = holdRequest(body.info.fingerprint);
+  co_await bringWindowForward(pairing_.ui());
 
+  const QString ownPairId = newRandomId();
+  const FavoriteDevice candidate = pairingCandidate(body, ownPairId, ip, self.port, existing);
+  const bool approved = co_await askUser(request, candidate, channel);
+  releaseRequest(channel);
+
+  if (approved) {
+    pairing_.addLogLine(QStringLiteral("[TCP] Approved pairing with %1, %2").arg(alias, ip));
+    const PairDto answer{ownDescription(context_, self), ownPairId};
+    co_return jsonResponse(200, answer.toJson());
+  }
+  pairing_.addLogLine(QStringLiteral("[TCP] Declined pairing with %1, %2").arg(alias, ip));
+  co_return jsonResponse(403, "Pairing request declined");
+}
+
+std::optional<HttpResponse> PairingRoutes::refuse(const HttpRequest& request, const PairDto& body,
+                                                  const std::optional<FavoriteDevice>& existing) const {
+  if (const auto state = context_.stateOrNull(); state && state->pairResponseHandler) {
+    const bool sameDevice = state->pairFingerprint == body.info.fingerprint;
+    return jsonResponse(sameDevice ? 429 : 409, "Blocked by another session");
+  }
+  if (!body.info.version.startsWith(QLatin1Char('Q'))) return jsonResponse(405, "Not allowed");
+  // A pairing binds the key the connection presented: the request may name no other.
+  if (body.info.fingerprint != presentedFingerprint(request)) return jsonResponse(403, "No permission");
+  if (pairing_.settings().blockUnpaired && !(existing && existing->pairId)) return jsonResponse(404, "Not available");
+  return std::nullopt;
+}
+
+std::shared_ptr<BoolChannel> PairingRoutes::holdRequest(const QString& requester) {
   auto channel = std::make_shared<BoolChannel>();
-  const QString requester = body.info.fingerprint;
   context_.update([&](const std::optional<ServerState>& current) -> std::optional<ServerState> {
     if (!current) return std::nullopt;
     ServerState next = *current;
@@ -85,33 +126,27 @@ QCoro::Task<HttpResponse> PairingRoutes::handlePairRequest(std::shared_ptr<HttpR
     next.pairResponseHandler = channel;
     return next;
   });
+  return channel;
+}
 
-  PeerUi& ui = pairing.ui();
-  co_await bringWindowForward(ui);
+void PairingRoutes::releaseRequest(const std::shared_ptr<BoolChannel>& channel) {
+  context_.update([&](const std::optional<ServerState>& current) -> std::optional<ServerState> {
+    if (!current || current->pairResponseHandler != channel) return current;
+    ServerState next = *current;
+    next.pairFingerprint = std::nullopt;
+    next.pairResponseHandler = nullptr;
+    return next;
+  });
+}
 
-  const QString ownPairId = newRandomId();
-  FavoriteDevice candidate;
-  candidate.id = ownPairId;
-  candidate.fingerprint = body.info.fingerprint;
-  candidate.ip = ip;
-  candidate.port = body.info.port.value_or(self.port);
-  candidate.alias = body.info.alias;
-  candidate.deviceType = body.info.deviceType.value_or(DeviceType::unknown);
-  candidate.deviceModel = body.info.deviceModel;
-  candidate.pairId = body.pairId;
-  if (existing) {
-    candidate.allowCopy = existing->allowCopy;
-    candidate.allowPaste = existing->allowPaste;
-    candidate.hideDevice = existing->hideDevice;
-    candidate.editedAlias = existing->editedAlias;
-  }
-
+QCoro::Task<bool> PairingRoutes::askUser(std::shared_ptr<HttpRequest> request, FavoriteDevice candidate,
+                                         std::shared_ptr<BoolChannel> channel) {
   // The page answers this request only: after a restart of the server another request may be
   // pending, and a late answer must not reach it.
   const ServerContext* context = &context_;
   std::weak_ptr<BoolChannel> weakChannel = channel;
   PairingPageActions actions;
-  actions.saveFavorite = pairing.saveFavorite;
+  actions.saveFavorite = pairing_.saveFavorite;
   actions.respond = [context, weakChannel](bool approved) {
     const auto state = context->stateOrNull();
     const auto mine = weakChannel.lock();
@@ -127,30 +162,14 @@ QCoro::Task<HttpResponse> PairingRoutes::handlePairRequest(std::shared_ptr<HttpR
     if (*closePage) (*closePage)();
   };
   QObject::connect(request.get(), &HttpRequest::clientGone, channel.get(), withdraw, Qt::QueuedConnection);
-  if (request->clientConnected()) co_await ui.showPairingRequest(candidate, std::move(actions));
+  if (request->clientConnected()) co_await pairing_.ui().showPairingRequest(candidate, std::move(actions));
   else respond(false);
 
   // Without a server (stopped meanwhile) nobody can answer any more: that counts as declined.
   if (const auto state = context_.stateOrNull(); !state || state->pairResponseHandler != channel) channel->close();
   const std::optional<bool> answer = co_await channel->next();
-  const bool approved = answer.value_or(false);
   channel->close();
-
-  context_.update([&](const std::optional<ServerState>& current) -> std::optional<ServerState> {
-    if (!current || current->pairResponseHandler != channel) return current;
-    ServerState next = *current;
-    next.pairFingerprint = std::nullopt;
-    next.pairResponseHandler = nullptr;
-    return next;
-  });
-
-  if (approved) {
-    pairing.addLogLine(QStringLiteral("[TCP] Approved pairing with %1, %2").arg(logSafeText(body.info.alias), ip));
-    const PairDto answer{ownDescription(context_, self), ownPairId};
-    co_return jsonResponse(200, answer.toJson());
-  }
-  pairing.addLogLine(QStringLiteral("[TCP] Declined pairing with %1, %2").arg(logSafeText(body.info.alias), ip));
-  co_return jsonResponse(403, "Pairing request declined");
+  co_return answer.value_or(false);
 }
 
 void respondToPairRequest(const ServerContext& context, bool approved) {

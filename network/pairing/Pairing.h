@@ -5,13 +5,19 @@
 
 #include "core/AppContainer.h"
 #include "core/model/Device.h"
+#include "core/model/ProtocolDtos.h"
 #include "network/pairing/PairingContext.h"
 #include "network/server/PeerRoute.h"
 #include "network/server/ServerNotifier.h"
 
+#include <memory>
+#include <optional>
+
 #include <qcoro/qcorotask.h>
 
 namespace qb {
+
+class BoolChannel;
 
 // Asks `device` to pair; with `confirm`, the user is asked first while the window is shown. Every
 // outcome ends in one network-log line and, while the window is shown, one message.
@@ -27,6 +33,16 @@ class PairingRoutes : public PeerRouteFeature {
  private:
   QCoro::Task<HttpResponse> handlePairRequest(std::shared_ptr<HttpRequest> request, qint64 bodyLimit,
                                               ServedDevice self);
+  // The answer to a request that cannot be asked now or not at all; none when the user is asked.
+  std::optional<HttpResponse> refuse(const HttpRequest& request, const PairDto& body,
+                                     const std::optional<FavoriteDevice>& existing) const;
+  // Marks the request from `requester` as the pending one; its answer arrives on the channel.
+  std::shared_ptr<BoolChannel> holdRequest(const QString& requester);
+  // Forgets the pending request when it is still this one.
+  void releaseRequest(const std::shared_ptr<BoolChannel>& channel);
+  // Shows the pairing page while the requester waits: true when the user approved.
+  QCoro::Task<bool> askUser(std::shared_ptr<HttpRequest> request, FavoriteDevice candidate,
+                            std::shared_ptr<BoolChannel> channel);
 
   ServerContext& context_;
   PairingContext pairing_;

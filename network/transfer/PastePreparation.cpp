@@ -71,8 +71,7 @@ QCoro::Task<std::pair<FileDto, SendingFile>> textPart(QString text, QString file
   } else {
     const QString path = co_await partFilePath(folder, prefix, QStringLiteral("txt"), startTime);
     const QByteArray bytes = text.toUtf8();
-    auto writing = writePartFile(path, bytes);
-    if (co_await std::move(writing)) files->written.append(path);
+    if (co_await writePartFile(path, bytes)) files->written.append(path);
     part.size = bytes.size();
     sending.path = path;
     const QString base = QFileInfo(path).fileName();
@@ -116,8 +115,7 @@ QCoro::Task<PastePlan> preparePaste(ClipboardState clipboard, QString folder, bo
     }
     const QString extension = imageFormatExtension(format);
     const QString path = co_await partFilePath(folder, QStringLiteral("IMG"), extension, startTime);
-    auto writing = writePartFile(path, bytes);
-    if (co_await std::move(writing)) files->written.append(path);
+    if (co_await writePartFile(path, bytes)) files->written.append(path);
     files->imageFile = QFileInfo(path).fileName();
     FileDto part = newPart(extension, FileType::image, startTime);
     part.size = bytes.size();

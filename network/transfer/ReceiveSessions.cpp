@@ -117,6 +117,29 @@ QCoro::Task<std::optional<QByteArray>> chunkWithin(std::shared_ptr<HttpRequest> 
   throw std::runtime_error("The upload is longer than the part's size");
 }
 
+// Reads the first bytes of the saved text part as the session's text.
+void keepTextPrefix(const ServerContext& context, const QString& sessionId, const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const QByteArray head = file.read(kTextPrefixBytes);
+  if (const auto text = decodeTextPrefix(head, file.size() > kTextPrefixBytes))
+    updateSession(context, sessionId, [&](ReceiveSessionState& s) { s.text = *text; });
+}
+
+// Makes a completed entry ready for the clipboard; the problem or the failure's text otherwise.
+QCoro::Task<ReceivedContent> prepareReceived(TransferContext transfer, ClipboardEntry entry) {
+  ReceivedContent content;
+  try {
+    content.prepared = co_await transfer.prepareClipboard(std::move(entry));
+  } catch (const platform::ClipboardImageError& error) {
+    content.problem = error.problem;
+    content.detail = QString::fromUtf8(error.what());
+  } catch (const std::exception& error) {
+    content.detail = QString::fromUtf8(error.what());
+  }
+  co_return content;
+}
+
 }  // namespace
 
 std::optional<QString> decodeTextPrefix(const QByteArray& bytes, bool truncated) {
@@ -200,165 +223,160 @@ void TransferRoutes::checkReceiveIdle() {
 // Upload route
 
 QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<HttpRequest> request) {
-  const TransferContext& transfer = transfer_;
   const QString ip = callerIpOf(*request);
-  transfer.addLogLine(QStringLiteral("[TCP] Received /UPLOAD from %1").arg(ip));
-
-  const auto state = context_.stateOrNull();
-  if (!state || !state->session) co_return jsonResponse(409, "No session");
-  const ReceiveSessionState& session = *state->session;
-  if (ip != session.sender.ip) co_return jsonResponse(403, QStringLiteral("Invalid IP address: %1").arg(ip));
-  if (presentedFingerprint(*request) != session.sender.fingerprint) co_return jsonResponse(401, "Unpaired devices");
-  if (session.status != SessionStatus::sending) co_return jsonResponse(409, "Recipient is in wrong state");
-  const auto fileId = request->queryValue(QStringLiteral("fileId"));
-  const auto token = request->queryValue(QStringLiteral("token"));
-  const auto requestedSession = request->queryValue(QStringLiteral("sessionId"));
-  if (!fileId || !token || !requestedSession) co_return jsonResponse(400, "Missing parameters");
-  if (*requestedSession != session.sessionId) co_return jsonResponse(403, "Invalid session id");
-  const ReceivingFile* part = session.files.find(*fileId);
-  if (!part || !part->token || *part->token != *token) co_return jsonResponse(403, "Invalid token");
-
-  const QString sessionId = session.sessionId;
-  const QString partId = *fileId;
-  const ReceivingFile started = *part;
-  const QString destination = session.destinationDirectory;
-  const bool isTextPart = session.textId == partId;
-  const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
-  updateSession(context_, sessionId, [&](ReceiveSessionState& s) {
-    if (ReceivingFile* file = s.files.find(partId)) {
-      file->status = FileStatus::sending;
-      file->token = std::nullopt;
-    }
-    if (!s.startTime) s.startTime = nowMs;
-  });
+  transfer_.addLogLine(QStringLiteral("[TCP] Received /UPLOAD from %1").arg(ip));
+  auto checked = acceptUpload(*request, ip);
+  if (HttpResponse* refusal = std::get_if<HttpResponse>(&checked)) co_return std::move(*refusal);
+  const AcceptedUpload upload = std::get<AcceptedUpload>(std::move(checked));
 
   // The routes or the server may be gone when a wait of this upload ends (the server stopped
   // while the body was being read): from then on nothing of them is touched.
   const std::weak_ptr<const bool> alive = alive_;
   const QPointer<QObject> server = context_.guard();
-  const auto gone = [alive, server] { return alive.expired() || server.isNull(); };
+  const std::function<bool()> gone = [alive, server] { return alive.expired() || server.isNull(); };
 
-  const QString name = logSafeText(started.file.fileName);  // for log lines
-  const qint64 size = started.file.size;
-  std::optional<QString> savedPath;
-  std::exception_ptr failure;
-  bool tooLarge = false;
-  try {
-    const QString desiredName = started.desiredName.value_or(partId);
-    const QString path = co_await uniqueFilePath(desiredName, destination);
-    if (gone()) throw HttpClientGone();
-    transfer.addLogLine(QStringLiteral("[TCP] Saving %1 to %2").arg(name, path));
-    const ServerContext* context = &context_;
-    const TransferContext* routes = &transfer_;
-    auto onProgress = [context, routes, gone, sessionId, partId, size](qint64 written) {
-      if (gone() || size == 0 || !sessionWithId(*context, sessionId)) return;
-      routes->sendSide().setTransferProgress(sessionId, partId, double(written) / double(size));
-    };
-    // The body may not be longer than the part's declared size: an upload is refused with 413
-    // once it is (or once its Content-Length says it will be), and its file is deleted.
-    std::shared_ptr<HttpRequest> body = request;
-    auto received = std::make_shared<qint64>(0);
-    auto counted = std::make_shared<qint64>(0);
-    bool* overflow = &tooLarge;
-    // Only progress keeps the session from its idle end: a part that starts or ends, or another
-    // kReceiveProgressBytes received; a body that trickles a byte now and then does not.
-    noteReceiveActivity();
-    const ByteStream stream = [this, gone, body, received, counted, size, overflow] {
-      if (gone()) throw HttpClientGone();
-      if (*received - *counted >= kReceiveProgressBytes) {
-        *counted = *received;
-        noteReceiveActivity();
-      }
-      return chunkWithin(body, received, size, overflow);
-    };
-    co_await saveStreamToFile(path, onProgress, stream);
-    savedPath = path;
-    if (isTextPart) {
-      QFile file(path);
-      if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray head = file.read(kTextPrefixBytes);
-        if (const auto text = decodeTextPrefix(head, file.size() > kTextPrefixBytes))
-          updateSession(context_, sessionId, [&](ReceiveSessionState& s) { s.text = *text; });
-      }
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const SavedUpload saved = co_await saveUpload(request, upload, gone);
   if (gone()) {
-    if (savedPath) QFile::remove(*savedPath);
+    if (saved.path) QFile::remove(*saved.path);
     co_return jsonResponse(500, "Server is in invalid state");
   }
+  if (!recordUpload(upload, saved)) co_return jsonResponse(500, "Server is in invalid state");
 
-  if (sessionWithId(context_, sessionId)) noteReceiveActivity();
-  if (!failure) {
-    const auto current = sessionWithId(context_, sessionId);
-    if (!current || current->status != SessionStatus::sending) co_return jsonResponse(500, "Server is in invalid state");
-    updatePart(context_, sessionId, partId, [&](ReceivingFile& file) {
-      file.status = FileStatus::finished;
-      file.path = savedPath;
-      file.errorMessage = std::nullopt;
-    });
-    transfer.addLogLine(QStringLiteral("[TCP] %1 saved").arg(name));
-  } else {
-    const QString error = exceptionText(failure);
-    updatePart(context_, sessionId, partId, [&](ReceivingFile& file) {
-      file.status = FileStatus::failed;
-      file.path = std::nullopt;
-      file.errorMessage = error;
-    });
-    transfer.addLogLine(QStringLiteral("[TCP] Failed to save file %1: %2").arg(name, error));
-  }
-
-  SendSideAccess& sendSide = transfer.sendSide();
-  if (sessionWithId(context_, sessionId)) sendSide.setTransferProgress(sessionId, partId, 1.0);
-
-  // Test and status change without a wait between them: exactly one upload completes the session.
-  std::optional<ClipboardEntry> completed;
-  if (auto current = sessionWithId(context_, sessionId); current && current->status == SessionStatus::sending) {
-    bool allDone = true, anyFailed = false;
-    for (const auto& [id, file] : current->files) {
-      allDone = allDone && isDone(file.status);
-      anyFailed = anyFailed || file.status == FileStatus::failed;
-    }
-    if (allDone) {
-      const qint64 endMs = QDateTime::currentMSecsSinceEpoch();
-      updateSession(context_, sessionId, [&](ReceiveSessionState& s) {
-        s.status = anyFailed ? SessionStatus::finishedWithErrors : SessionStatus::finished;
-        s.endTime = endMs;
-      });
-      completed = entryOf(*sessionWithId(context_, sessionId));
-    }
-  }
   bool clipboardReady = true;
-  if (completed) {
+  if (const std::optional<ClipboardEntry> completed = completeIfLast(upload.sessionId)) {
     // What goes on the clipboard is made ready before the answer, so that the sender learns whether
     // the paste arrived; writing it, and the history, follow the answer.
-    ReceivedContent content;
-    try {
-      auto preparing = transfer.prepareClipboard(*completed);
-      content.prepared = co_await std::move(preparing);
-    } catch (const platform::ClipboardImageError& error) {
-      content.problem = error.problem;
-      content.detail = QString::fromUtf8(error.what());
-    } catch (const std::exception& error) {
-      content.detail = QString::fromUtf8(error.what());
-    }
+    const ReceivedContent content = co_await prepareReceived(transfer_, *completed);
     if (gone()) co_return jsonResponse(500, "Server is in invalid state");
     if (!content.prepared)
       Logger("Server").warning(QStringLiteral("Could not put the received entry on the clipboard"), content.detail);
     clipboardReady = content.prepared.has_value();
     ServerContext* context = &context_;
+    const TransferContext transfer = transfer_;
     const bool keepInHistory = transfer.settings().saveHistory;
     QTimer::singleShot(0, context->guard(), [context, transfer, entry = *completed, content, keepInHistory] {
       finishReceiveSession(*context, transfer, entry, content, keepInHistory);
     });
   }
 
-  const auto after = sessionWithId(context_, sessionId);
-  const ReceivingFile* result = after ? after->files.find(partId) : nullptr;
+  const auto after = sessionWithId(context_, upload.sessionId);
+  const ReceivingFile* result = after ? after->files.find(upload.partId) : nullptr;
   if (result && result->status == FileStatus::finished && clipboardReady) co_return jsonResponse(200);
-  if (tooLarge) co_return jsonResponse(413, "Could not save file");
+  if (saved.tooLarge) co_return jsonResponse(413, "Could not save file");
   co_return jsonResponse(500, "Could not save file");
+}
+
+std::variant<HttpResponse, TransferRoutes::AcceptedUpload> TransferRoutes::acceptUpload(const HttpRequest& request,
+                                                                                        const QString& ip) {
+  const auto state = context_.stateOrNull();
+  if (!state || !state->session) return jsonResponse(409, "No session");
+  const ReceiveSessionState& session = *state->session;
+  if (ip != session.sender.ip) return jsonResponse(403, QStringLiteral("Invalid IP address: %1").arg(ip));
+  if (presentedFingerprint(request) != session.sender.fingerprint) return jsonResponse(401, "Unpaired devices");
+  if (session.status != SessionStatus::sending) return jsonResponse(409, "Recipient is in wrong state");
+  const auto fileId = request.queryValue(QStringLiteral("fileId"));
+  const auto token = request.queryValue(QStringLiteral("token"));
+  const auto requestedSession = request.queryValue(QStringLiteral("sessionId"));
+  if (!fileId || !token || !requestedSession) return jsonResponse(400, "Missing parameters");
+  if (*requestedSession != session.sessionId) return jsonResponse(403, "Invalid session id");
+  const ReceivingFile* part = session.files.find(*fileId);
+  if (!part || !part->token || *part->token != *token) return jsonResponse(403, "Invalid token");
+
+  AcceptedUpload upload{session.sessionId, *fileId, *part, session.destinationDirectory, session.textId == *fileId};
+  const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+  updateSession(context_, upload.sessionId, [&](ReceiveSessionState& s) {
+    if (ReceivingFile* file = s.files.find(upload.partId)) {
+      file->status = FileStatus::sending;
+      file->token = std::nullopt;
+    }
+    if (!s.startTime) s.startTime = nowMs;
+  });
+  return upload;
+}
+
+QCoro::Task<TransferRoutes::SavedUpload> TransferRoutes::saveUpload(std::shared_ptr<HttpRequest> request,
+                                                                   AcceptedUpload upload, std::function<bool()> gone) {
+  SavedUpload saved;
+  const QString name = logSafeText(upload.part.file.fileName);  // for log lines
+  const qint64 size = upload.part.file.size;
+  try {
+    const QString path = co_await uniqueFilePath(upload.part.desiredName.value_or(upload.partId), upload.destination);
+    if (gone()) throw HttpClientGone();
+    transfer_.addLogLine(QStringLiteral("[TCP] Saving %1 to %2").arg(name, path));
+    const ServerContext* context = &context_;
+    const TransferContext* transfer = &transfer_;
+    auto onProgress = [context, transfer, gone, sessionId = upload.sessionId, partId = upload.partId,
+                       size](qint64 written) {
+      if (gone() || size == 0 || !sessionWithId(*context, sessionId)) return;
+      transfer->sendSide().setTransferProgress(sessionId, partId, double(written) / double(size));
+    };
+    // The body may not be longer than the part's declared size: an upload is refused with 413
+    // once it is (or once its Content-Length says it will be), and its file is deleted.
+    auto received = std::make_shared<qint64>(0);
+    auto counted = std::make_shared<qint64>(0);
+    bool* overflow = &saved.tooLarge;
+    // Only progress keeps the session from its idle end: a part that starts or ends, or another
+    // kReceiveProgressBytes received; a body that trickles a byte now and then does not.
+    noteReceiveActivity();
+    const ByteStream stream = [this, gone, request, received, counted, size, overflow] {
+      if (gone()) throw HttpClientGone();
+      if (*received - *counted >= kReceiveProgressBytes) {
+        *counted = *received;
+        noteReceiveActivity();
+      }
+      return chunkWithin(request, received, size, overflow);
+    };
+    co_await saveStreamToFile(path, onProgress, stream);
+    saved.path = path;
+    if (upload.isTextPart && !gone()) keepTextPrefix(context_, upload.sessionId, path);
+  } catch (...) {
+    saved.failure = std::current_exception();
+  }
+  co_return saved;
+}
+
+bool TransferRoutes::recordUpload(const AcceptedUpload& upload, const SavedUpload& saved) {
+  const QString name = logSafeText(upload.part.file.fileName);
+  if (sessionWithId(context_, upload.sessionId)) noteReceiveActivity();
+  if (!saved.failure) {
+    const auto current = sessionWithId(context_, upload.sessionId);
+    if (!current || current->status != SessionStatus::sending) return false;
+    updatePart(context_, upload.sessionId, upload.partId, [&](ReceivingFile& file) {
+      file.status = FileStatus::finished;
+      file.path = saved.path;
+      file.errorMessage = std::nullopt;
+    });
+    transfer_.addLogLine(QStringLiteral("[TCP] %1 saved").arg(name));
+  } else {
+    const QString error = exceptionText(saved.failure);
+    updatePart(context_, upload.sessionId, upload.partId, [&](ReceivingFile& file) {
+      file.status = FileStatus::failed;
+      file.path = std::nullopt;
+      file.errorMessage = error;
+    });
+    transfer_.addLogLine(QStringLiteral("[TCP] Failed to save file %1: %2").arg(name, error));
+  }
+  if (sessionWithId(context_, upload.sessionId))
+    transfer_.sendSide().setTransferProgress(upload.sessionId, upload.partId, 1.0);
+  return true;
+}
+
+std::optional<ClipboardEntry> TransferRoutes::completeIfLast(const QString& sessionId) {
+  // Test and status change without a wait between them: exactly one upload completes the session.
+  const auto current = sessionWithId(context_, sessionId);
+  if (!current || current->status != SessionStatus::sending) return std::nullopt;
+  bool allDone = true, anyFailed = false;
+  for (const auto& [id, file] : current->files) {
+    allDone = allDone && isDone(file.status);
+    anyFailed = anyFailed || file.status == FileStatus::failed;
+  }
+  if (!allDone) return std::nullopt;
+  const qint64 endMs = QDateTime::currentMSecsSinceEpoch();
+  updateSession(context_, sessionId, [&](ReceiveSessionState& s) {
+    s.status = anyFailed ? SessionStatus::finishedWithErrors : SessionStatus::finished;
+    s.endTime = endMs;
+  });
+  return entryOf(*sessionWithId(context_, sessionId));
 }
 
 QCoro::Task<void> addReceivedToHistory(ExchangeBase context,

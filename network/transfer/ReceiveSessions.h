@@ -4,6 +4,7 @@
 // receive session.
 
 #include "core/model/Clipboard.h"
+#include "core/model/Sessions.h"
 #include "network/transfer/TransferContext.h"
 #include "network/server/PeerRoute.h"
 
@@ -12,8 +13,11 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 class QTimer;
 
@@ -35,7 +39,32 @@ class TransferRoutes : public PeerRouteFeature {
   void noteReceiveActivity();
 
  private:
+  // An upload that passed its checks: the part of the receive session it fills.
+  struct AcceptedUpload {
+    QString sessionId;
+    QString partId;
+    ReceivingFile part;
+    QString destination;
+    bool isTextPart = false;
+  };
+  // The part's file once saved, else why not.
+  struct SavedUpload {
+    std::optional<QString> path;
+    std::exception_ptr failure;
+    bool tooLarge = false;  // the body was longer than the part's declared size
+  };
+
   QCoro::Task<HttpResponse> handleUploadRequest(std::shared_ptr<HttpRequest> request);
+  // The refusal of an upload that does not belong to the receive session, else the part it fills,
+  // marked as being received.
+  std::variant<HttpResponse, AcceptedUpload> acceptUpload(const HttpRequest& request, const QString& ip);
+  // Saves the body to the part's file; after `gone()`, touches nothing of these routes.
+  QCoro::Task<SavedUpload> saveUpload(std::shared_ptr<HttpRequest> request, AcceptedUpload upload,
+                                      std::function<bool()> gone);
+  // Records the part as finished or failed; false when the session left the sending state meanwhile.
+  bool recordUpload(const AcceptedUpload& upload, const SavedUpload& saved);
+  // Completes the session when this was its last part: the entry it received.
+  std::optional<ClipboardEntry> completeIfLast(const QString& sessionId);
   QCoro::Task<HttpResponse> handleCancelRequest(std::shared_ptr<HttpRequest> request);
   void checkReceiveIdle();
 
