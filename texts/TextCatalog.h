@@ -3,6 +3,8 @@
 // The typed text catalog. The English root holds every text; each further language is a
 // subclass that replaces the texts it translates (texts/languages/). Code reads texts as typed
 // members of the current catalog, for example `t.settings.language` or `t.pairing.pairedWith(name)`.
+// A text is declared here alone: the list of entries that the language files are written from is
+// read from these declarations at build time (texts/tools/catalog_entries.py).
 
 #include "texts/AppLocale.h"
 #include "texts/TextValues.h"
