@@ -9,6 +9,7 @@
 #include "texts/TextCatalog.h"
 #include "ui/pages/home/HomePage.h"
 #include "ui/theme/AppTheme.h"
+#include "ui/widgets/EscapeKey.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/PageScaffold.h"
 
@@ -75,14 +76,7 @@ HistorySelectionBar::HistorySelectionBar(HomePage& home, QWidget* parent) : QFra
 }
 
 bool HistorySelectionBar::event(QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    event->accept();
-    return true;
-  }
-  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    emit closeRequested();
-    return true;
-  }
+  if (takeEscape(event, [this] { emit closeRequested(); })) return true;
   return QFrame::event(event);
 }
 

@@ -11,6 +11,7 @@
 
 #include "ui/color/ColorScheme.h"
 #include "ui/pages/home/HomeNavigation.h"
+#include "ui/widgets/EscapeKey.h"
 
 namespace qb {
 
@@ -36,14 +37,7 @@ HomeDrawer::HomeDrawer(QWidget* page, HomeMenu* menu, int panelWidth, std::funct
 
 bool HomeDrawer::event(QEvent* event) {
   // Escape closes the drawer before the window's shortcut sees it.
-  if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    event->accept();
-    return true;
-  }
-  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    emit closeRequested();
-    return true;
-  }
+  if (takeEscape(event, [this] { emit closeRequested(); })) return true;
   return QWidget::event(event);
 }
 
