@@ -2,6 +2,8 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QApplication>
 #include <QtTest>
 
@@ -144,6 +146,25 @@ class FramesTest : public QObject {
     shell.pressEscape();
     QTRY_VERIFY(result->done);
     QVERIFY(!result->value.has_value());
+  }
+
+  // A label with '&' (German "Port & Erkennung", "Colors & UI") is shown as written: no mnemonic
+  // eats the '&' and no Alt shortcut is bound to the letter after it.
+  void buttonLabelsKeepTheirAmpersand() {
+    Shell shell;
+    const QString label = "Port & Discovery";
+    auto sheet = capture(showMessageSheet(shell.nav(), "Server Failure", "Text", label, true));
+    auto* panel = qobject_cast<MessageSheet*>(shell.nav().topRoute());
+    QVERIFY(panel);
+    QCOMPARE(panel->button()->shortcut(), QKeySequence());
+    QStyleOptionButton option;
+    option.initFrom(panel->button());
+    option.text = panel->button()->text();
+    const QSize drawn = panel->button()->style()->itemTextRect(panel->button()->fontMetrics(), QRect(0, 0, 1000, 100),
+                                                               Qt::AlignLeft | Qt::TextShowMnemonic, true, option.text).size();
+    QCOMPARE(drawn.width(), panel->button()->fontMetrics().horizontalAdvance(label));
+    shell.pressEscape();
+    QTRY_VERIFY(sheet->done);
   }
 
   void messageSheetColours_data() {

@@ -447,7 +447,7 @@ class HomePageTest : public QObject {
     QCOMPARE(sheet->textLabel()->text(),
              QStringLiteral("Port %1 is used by another program, so other devices cannot connect. Choose another port.")
                  .arg(other.serverPort()));
-    QCOMPARE(sheet->button()->text(), QStringLiteral("Port & Discovery"));
+    QCOMPARE(sheet->button()->text(), QStringLiteral("Port && Discovery"));  // "&&" draws one "&"
     sheet->button()->click();
     QTRY_VERIFY(qobject_cast<PortDiscoveryDialog*>(shell.nav().topRoute()));
     auto* dialog = qobject_cast<PortDiscoveryDialog*>(shell.nav().topRoute());

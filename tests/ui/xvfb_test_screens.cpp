@@ -8,6 +8,10 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTcpServer>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -20,7 +24,11 @@
 #include "network/transfer/SendSessions.h"
 #include "ui/dialogs/EditDeviceDialog.h"
 #include "ui/pages/home/DevicesPage.h"
+#include "network/NetworkProviders.h"
+#include "ui/widgets/StayOpenMenu.h"
+#include "ui/pages/home/DeviceTypeFilterButton.h"
 #include "ui/pages/home/HistoryPage.h"
+#include "ui/pages/home/HomeNavigation.h"
 #include "ui/pages/home/ScanButton.h"
 #include "UiTestSupport.h"
 #include "locales/LocaleSettings.h"
@@ -196,6 +204,75 @@ class ScreensTest : public QObject {
     }
     keepPicture(*shell.root, size);
     if (pulling) QTest::mouseRelease(window, Qt::LeftButton, {}, start);
+  }
+
+  // The clipboard tab's card with secret content, masked and shown; the list's end scrolled
+  // above the floating button with a message; the filter menu; right to left in Arabic.
+  void clipboardTab_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("state");
+    for (bool dark : {false, true}) {
+      const QString mode = dark ? "dark" : "light";
+      QTest::newRow(qPrintable("clipboard-secret-" + mode)) << dark << QSize(900, 640) << "secret";
+      QTest::newRow(qPrintable("clipboard-secret-shown-" + mode)) << dark << QSize(900, 640) << "shown";
+      QTest::newRow(qPrintable("clipboard-end-400x500-" + mode)) << dark << QSize(400, 500) << "end";
+      QTest::newRow(qPrintable("clipboard-filter-" + mode)) << dark << QSize(900, 640) << "filter";
+      QTest::newRow(qPrintable("clipboard-secret-wide-" + mode)) << dark << QSize(1400, 900) << "secret";
+      QTest::newRow(qPrintable("clipboard-secret-arabic-" + mode)) << dark << QSize(900, 640) << "arabic";
+      QTest::newRow(qPrintable("clipboard-port-taken-" + mode)) << dark << QSize(900, 640) << "port";
+      QTest::newRow(qPrintable("clipboard-drawer-" + mode)) << dark << QSize(400, 640) << "drawer";
+    }
+  }
+  void clipboardTab() {
+    QFETCH(bool, dark);
+    QFETCH(QSize, size);
+    QFETCH(QString, state);
+    HomeShell shell(size);
+    shell.root->setThemeSelection({dark ? ThemeMode::dark : ThemeMode::light, std::nullopt});
+    if (state == "arabic") {
+      testing::await(shell.container().read(localeSettingsProvider).applyLocale(AppLocale::ar, false));
+      QTRY_COMPARE(shell.root->layoutDirection(), Qt::RightToLeft);
+    }
+    for (int i = 1; i <= (state == "end" ? 6 : 2); ++i)
+      shell.addNearby(nearbyDevice(QStringLiteral("Desk %1").arg(i), QStringLiteral("10.77.0.%1").arg(i + 1),
+                                   i % 2 ? DeviceType::linux : DeviceType::windows));
+    if (state == "secret" || state == "shown" || state == "arabic")
+      shell.setClipboard(ClipboardState{.text = QStringLiteral("hunter2-correct-horse"), .secret = true});
+    QTest::qWait(100);
+    ClipboardCard* card = shell.clipboardPage()->card();
+    if (state == "shown") card->revealButton()->click();
+    if (state == "end") {
+      showMessage(shell.nav(), QStringLiteral("Desk 1: Pasted to clipboard"));
+      QTest::qWait(50);
+      QScrollBar* bar = shell.list()->findChild<QScrollArea*>()->verticalScrollBar();
+      bar->setValue(bar->maximum());
+    }
+    if (state == "filter") shell.list()->filterButton()->click();
+    if (state == "port") {
+      QTcpServer other;
+      QVERIFY(other.listen(QHostAddress::LocalHost, 0));
+      testing::await(shell.settings().set(settings::port, int(other.serverPort())));
+      try {
+        testing::await(shell.container().read(serverProvider).startServerFromSettings());
+      } catch (const std::exception&) {
+      }
+      QTRY_VERIFY(shell.home()->isServerDown());
+      shell.home()->sideMenu()->item(5)->click();
+    }
+    if (state == "drawer") shell.home()->openDrawer();
+    QTest::qWait(450);
+    if (state == "filter") {
+      QWidget* menu = shell.list()->filterButton()->typeMenu();
+      QImage image = shell.root->grab().toImage();
+      QPainter painter(&image);
+      painter.drawImage(menu->geometry().topLeft() - shell.root->mapToGlobal(QPoint()), menu->grab().toImage());
+      painter.end();
+      QVERIFY(shots_.save(image));
+      menu->close();
+      return;
+    }
+    keepPicture(*shell.root, size);
   }
 
   // The history tab with 30 entries of every kind from three devices and this one; also in

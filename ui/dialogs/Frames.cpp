@@ -9,6 +9,7 @@
 #include "texts/TextCatalog.h"
 #include "ui/nav/Navigator.h"
 #include "ui/theme/AppTheme.h"
+#include "ui/widgets/AppWidgets.h"
 
 namespace qb {
 
@@ -124,7 +125,7 @@ QLabel* DialogFrame::titleLabel(const QString& text) {
 }
 
 QPushButton* DialogFrame::actionButton(const QString& text, const char* role) {
-  auto* button = new QPushButton(text);
+  auto* button = new QPushButton(plainButtonText(text));
   button->setProperty("buttonRole", QString::fromLatin1(role));
   button->setCursor(Qt::PointingHandCursor);
   return button;

@@ -16,6 +16,7 @@
 #include "ui/theme/AppTheme.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/Scrolling.h"
+#include "ui/widgets/AppWidgets.h"
 
 namespace qb {
 
@@ -36,7 +37,7 @@ constexpr QRgb kApproveColor = 0xFF4CAF50;
 constexpr QRgb kDeclineColor = 0xFFF44336;
 
 QPushButton* answerButton(const QString& text) {
-  auto* button = new QPushButton(text);
+  auto* button = new QPushButton(plainButtonText(text));
   button->setCursor(Qt::PointingHandCursor);
   return button;
 }

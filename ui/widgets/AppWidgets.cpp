@@ -132,6 +132,8 @@ bool InfoButton::eventFilter(QObject* watched, QEvent* event) {
   return QToolButton::eventFilter(watched, event);
 }
 
+QString plainButtonText(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
 QString appIconAsset(double pixelRatio) {
   const double pixels = pixelRatio * 256.0;
   if (pixels <= 256.0) return QStringLiteral("assets/img/app_icon-256.png");

@@ -47,6 +47,9 @@ class InfoButton : public QToolButton {
 };
 
 // The asset of the application icon at 256 logical pixels for a display's pixel ratio.
+// A button or action label shown as written: an '&' in it marks no mnemonic.
+QString plainButtonText(QString text);
+
 QString appIconAsset(double pixelRatio);
 // The same image from the program's resources.
 QImage loadAppIconImage(double pixelRatio);

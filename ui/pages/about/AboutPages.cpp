@@ -35,7 +35,7 @@ constexpr int kSidePadding = 15;
 constexpr int kHelpSectionGap = 12;
 
 QPushButton* linkButton(const QString& text) {
-  auto* button = new QPushButton(text);
+  auto* button = new QPushButton(plainButtonText(text));
   button->setProperty("buttonRole", QStringLiteral("text"));
   button->setCursor(Qt::PointingHandCursor);
   return button;

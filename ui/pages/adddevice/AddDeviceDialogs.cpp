@@ -25,6 +25,7 @@
 #include "ui/pages/settings/SettingsDialogs.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/widgets/Icons.h"
+#include "ui/widgets/AppWidgets.h"
 
 namespace qb {
 
@@ -32,7 +33,7 @@ namespace {
 
 // A list row: an icon and a text, the whole row pressable.
 QPushButton* listTile(const QIcon& icon, const QString& text) {
-  auto* tile = new QPushButton(text);
+  auto* tile = new QPushButton(plainButtonText(text));
   tile->setObjectName(QStringLiteral("ListTile"));
   tile->setIcon(icon);
   tile->setIconSize(QSize(24, 24));

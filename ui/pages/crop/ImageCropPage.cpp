@@ -21,6 +21,7 @@
 #include "ui/widgets/FlowRow.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/Spinner.h"
+#include "ui/widgets/AppWidgets.h"
 
 namespace qb {
 
@@ -49,7 +50,7 @@ CropImages decodeForCropping(const QByteArray& bytes) {
 namespace {
 
 QPushButton* segment(const QString& label) {
-  auto* button = new QPushButton(label);
+  auto* button = new QPushButton(plainButtonText(label));
   button->setObjectName(QStringLiteral("CropAspect"));
   button->setCheckable(true);
   button->setCursor(Qt::PointingHandCursor);

@@ -19,13 +19,14 @@
 #include "ui/nav/Navigator.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/SwitchTile.h"
+#include "ui/widgets/AppWidgets.h"
 
 namespace qb {
 
 namespace {
 
 QPushButton* dialogButton(const QString& text, const char* role) {
-  auto* button = new QPushButton(text);
+  auto* button = new QPushButton(plainButtonText(text));
   button->setProperty("buttonRole", QString::fromLatin1(role));
   button->setCursor(Qt::PointingHandCursor);
   return button;

@@ -33,6 +33,7 @@
 #include "ui/pages/home/HomePage.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/widgets/Icons.h"
+#include "ui/widgets/AppWidgets.h"
 
 namespace qb {
 
@@ -188,7 +189,7 @@ void HistoryPage::rebuildChips() {
   const QFontMetrics metrics(textStyle(font(), TextRole::labelLarge));
   const auto chip = [&](const QString& label, std::optional<DeviceType> type, bool checked, int index) {
     const QString shown = metrics.elidedText(label, Qt::ElideRight, kChipLabelWidth);
-    auto* b = new QPushButton(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));  // no mnemonic
+    auto* b = new QPushButton(plainButtonText(shown));
     if (shown != label) b->setToolTip(label);
     b->setAccessibleName(label);
     b->setObjectName(QStringLiteral("HistoryChip"));

@@ -32,6 +32,7 @@
 #include "ui/widgets/FlowRow.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/Layouts.h"
+#include "ui/widgets/AppWidgets.h"
 
 namespace qb {
 
@@ -55,7 +56,7 @@ QIcon logTabIcon(const QColor& color) {
 }
 
 QPushButton* pageButton(const QString& text) {
-  auto* button = new QPushButton(text);
+  auto* button = new QPushButton(plainButtonText(text));
   button->setCursor(Qt::PointingHandCursor);
   return button;
 }

@@ -87,7 +87,7 @@ struct DialogParts {
 };
 
 QPushButton* firewallLinkButton(const QString& text) {
-  auto* link = new QPushButton(text);
+  auto* link = new QPushButton(plainButtonText(text));
   link->setObjectName(QStringLiteral("FirewallLink"));
   link->setCursor(Qt::PointingHandCursor);
   link->setFlat(true);

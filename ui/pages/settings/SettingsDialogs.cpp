@@ -20,11 +20,12 @@
 #include "ui/AppRoot.h"
 #include "ui/nav/Navigator.h"
 #include "ui/theme/AppTheme.h"
+#include "ui/widgets/AppWidgets.h"
 
 namespace qb {
 
 QPushButton* dialogButton(const QString& text, const char* role) {
-  auto* button = new QPushButton(text);
+  auto* button = new QPushButton(plainButtonText(text));
   button->setProperty("buttonRole", QString::fromLatin1(role));
   button->setCursor(Qt::PointingHandCursor);
   return button;
