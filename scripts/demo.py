@@ -12,18 +12,15 @@ import argparse
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import time
-import zlib
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "exchange"))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "home"))
-import sandbox as sb  # noqa: E402
-from test_home import HomeNode  # noqa: E402
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from quillbay_sandbox import sandbox as sb  # noqa: E402
+from quillbay_sandbox.images import bands_png  # noqa: E402
+from quillbay_sandbox.nodes import HomeNode  # noqa: E402
 
 NETWORK_LINE = re.compile(r"\[(TCP|UDP)\] |^(MESSAGE|INFO) ")
 SCREEN = (860, 720)  # each nested display; the window fills it
@@ -117,21 +114,6 @@ class Follower:
             time.sleep(0.2)
 
 
-def picture(width, height):
-    """A PNG of soft colour bands, the image the demo copies."""
-    rows = []
-    for y in range(height):
-        row = bytearray([0])
-        for x in range(width):
-            row += bytes(((x * 255) // width, (y * 255) // height, 255 - ((x + y) * 255) // (width + height)))
-        rows.append(bytes(row))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(b"".join(rows), 6)) + chunk(b"IEND", b""))
-
-
 class Shots:
     """One picture per step: both windows side by side."""
 
@@ -196,7 +178,7 @@ def run_steps(nodes, follow, shots, pause):
     follow.pause(pause)
 
     say("Instance 1's user copies an image and pastes it onto instance 2.")
-    a.xclip(["-t", "image/png", "-i"], picture(480, 300))
+    a.xclip(["-t", "image/png", "-i"], bands_png(480, 300))
     follow.wait(lambda: a.card()[0] == "image", 20, "the image on instance 1's card")
     a.command("press paste %s" % b.ip)
     follow.wait(lambda: (b.xclip(["-t", "image/png"]) or b"")[:8] == b"\x89PNG\r\n\x1a\n", 60,

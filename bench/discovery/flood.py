@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """An announcement flood against one real instance, and what it costs.
 
-In a sandbox network (tests/e2e/sandbox.py: network namespaces, nothing reaches a real network)
+In a sandbox network (tools/quillbay_sandbox: network namespaces, nothing reaches a real network)
 host 1 runs the program, host 2 floods the multicast group with announcements (random
 fingerprints, from 100 source addresses of the sandbox, a tenth of them with the port "abc"), and
 host 3 is an honest client asking the program's info route every 50 ms. For each rate it prints
@@ -19,8 +19,8 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
-import sandbox as sb  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from quillbay_sandbox import sandbox as sb  # noqa: E402
 
 SOURCES = ["10.77.0.%d" % i for i in range(100, 200)]
 

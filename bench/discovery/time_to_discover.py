@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Discovery on a crowded sandbox LAN: how long until every list is complete, and what it costs.
 
-Starts N real program instances at once in a sandbox network (tests/e2e/sandbox.py: network
+Starts N real program instances at once in a sandbox network (tools/quillbay_sandbox: network
 namespaces, nothing reaches a real network) and prints, for each size and run:
 - the seconds from the last instance's "Server started." until every instance's network log has discovered every
   other instance, and the whole run from the first start (on one machine the start of many programs is bound by
@@ -28,8 +28,8 @@ import sys
 import time
 from datetime import datetime
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
-import sandbox as sb  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from quillbay_sandbox import sandbox as sb  # noqa: E402
 
 COUNTERS = ("TcpPassiveOpens", "TcpExtListenDrops", "TcpExtListenOverflows")
 

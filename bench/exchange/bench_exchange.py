@@ -24,10 +24,9 @@ import time
 from datetime import datetime
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e", "exchange"))
-import sandbox as sb  # noqa: E402
-from test_exchange import ExchangeNode, pair  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+from quillbay_sandbox import sandbox as sb  # noqa: E402
+from quillbay_sandbox.nodes import ExchangeNode, pair  # noqa: E402
 
 STAMP = re.compile(r"^(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d+)")
 

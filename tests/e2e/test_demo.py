@@ -16,8 +16,8 @@ import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import sandbox as sb  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from quillbay_sandbox import sandbox as sb  # noqa: E402
 
 DEMO = os.path.join(HERE, "..", "..", "scripts", "demo.py")
 NODE = None

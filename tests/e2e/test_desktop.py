@@ -20,8 +20,8 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import sandbox as sb  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from quillbay_sandbox import sandbox as sb  # noqa: E402
 
 PROGRAM = None
 GROUP = "224.0.0.192"

@@ -13,84 +13,9 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import sandbox as sb  # noqa: E402
-
-
-class ExchangeNode(sb.Node):
-    def __init__(self, sandbox, i, program):
-        super().__init__(sandbox, i, program, args=("-v",))
-        self.display = None
-        self.xvfb = None
-
-    def environment(self):
-        env = super().environment()
-        env["QT_QPA_PLATFORM"] = "xcb"
-        env["DISPLAY"] = self.display
-        return env
-
-    def start(self):
-        self.start_display()
-        super().start()
-        self.wait_for(r"^READY$", 60)
-        self.port = int(re.search(r"Port: (\d+)", self.wait_for(r"Server started\. \(Port: \d+")[0]).group(1))
-        return self
-
-    def start_display(self):
-        """The X display of this instance: an Xvfb of its own inside its host."""
-        log = os.path.join(self.home, "xvfb.log")
-        try:
-            self.xvfb, self.display = sb.start_xvfb(self.sandbox, self.host, stderr=open(log, "wb"))
-        except AssertionError as failure:
-            with open(log, errors="replace") as f:
-                raise AssertionError("%s: %s" % (failure, f.read()[-2000:])) from None
-
-    def stop(self):
-        super().stop()
-        if self.xvfb and self.xvfb.poll() is None:
-            self.xvfb.terminate()
-            self.xvfb.wait(5)
-
-    def send(self, line):
-        """Starts a command without waiting for its end."""
-        self.process.stdin.write((line + "\n").encode())
-        self.process.stdin.flush()
-
-    def xclip(self, args, data=None, timeout=10):
-        env = {"DISPLAY": self.display, "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
-        if data is not None:
-            # xclip stays to serve the selection; it ends when another owner takes it.
-            p = subprocess.Popen(self.sandbox.command(self.host, ["env", "-i"] + ["%s=%s" % kv for kv in env.items()]
-                                                      + ["xclip", "-selection", "clipboard"] + args),
-                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                 start_new_session=True)
-            self.sandbox.processes.append(p)
-            p.stdin.write(data)
-            p.stdin.close()
-            time.sleep(0.5)
-            return None
-        done = self.sandbox.run(self.host, ["env", "-i"] + ["%s=%s" % kv for kv in env.items()]
-                                + ["xclip", "-selection", "clipboard", "-o"] + args, text=False, timeout=timeout)
-        return done.stdout if done.returncode == 0 else None
-
-    def history_folder(self):
-        return self.read_settings().get("history_path")
-
-    def history_files(self):
-        folder = self.history_folder()
-        if not folder or not os.path.isdir(folder):
-            return []
-        return sorted(os.listdir(folder))
-
-
-def wait(condition, timeout, what):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.2)
-    raise AssertionError("no %s within %ss" % (what, timeout))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
+from quillbay_sandbox.nodes import ExchangeNode, fingerprint, pair, wait  # noqa: E402
+from quillbay_sandbox.scenario import Scenario, main  # noqa: E402
 
 
 def b64(text):
@@ -107,343 +32,6 @@ def answer_dialog(node, answer, timeout=15):
             return
         assert time.time() < deadline, "no confirmation dialog: " + node.tail()
         time.sleep(0.2)
-
-
-def fingerprint(sandbox, node, other):
-    return sb.server_fingerprint(sandbox, other.host, node.ip, node.port)
-
-
-def pair(sandbox, a, b, approve=True, alias="B"):
-    fp = fingerprint(sandbox, b, a)
-    line = "pair %s %d %s %s" % (b.ip, b.port, fp, alias)
-    a.send(line)
-    b.wait_for(r"\[TCP\] Received /PAIR from", 30)
-    time.sleep(1.0)
-    b.command("approve" if approve else "decline")
-    a.wait_for(r"^DONE %s$" % re.escape(line), 30)
-    return fp
-
-
-def main():
-    started = sb.display_test(4, "ex")
-    if started is None:
-        return 1
-    options, sandbox, _shots = started
-    check = sb.Checks(lambda: "--- A:\n%s\n--- B:\n%s" % (a.tail(12), b.tail(12)))
-    with sandbox:
-        a = ExchangeNode(sandbox, 1, options.node)
-        b = ExchangeNode(sandbox, 2, options.node)
-        c = ExchangeNode(sandbox, 3, options.node)
-        nodes = [a, b, c]
-        try:
-            for n in nodes:
-                n.start()
-
-            fp_b = pair(sandbox, a, b, approve=True)
-            fp_a = fingerprint(sandbox, a, b)
-
-            def paired():
-                a.command("favorites")
-                assert any(l == "FAV %s 1" % fp_b for l in a.lines(r"^FAV ")), a.tail()
-                assert a.lines(r"\[TCP\] Pairing response from B: 200")
-            check("pairing approved on the receiver's page", paired)
-
-            def declined():
-                pair(sandbox, c, b, approve=False)
-                assert c.lines(r"Pairing request declined"), c.tail()
-                c.command("favorites")
-                assert not any(l.endswith(" 1") for l in c.lines(r"^FAV ")), c.tail()
-            check("pairing declined", declined)
-
-            def paste_text(text):
-                def body():
-                    a.xclip(["-t", "UTF8_STRING", "-i"], text.encode())
-                    a.command("paste %s" % fp_b, 60)
-                    wait(lambda: b.xclip(["-t", "UTF8_STRING"]) == text.encode(), 20, "text on B's clipboard")
-                return body
-
-            def text_on_b(text, html=None):
-                def arrived():
-                    if b.xclip(["-t", "UTF8_STRING"]) != text.encode():
-                        return False
-                    targets = b.xclip(["-t", "TARGETS"]) or b""
-                    if html is None:
-                        assert b"text/html" not in targets, targets
-                    else:
-                        assert html.encode() in (b.xclip(["-t", "text/html"]) or b""), b.xclip(["-t", "text/html"])
-                    return True
-                return arrived
-
-            def image_on_b():
-                png = b.xclip(["-t", "image/png"]) or b""
-                return png[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", png[16:24]) == IMAGE_SIZE
-
-            def both_ways(put_on_a, arrived, saved_prefix=None, saved_content=None):
-                """Pasted by A onto B, then pulled by B from A with B's copy button; each time the
-                content must reach B's clipboard, and a part that travels as a file B's history folder."""
-                def body():
-                    put_on_a()
-                    for direction in ("paste", "copy"):
-                        before = set(b.history_files())
-                        if direction == "paste":
-                            a.command("paste %s" % fp_b, 60)
-                        else:
-                            b.xclip(["-t", "UTF8_STRING", "-i"], b"before the copy")
-                            wait(lambda: b.xclip(["-t", "UTF8_STRING"]) == b"before the copy", 10, "B's own text")
-                            b.command("copy %s" % fp_a, 60)
-                        wait(arrived, 20, "the %s on B's clipboard" % direction)
-                        if saved_prefix:
-                            new = wait(lambda: [f for f in set(b.history_files()) - before
-                                                if f.startswith(saved_prefix)], 10, "the %s in B's history" % direction)
-                            with open(os.path.join(b.history_folder(), new[0]), "rb") as f:
-                                data = f.read()
-                            assert data == saved_content if saved_content is not None else len(data) > 0, new
-                return body
-
-            def text_on_a(text, html=None):
-                def put():
-                    if html is None:
-                        a.xclip(["-t", "UTF8_STRING", "-i"], text.encode())
-                    else:
-                        a.command("clip %s %s" % (b64(text), b64(html)))
-                return put
-
-            def image_on_a(fmt, mime):
-                def put():
-                    made = subprocess.run(["python3", "-c", IMAGE_MAKER, "png" if fmt == "jpg" else fmt],
-                                          capture_output=True, check=True).stdout
-                    if fmt == "jpg":
-                        made = subprocess.run(["convert", "png:-", "jpg:-"], input=made, capture_output=True,
-                                              check=True).stdout
-                    a.xclip(["-t", mime, "-i"], made)
-                return put
-
-            short_text = "h\u00e9 from A!"  # 10 characters
-            long_text = "long text " * 500  # 5,000 characters
-            short_html = "<p><b>bold</b> and <i>italic</i></p>"
-            long_html = "<p>" + "<b>formatted</b> " * 80 + "</p>"
-            for name, put, arrived, prefix, content in [
-                    ("text of 10 characters", text_on_a(short_text), text_on_b(short_text), None, None),
-                    ("text of 5,000 characters, as a file", text_on_a(long_text), text_on_b(long_text), "TXT_",
-                     long_text.encode()),
-                    ("PNG", image_on_a("png", "image/png"), image_on_b, "IMG_", None),
-                    ("JPEG", image_on_a("jpg", "image/jpeg"), image_on_b, "IMG_", None),
-                    ("BMP", image_on_a("bmp", "image/bmp"), image_on_b, "IMG_", None)]:
-                check(name + ", pasted and copied", both_ways(put, arrived, prefix, content))
-
-            # HTML by both sides' "Preserve text formatting" switch: the sender's decides what is sent,
-            # the receiver's what is kept.
-            for name, a_keeps, b_keeps, text, html, kept in [
-                    ("HTML with formatting kept on both sides", 1, 1, "bold and italic", short_html, True),
-                    ("long HTML, as a file", 1, 1, "formatted " * 80, long_html, True),
-                    ("HTML dropped by a receiver that does not keep formatting", 1, 0, "dropped by B", short_html,
-                     False),
-                    ("HTML not sent by a sender that does not keep formatting", 0, 1, "not sent by A", short_html,
-                     False)]:
-                a.command("preserve %d" % a_keeps)
-                b.command("preserve %d" % b_keeps)
-                long_kept = kept and len(html) > 1024
-                check(name + ", pasted and copied",
-                      both_ways(text_on_a(text, html), text_on_b(text, html if kept else None),
-                                "HTML_" if long_kept else None, html.encode() if long_kept else None))
-            # A clipboard of HTML alone goes as that HTML, with the text it reads as.
-            a.command("preserve 1")
-            b.command("preserve 1")
-            def html_alone():
-                a.xclip(["-t", "text/html", "-i"], b"<p>only <b>HTML</b> here</p>")
-                a.command("paste %s" % fp_b, 60)
-                wait(text_on_b("only HTML here", "<p>only <b>HTML</b> here</p>"), 20, "the HTML on B's clipboard")
-            check("HTML alone, pasted", html_alone)
-
-            # Over Qt's default decoding limit of 128 MB: B's clipboard holds it at full size.
-            def large_photo():
-                photo = subprocess.run(["convert", "-size", "7000x7000", "gradient:#204080-#e0a020", "jpg:-"],
-                                       capture_output=True, check=True).stdout
-                a.xclip(["-t", "image/jpeg", "-i"], photo)
-                count = len(a.lines(r"^INFO "))
-                a.command("paste %s" % fp_b, 120)
-                def arrived():
-                    # Qt serves a PNG this large in many small chunks: on a loaded machine that takes a while.
-                    try:
-                        png = b.xclip(["-t", "image/png"], timeout=90) or b""
-                    except subprocess.TimeoutExpired:
-                        return False
-                    return png[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", png[16:24]) == (7000, 7000)
-                wait(arrived, 240, "the 7000 x 7000 image on B's clipboard")
-                wait(lambda: len(a.lines(r"^INFO ")) > count, 20, "A's message")
-                assert a.lines(r"^INFO ")[-1] == "INFO B: Pasted to clipboard", a.tail()
-            check("49 MP photo, pasted at full size", large_photo)
-
-            # What cannot go on B's clipboard is an error for A, and B says why in words.
-            def not_an_image():
-                a.xclip(["-t", "image/jpeg", "-i"], b"these bytes are no JPEG at all" * 100)
-                errors_a, errors_b = len(a.lines(r"^MESSAGE ")), len(b.lines(r"^MESSAGE "))
-                infos_a = len(a.lines(r"^INFO "))
-                a.command("paste %s" % fp_b, 60)
-                wait(lambda: len(a.lines(r"^MESSAGE ")) > errors_a, 30, "A's error")
-                assert a.lines(r"^MESSAGE ")[-1] == "MESSAGE Paste to B: Error", a.tail()
-                wait(lambda: len(b.lines(r"^MESSAGE ")) > errors_b, 10, "B's error")
-                assert b.lines(r"^MESSAGE ")[-1].endswith("The image received cannot be read, so it is not on the "
-                                                          "clipboard"), b.tail()
-                assert len(a.lines(r"^INFO ")) == infos_a, a.tail()  # no "Pasted to clipboard"
-            check("an image B cannot read, pasted", not_an_image)
-            a.command("preserve 0")
-            b.command("preserve 0")
-
-            def refused(command, allow, message):
-                def body():
-                    b.command("allow %s %s 0" % (fp_a, allow))
-                    try:
-                        a.xclip(["-t", "UTF8_STRING", "-i"], b"not allowed")
-                        count = len(a.lines(r"^MESSAGE "))
-                        a.command("%s %s" % (command, fp_b), 60)
-                        a.wait_for(r"^MESSAGE ", 10, count=count + 1)
-                        assert a.lines(r"^MESSAGE ")[-1] == "MESSAGE " + message, a.tail()
-                    finally:
-                        b.command("allow %s %s 1" % (fp_a, allow))
-                return body
-            check("paste refused without paste permission (403)", refused("paste", "paste", "B: No paste permission"))
-            check("copy refused without copy permission (403)", refused("copy", "copy", "B: No copy permission"))
-
-            def pairing_busy():
-                line = "pair %s %d %s B" % (b.ip, b.port, fp_b)
-                done_c = len(c.lines(r"^DONE %s$" % re.escape(line)))
-                done_a = len(a.lines(r"^DONE %s$" % re.escape(line)))
-                asked = len(b.lines(r"\[TCP\] Received /PAIR from"))
-                c.send(line)
-                b.wait_for(r"\[TCP\] Received /PAIR from", 30, count=asked + 1)
-                time.sleep(0.5)
-                c.send(line)
-                c.wait_for(r"^INFO Waiting for user to approve your pairing request on B$", 30)
-                a.send(line)
-                a.wait_for(r"^MESSAGE B: Busy with another request$", 30)
-                a.wait_for(r"^DONE %s$" % re.escape(line), 30, count=done_a + 1)
-                b.command("decline")
-                c.wait_for(r"^DONE %s$" % re.escape(line), 30, count=done_c + 2)
-                assert c.lines(r"^MESSAGE B: Pairing request declined$"), c.tail()
-            check("pairing while another request waits: 429 to the same device, 409 to another", pairing_busy)
-
-            def unpaired_and_paired_again():
-                b.command("forget %s" % fp_a)
-                a.xclip(["-t", "UTF8_STRING", "-i"], b"after forgetting")
-                a.command("paste %s" % fp_b, 60)
-                a.wait_for(r"^MESSAGE B: Unpaired devices$", 10)
-                # Two seconds later A asks its user to pair again; the user agrees and B approves.
-                asked = len(b.lines(r"\[TCP\] Received /PAIR from"))
-                answered = len(a.lines(r"\[TCP\] Pairing response from B: 200"))
-                deadline = time.time() + 15
-                while True:
-                    sheets = len(a.lines(r"^NO SHEET$"))
-                    a.command("confirm")
-                    if len(a.lines(r"^NO SHEET$")) == sheets:
-                        break
-                    assert time.time() < deadline, "no pairing confirmation on A: " + a.tail()
-                    time.sleep(0.5)
-                b.wait_for(r"\[TCP\] Received /PAIR from", 30, count=asked + 1)
-                time.sleep(1.0)
-                b.command("approve")
-                a.wait_for(r"\[TCP\] Pairing response from B: 200", 30, count=answered + 1)
-                paste_text("paired again")()
-            check("a forgotten pairing answers 401 and the user pairs again", unpaired_and_paired_again)
-
-            big = b"\xff\xd8\xff\xe0" + os.urandom(1024 * 1024) * 100 + b"\xff\xd9"
-
-            def cancelled(by_sender):
-                def body():
-                    a.xclip(["-t", "image/jpeg", "-i"], big)
-                    time.sleep(1.0)
-                    before = set(b.history_files())
-                    saving = len(b.lines(r"\[TCP\] Saving jpg to "))
-                    saved = len(b.lines(r"\[TCP\] jpg saved"))
-                    broken = len(b.lines(r"\[TCP\] Failed to save file jpg: "))
-                    shown = len(a.lines(r"^(MESSAGE|INFO) "))
-                    line = "paste %s" % fp_b
-                    done = len(a.lines(r"^DONE %s$" % re.escape(line)))
-                    a.send(line)
-                    b.wait_for(r"\[TCP\] Saving jpg to ", 120, count=saving + 1)
-                    # The user presses the device's paste button (sender) or copy button (receiver)
-                    # again and confirms "Cancel paste?" or "Cancel copy?".
-                    user, other = (a, fp_b) if by_sender else (b, fp_a)
-                    again = ("paste %s" if by_sender else "copy %s") % other
-                    user.send(again)
-                    answer_dialog(user, "yes")
-                    user.wait_for(r"^INFO %s$" % ("B: Paste canceled" if by_sender else ".+: Copy canceled"), 20)
-                    if by_sender:
-                        b.wait_for(r"\[TCP\] Received /CANCEL from %s" % re.escape(a.ip), 20)
-                    else:
-                        a.wait_for(r"\[TCP\] Uploading was canceled", 20)
-                    a.wait_for(r"^DONE %s$" % re.escape(line), 60, count=done + (2 if by_sender else 1))
-                    b.command("sessions")
-                    assert b.lines(r"^RECEIVING ")[-1] == "RECEIVING none", b.tail()
-                    a.command("sessions")
-                    assert a.lines(r"^SENDING ")[-1] == "SENDING 0", a.tail()
-                    wait(lambda: not [f for f in set(b.history_files()) - before if f.startswith("IMG_")], 20,
-                         "removal of the partial image on B")
-                    # The cancel met the part while it streamed.
-                    b.wait_for(r"\[TCP\] Failed to save file jpg: ", 20, count=broken + 1)
-                    assert len(b.lines(r"\[TCP\] jpg saved")) == saved, b.tail()
-                    # Besides the cancel's own message, neither side says anything.
-                    assert len(a.lines(r"^(MESSAGE|INFO) ")) == shown + (1 if by_sender else 0), a.tail()
-                    # The next paste is accepted.
-                    paste_text("after the cancel %d" % by_sender)()
-                return body
-            # A's link is held to 200 Mbit/s meanwhile, so that the upload lasts seconds, not a moment.
-            shaping = ["tc", "qdisc", "add", "dev", "eth0", "root", "tbf", "rate", "200mbit", "burst", "256kb",
-                       "latency", "200ms"]
-            shaped = sandbox.run(1, shaping).returncode == 0
-            if not shaped:
-                print("NOTE: traffic control (tc) is not available here; the uploads run at full speed")
-            try:
-                check("a cancel by the sender during a large upload", cancelled(True))
-                check("a cancel by the receiver during a large upload", cancelled(False))
-            finally:
-                if shaped:
-                    sandbox.run(1, ["tc", "qdisc", "del", "dev", "eth0", "root"])
-            del big
-
-            def python_peer():
-                out_path = os.path.join(sandbox.workdir, "python_peer.out")
-                second_ip = "10.77.0.%d" % (110 + 4)
-                sandbox.run(4, ["ip", "addr", "add", second_ip + "/24", "dev", "eth0"], check=True)
-                with open(out_path, "wb") as out:
-                    peer = sandbox.spawn(4, [sys.executable, PYTHON_PEER, sandbox.workdir, b.ip, str(b.port),
-                                             sandbox.ip(4), "53400", second_ip], stdout=out, stderr=subprocess.STDOUT)
-                b.wait_for(r"\[TCP\] Received /PAIR from Py", 60)
-                time.sleep(1.0)
-                before = set(b.history_files())
-                b.command("approve")
-                peer.wait(60)
-                with open(out_path) as f:
-                    results = dict(l.split(" ", 2)[1:] for l in f.read().splitlines() if l.startswith("RESULT "))
-                assert results.get("pair") == "200", results
-                assert results.get("paste") == "204", results
-                wait(lambda: b.xclip(["-t", "UTF8_STRING"]) == b"from python", 20, "Python's text on B's clipboard")
-                assert results.get("copy") == "200", results
-                assert results.get("answer-copy-id") == "python-copy-id", results
-                assert results.get("answer-pair-id") == "python-pair-id", results
-                # B's clipboard holds what Python pasted, and that is what answers the copy.
-                assert results.get("answer-text") == '"from python"', results
-                assert results.get("broken-paste") == "200", results
-                for name, expected in [("upload-wrong-session", "403 Invalid session id"),
-                                       ("upload-no-session", "400 Missing parameters"),
-                                       ("upload-wrong-token", "403 Invalid token"),
-                                       ("upload-other-ip", "403 Invalid IP address: " + second_ip),
-                                       ("upload-image", "200 "),
-                                       ("upload-used-token", "403 Invalid token")]:
-                    assert results.get(name) == expected, (name, results)
-                assert results.get("broken-upload") == "sent", results
-                assert b.lines(r"\[TCP\] Confirming upload from Py"), b.tail()
-                b.wait_for(r"\[TCP\] Failed to save file txt: ", 20)
-                time.sleep(1)
-                new = set(b.history_files()) - before
-                assert not [f for f in new if f.startswith("TXT_")], "a broken upload left %s" % new
-                assert [f for f in new if f.startswith("IMG_")], "the whole part is missing: %s" % new
-            check("Python peer pastes, gets its copy answered; wrong, used and foreign uploads are refused and a broken "
-                  "upload leaves no file", python_peer)
-        finally:
-            for n in nodes:
-                n.stop()
-    return check.result()
 
 
 PYTHON_PEER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "python_peer.py")
@@ -471,5 +59,336 @@ else:
 sys.stdout.buffer.write(out)
 '''
 
+
+
+class ExchangeTest(Scenario):
+    hosts = 4
+    tag = "ex"
+    node_class = ExchangeNode
+    context_lines = (12, 12)
+
+    @classmethod
+    def start_nodes(cls):
+        super().start_nodes()
+        a, b, _c = cls.nodes
+        cls.fp_b = pair(cls.sandbox, a, b, approve=True)
+        cls.fp_a = fingerprint(cls.sandbox, a, b)
+
+    def paste_text(self, text):
+        a, b, _c = self.nodes
+        a.xclip(["-t", "UTF8_STRING", "-i"], text.encode())
+        a.command("paste %s" % self.fp_b, 60)
+        wait(lambda: b.xclip(["-t", "UTF8_STRING"]) == text.encode(), 20, "text on B's clipboard")
+
+    def text_on_b(self, text, html=None):
+        b = self.nodes[1]
+
+        def arrived():
+            if b.xclip(["-t", "UTF8_STRING"]) != text.encode():
+                return False
+            targets = b.xclip(["-t", "TARGETS"]) or b""
+            if html is None:
+                assert b"text/html" not in targets, targets
+            else:
+                assert html.encode() in (b.xclip(["-t", "text/html"]) or b""), b.xclip(["-t", "text/html"])
+            return True
+        return arrived
+
+    def image_on_b(self):
+        png = self.nodes[1].xclip(["-t", "image/png"]) or b""
+        return png[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", png[16:24]) == IMAGE_SIZE
+
+    def both_ways(self, put_on_a, arrived, saved_prefix=None, saved_content=None):
+        """Pasted by A onto B, then pulled by B from A with B's copy button; each time the
+        content must reach B's clipboard, and a part that travels as a file B's history folder."""
+        a, b, _c = self.nodes
+        put_on_a()
+        for direction in ("paste", "copy"):
+            before = set(b.history_files())
+            if direction == "paste":
+                a.command("paste %s" % self.fp_b, 60)
+            else:
+                b.xclip(["-t", "UTF8_STRING", "-i"], b"before the copy")
+                wait(lambda: b.xclip(["-t", "UTF8_STRING"]) == b"before the copy", 10, "B's own text")
+                b.command("copy %s" % self.fp_a, 60)
+            wait(arrived, 20, "the %s on B's clipboard" % direction)
+            if saved_prefix:
+                new = wait(lambda: [f for f in set(b.history_files()) - before
+                                    if f.startswith(saved_prefix)], 10, "the %s in B's history" % direction)
+                with open(os.path.join(b.history_folder(), new[0]), "rb") as f:
+                    data = f.read()
+                assert data == saved_content if saved_content is not None else len(data) > 0, new
+
+    def text_on_a(self, text, html=None):
+        a = self.nodes[0]
+
+        def put():
+            if html is None:
+                a.xclip(["-t", "UTF8_STRING", "-i"], text.encode())
+            else:
+                a.command("clip %s %s" % (b64(text), b64(html)))
+        return put
+
+    def image_on_a(self, fmt, mime):
+        a = self.nodes[0]
+
+        def put():
+            made = subprocess.run(["python3", "-c", IMAGE_MAKER, "png" if fmt == "jpg" else fmt],
+                                  capture_output=True, check=True).stdout
+            if fmt == "jpg":
+                made = subprocess.run(["convert", "png:-", "jpg:-"], input=made, capture_output=True,
+                                      check=True).stdout
+            a.xclip(["-t", mime, "-i"], made)
+        return put
+
+    def test_pairing_approved_on_the_receivers_page(self):
+        a, _b, _c = self.nodes
+        a.command("favorites")
+        assert any(l == "FAV %s 1" % self.fp_b for l in a.lines(r"^FAV ")), a.tail()
+        assert a.lines(r"\[TCP\] Pairing response from B: 200")
+
+    def test_pairing_declined(self):
+        _a, b, c = self.nodes
+        pair(self.sandbox, c, b, approve=False)
+        assert c.lines(r"Pairing request declined"), c.tail()
+        c.command("favorites")
+        assert not any(l.endswith(" 1") for l in c.lines(r"^FAV ")), c.tail()
+
+    def test_texts_and_images_pasted_and_copied(self):
+        short_text = "h\u00e9 from A!"  # 10 characters
+        long_text = "long text " * 500  # 5,000 characters
+        for name, put, arrived, prefix, content in [
+                ("text of 10 characters", self.text_on_a(short_text), self.text_on_b(short_text), None, None),
+                ("text of 5,000 characters, as a file", self.text_on_a(long_text), self.text_on_b(long_text), "TXT_",
+                 long_text.encode()),
+                ("PNG", self.image_on_a("png", "image/png"), self.image_on_b, "IMG_", None),
+                ("JPEG", self.image_on_a("jpg", "image/jpeg"), self.image_on_b, "IMG_", None),
+                ("BMP", self.image_on_a("bmp", "image/bmp"), self.image_on_b, "IMG_", None)]:
+            with self.subTest(name + ", pasted and copied"):
+                self.both_ways(put, arrived, prefix, content)
+
+    def test_html_by_both_sides_formatting_switch_pasted_and_copied(self):
+        # The sender's "Preserve text formatting" decides what is sent, the receiver's what is kept.
+        a, b, _c = self.nodes
+        short_html = "<p><b>bold</b> and <i>italic</i></p>"
+        long_html = "<p>" + "<b>formatted</b> " * 80 + "</p>"
+        for name, a_keeps, b_keeps, text, html, kept in [
+                ("HTML with formatting kept on both sides", 1, 1, "bold and italic", short_html, True),
+                ("long HTML, as a file", 1, 1, "formatted " * 80, long_html, True),
+                ("HTML dropped by a receiver that does not keep formatting", 1, 0, "dropped by B", short_html,
+                 False),
+                ("HTML not sent by a sender that does not keep formatting", 0, 1, "not sent by A", short_html,
+                 False)]:
+            with self.subTest(name + ", pasted and copied"):
+                a.command("preserve %d" % a_keeps)
+                b.command("preserve %d" % b_keeps)
+                long_kept = kept and len(html) > 1024
+                self.both_ways(self.text_on_a(text, html), self.text_on_b(text, html if kept else None),
+                               "HTML_" if long_kept else None, html.encode() if long_kept else None)
+
+    def test_html_alone_pasted(self):
+        # A clipboard of HTML alone goes as that HTML, with the text it reads as.
+        a, b, _c = self.nodes
+        a.command("preserve 1")
+        b.command("preserve 1")
+        a.xclip(["-t", "text/html", "-i"], b"<p>only <b>HTML</b> here</p>")
+        a.command("paste %s" % self.fp_b, 60)
+        wait(self.text_on_b("only HTML here", "<p>only <b>HTML</b> here</p>"), 20, "the HTML on B's clipboard")
+
+    def test_a_49_mp_photo_pasted_at_full_size(self):
+        # Over Qt's default decoding limit of 128 MB: B's clipboard holds it at full size.
+        a, b, _c = self.nodes
+        photo = subprocess.run(["convert", "-size", "7000x7000", "gradient:#204080-#e0a020", "jpg:-"],
+                               capture_output=True, check=True).stdout
+        a.xclip(["-t", "image/jpeg", "-i"], photo)
+        count = len(a.lines(r"^INFO "))
+        a.command("paste %s" % self.fp_b, 120)
+
+        def arrived():
+            # Qt serves a PNG this large in many small chunks: on a loaded machine that takes a while.
+            try:
+                png = b.xclip(["-t", "image/png"], timeout=90) or b""
+            except subprocess.TimeoutExpired:
+                return False
+            return png[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", png[16:24]) == (7000, 7000)
+        wait(arrived, 240, "the 7000 x 7000 image on B's clipboard")
+        wait(lambda: len(a.lines(r"^INFO ")) > count, 20, "A's message")
+        assert a.lines(r"^INFO ")[-1] == "INFO B: Pasted to clipboard", a.tail()
+
+    def test_an_image_the_receiver_cannot_read_pasted(self):
+        # What cannot go on B's clipboard is an error for A, and B says why in words.
+        a, b, _c = self.nodes
+        a.xclip(["-t", "image/jpeg", "-i"], b"these bytes are no JPEG at all" * 100)
+        errors_a, errors_b = len(a.lines(r"^MESSAGE ")), len(b.lines(r"^MESSAGE "))
+        infos_a = len(a.lines(r"^INFO "))
+        a.command("paste %s" % self.fp_b, 60)
+        wait(lambda: len(a.lines(r"^MESSAGE ")) > errors_a, 30, "A's error")
+        assert a.lines(r"^MESSAGE ")[-1] == "MESSAGE Paste to B: Error", a.tail()
+        wait(lambda: len(b.lines(r"^MESSAGE ")) > errors_b, 10, "B's error")
+        assert b.lines(r"^MESSAGE ")[-1].endswith("The image received cannot be read, so it is not on the "
+                                                  "clipboard"), b.tail()
+        assert len(a.lines(r"^INFO ")) == infos_a, a.tail()  # no "Pasted to clipboard"
+
+    def refused(self, command, allow, message):
+        a, b, _c = self.nodes
+        a.command("preserve 0")
+        b.command("preserve 0")
+        b.command("allow %s %s 0" % (self.fp_a, allow))
+        try:
+            a.xclip(["-t", "UTF8_STRING", "-i"], b"not allowed")
+            count = len(a.lines(r"^MESSAGE "))
+            a.command("%s %s" % (command, self.fp_b), 60)
+            a.wait_for(r"^MESSAGE ", 10, count=count + 1)
+            assert a.lines(r"^MESSAGE ")[-1] == "MESSAGE " + message, a.tail()
+        finally:
+            b.command("allow %s %s 1" % (self.fp_a, allow))
+
+    def test_paste_refused_without_paste_permission_403(self):
+        self.refused("paste", "paste", "B: No paste permission")
+
+    def test_copy_refused_without_copy_permission_403(self):
+        self.refused("copy", "copy", "B: No copy permission")
+
+    def test_pairing_while_another_request_waits_429_to_the_same_device_409_to_another(self):
+        a, b, c = self.nodes
+        line = "pair %s %d %s B" % (b.ip, b.port, self.fp_b)
+        done_c = len(c.lines(r"^DONE %s$" % re.escape(line)))
+        done_a = len(a.lines(r"^DONE %s$" % re.escape(line)))
+        asked = len(b.lines(r"\[TCP\] Received /PAIR from"))
+        c.send(line)
+        b.wait_for(r"\[TCP\] Received /PAIR from", 30, count=asked + 1)
+        time.sleep(0.5)
+        c.send(line)
+        c.wait_for(r"^INFO Waiting for user to approve your pairing request on B$", 30)
+        a.send(line)
+        a.wait_for(r"^MESSAGE B: Busy with another request$", 30)
+        a.wait_for(r"^DONE %s$" % re.escape(line), 30, count=done_a + 1)
+        b.command("decline")
+        c.wait_for(r"^DONE %s$" % re.escape(line), 30, count=done_c + 2)
+        assert c.lines(r"^MESSAGE B: Pairing request declined$"), c.tail()
+
+    def test_a_forgotten_pairing_answers_401_and_the_user_pairs_again(self):
+        a, b, _c = self.nodes
+        b.command("forget %s" % self.fp_a)
+        a.xclip(["-t", "UTF8_STRING", "-i"], b"after forgetting")
+        a.command("paste %s" % self.fp_b, 60)
+        a.wait_for(r"^MESSAGE B: Unpaired devices$", 10)
+        # Two seconds later A asks its user to pair again; the user agrees and B approves.
+        asked = len(b.lines(r"\[TCP\] Received /PAIR from"))
+        answered = len(a.lines(r"\[TCP\] Pairing response from B: 200"))
+        deadline = time.time() + 15
+        while True:
+            sheets = len(a.lines(r"^NO SHEET$"))
+            a.command("confirm")
+            if len(a.lines(r"^NO SHEET$")) == sheets:
+                break
+            assert time.time() < deadline, "no pairing confirmation on A: " + a.tail()
+            time.sleep(0.5)
+        b.wait_for(r"\[TCP\] Received /PAIR from", 30, count=asked + 1)
+        time.sleep(1.0)
+        b.command("approve")
+        a.wait_for(r"\[TCP\] Pairing response from B: 200", 30, count=answered + 1)
+        self.paste_text("paired again")
+
+    def cancelled(self, big, by_sender):
+        a, b, _c = self.nodes
+        fp_a, fp_b = self.fp_a, self.fp_b
+        a.xclip(["-t", "image/jpeg", "-i"], big)
+        time.sleep(1.0)
+        before = set(b.history_files())
+        saving = len(b.lines(r"\[TCP\] Saving jpg to "))
+        saved = len(b.lines(r"\[TCP\] jpg saved"))
+        broken = len(b.lines(r"\[TCP\] Failed to save file jpg: "))
+        shown = len(a.lines(r"^(MESSAGE|INFO) "))
+        line = "paste %s" % fp_b
+        done = len(a.lines(r"^DONE %s$" % re.escape(line)))
+        a.send(line)
+        b.wait_for(r"\[TCP\] Saving jpg to ", 120, count=saving + 1)
+        # The user presses the device's paste button (sender) or copy button (receiver)
+        # again and confirms "Cancel paste?" or "Cancel copy?".
+        user, other = (a, fp_b) if by_sender else (b, fp_a)
+        again = ("paste %s" if by_sender else "copy %s") % other
+        user.send(again)
+        answer_dialog(user, "yes")
+        user.wait_for(r"^INFO %s$" % ("B: Paste canceled" if by_sender else ".+: Copy canceled"), 20)
+        if by_sender:
+            b.wait_for(r"\[TCP\] Received /CANCEL from %s" % re.escape(a.ip), 20)
+        else:
+            a.wait_for(r"\[TCP\] Uploading was canceled", 20)
+        a.wait_for(r"^DONE %s$" % re.escape(line), 60, count=done + (2 if by_sender else 1))
+        b.command("sessions")
+        assert b.lines(r"^RECEIVING ")[-1] == "RECEIVING none", b.tail()
+        a.command("sessions")
+        assert a.lines(r"^SENDING ")[-1] == "SENDING 0", a.tail()
+        wait(lambda: not [f for f in set(b.history_files()) - before if f.startswith("IMG_")], 20,
+             "removal of the partial image on B")
+        # The cancel met the part while it streamed.
+        b.wait_for(r"\[TCP\] Failed to save file jpg: ", 20, count=broken + 1)
+        assert len(b.lines(r"\[TCP\] jpg saved")) == saved, b.tail()
+        # Besides the cancel's own message, neither side says anything.
+        assert len(a.lines(r"^(MESSAGE|INFO) ")) == shown + (1 if by_sender else 0), a.tail()
+        # The next paste is accepted.
+        self.paste_text("after the cancel %d" % by_sender)
+
+    def test_a_cancel_from_each_side_during_a_large_upload(self):
+        big = b"\xff\xd8\xff\xe0" + os.urandom(1024 * 1024) * 100 + b"\xff\xd9"
+        # A's link is held to 200 Mbit/s meanwhile, so that the upload lasts seconds, not a moment.
+        shaping = ["tc", "qdisc", "add", "dev", "eth0", "root", "tbf", "rate", "200mbit", "burst", "256kb",
+                   "latency", "200ms"]
+        shaped = self.sandbox.run(1, shaping).returncode == 0
+        if not shaped:
+            print("NOTE: traffic control (tc) is not available here; the uploads run at full speed")
+        try:
+            for name, by_sender in [("a cancel by the sender during a large upload", True),
+                                    ("a cancel by the receiver during a large upload", False)]:
+                with self.subTest(name):
+                    self.cancelled(big, by_sender)
+        finally:
+            if shaped:
+                self.sandbox.run(1, ["tc", "qdisc", "del", "dev", "eth0", "root"])
+
+    def test_a_python_peer_and_refused_uploads(self):
+        """A Python peer pastes, gets its copy answered; wrong, used and foreign uploads are refused and a
+        broken upload leaves no file."""
+        _a, b, _c = self.nodes
+        sandbox = self.sandbox
+        out_path = os.path.join(sandbox.workdir, "python_peer.out")
+        second_ip = "10.77.0.%d" % (110 + 4)
+        sandbox.run(4, ["ip", "addr", "add", second_ip + "/24", "dev", "eth0"], check=True)
+        with open(out_path, "wb") as out:
+            peer = sandbox.spawn(4, [sys.executable, PYTHON_PEER, sandbox.workdir, b.ip, str(b.port),
+                                     sandbox.ip(4), "53400", second_ip], stdout=out, stderr=subprocess.STDOUT)
+        b.wait_for(r"\[TCP\] Received /PAIR from Py", 60)
+        time.sleep(1.0)
+        before = set(b.history_files())
+        b.command("approve")
+        peer.wait(60)
+        with open(out_path) as f:
+            results = dict(l.split(" ", 2)[1:] for l in f.read().splitlines() if l.startswith("RESULT "))
+        assert results.get("pair") == "200", results
+        assert results.get("paste") == "204", results
+        wait(lambda: b.xclip(["-t", "UTF8_STRING"]) == b"from python", 20, "Python's text on B's clipboard")
+        assert results.get("copy") == "200", results
+        assert results.get("answer-copy-id") == "python-copy-id", results
+        assert results.get("answer-pair-id") == "python-pair-id", results
+        # B's clipboard holds what Python pasted, and that is what answers the copy.
+        assert results.get("answer-text") == '"from python"', results
+        assert results.get("broken-paste") == "200", results
+        for name, expected in [("upload-wrong-session", "403 Invalid session id"),
+                               ("upload-no-session", "400 Missing parameters"),
+                               ("upload-wrong-token", "403 Invalid token"),
+                               ("upload-other-ip", "403 Invalid IP address: " + second_ip),
+                               ("upload-image", "200 "),
+                               ("upload-used-token", "403 Invalid token")]:
+            assert results.get(name) == expected, (name, results)
+        assert results.get("broken-upload") == "sent", results
+        assert b.lines(r"\[TCP\] Confirming upload from Py"), b.tail()
+        b.wait_for(r"\[TCP\] Failed to save file txt: ", 20)
+        time.sleep(1)
+        new = set(b.history_files()) - before
+        assert not [f for f in new if f.startswith("TXT_")], "a broken upload left %s" % new
+        assert [f for f in new if f.startswith("IMG_")], "the whole part is missing: %s" % new
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -20,12 +20,10 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "exchange"))
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import sandbox as sb  # noqa: E402
-from test_exchange import wait  # noqa: E402
-from test_home import HomeNode  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
+from quillbay_sandbox import sandbox as sb  # noqa: E402
+from quillbay_sandbox.nodes import HomeNode, wait  # noqa: E402
+from quillbay_sandbox.scenario import Scenario, main  # noqa: E402
 
 OBSERVER = 3
 NEW_PORT = 50123
@@ -118,110 +116,105 @@ def curl_info(sandbox, ip, port, pin):
     return json.loads(done.stdout)
 
 
-def main():
-    started = sb.display_test(3, "st", "folder for pictures of A's window", tools=("curl", "openssl"))
-    if started is None:
-        return 1
-    options, sandbox, shots = started
-    check = sb.Checks(lambda: "--- A:\n%s\n--- B:\n%s" % (a.tail(15), b.tail(15)))
+class PortAndDiscoveryTest(Scenario):
+    hosts = 3
+    tag = "st"
+    tools = ("curl", "openssl")
+    node_class = SettingsNode
+    node_hosts = (1, 2)
 
-    def shot(name):
-        if shots:
-            a.command("shot %s" % os.path.join(shots, name + ".png"))
+    @classmethod
+    def start_nodes(cls):
+        super().start_nodes()
+        a, b = cls.nodes
+        wait(lambda: a.listed(b) and b.listed(a), 40, "A and B on each other's list")
+        certificate = bytes.fromhex(cls.sandbox.python(OBSERVER, CERTIFICATE, a.ip, a.port).strip())
+        cls.fingerprint = hashlib.sha1(certificate).hexdigest()
+        cls.pin = public_key_pin(certificate)
+        for n in (a, b):
+            n.until_shown("menu 3", "NO MENU")
 
-    with sandbox:
-        a = SettingsNode(sandbox, 1, options.node)
-        b = SettingsNode(sandbox, 2, options.node)
+    def shot(self, name):
+        if self.shots:
+            self.nodes[0].command("shot %s" % os.path.join(self.shots, name + ".png"))
+
+    def test_a_new_port_the_server_answers_there_with_its_own_key_the_old_port_is_closed(self):
+        a, _b = self.nodes
+        sandbox, fingerprint, pin = self.sandbox, self.fingerprint, self.pin
+        started = len(a.lines(r"Server started\. \(Port: %d" % NEW_PORT))
+        a.open_port_dialog()
+        a.command("portdialog field port %d" % NEW_PORT)
+        self.shot("port-dialog-typed")
+        a.command("portdialog ok")
+        a.wait_for(r"Server started\. \(Port: %d" % NEW_PORT, 20, count=started + 1)
+        assert a.read_settings().get("port") == NEW_PORT, a.read_settings()
+        info = wait(lambda: curl_info(sandbox, a.ip, NEW_PORT, pin), 10, "an answer on the new port")
+        assert info.get("fingerprint", "").lower() == fingerprint, (info, fingerprint)
+        assert sandbox.python(OBSERVER, REFUSED, a.ip, a.port).strip() == "refused", "the old port answers"
+        self.shot("port-changed")
+
+    def test_a_port_held_by_another_program_its_error_the_store_and_the_server_keep_the_old_port(self):
+        a, _b = self.nodes
+        sandbox, fingerprint, pin = self.sandbox, self.fingerprint, self.pin
+        holder = sandbox.spawn(1, [sb.PYTHON, "-c", HOLDER, str(TAKEN_PORT)], stdout=subprocess.PIPE)
+        assert holder.stdout.readline().strip() == b"HOLDING", "the other program did not start"
         try:
-            for n in (a, b):
-                n.start()
-            wait(lambda: a.listed(b) and b.listed(a), 40, "A and B on each other's list")
-            certificate = bytes.fromhex(sandbox.python(OBSERVER, CERTIFICATE, a.ip, a.port).strip())
-            fingerprint = hashlib.sha1(certificate).hexdigest()
-            pin = public_key_pin(certificate)
-            for n in (a, b):
-                n.until_shown("menu 3", "NO MENU")
-
-            def new_port():
-                started = len(a.lines(r"Server started\. \(Port: %d" % NEW_PORT))
-                a.open_port_dialog()
-                a.command("portdialog field port %d" % NEW_PORT)
-                shot("port-dialog-typed")
-                a.command("portdialog ok")
-                a.wait_for(r"Server started\. \(Port: %d" % NEW_PORT, 20, count=started + 1)
-                assert a.read_settings().get("port") == NEW_PORT, a.read_settings()
-                info = wait(lambda: curl_info(sandbox, a.ip, NEW_PORT, pin), 10, "an answer on the new port")
-                assert info.get("fingerprint", "").lower() == fingerprint, (info, fingerprint)
-                assert sandbox.python(OBSERVER, REFUSED, a.ip, a.port).strip() == "refused", "the old port answers"
-                shot("port-changed")
-            check("a new port: the server answers there with its own key, the old port is closed", new_port)
-
-            def taken_port():
-                holder = sandbox.spawn(1, [sb.PYTHON, "-c", HOLDER, str(TAKEN_PORT)], stdout=subprocess.PIPE)
-                assert holder.stdout.readline().strip() == b"HOLDING", "the other program did not start"
-                try:
-                    shown = len(a.lines(r"^MESSAGE "))
-                    a.open_port_dialog()
-                    a.command("portdialog field port %d" % TAKEN_PORT)
-                    a.command("portdialog ok")
-                    message = a.wait_for(r"^MESSAGE ", 20, count=shown + 1)[shown]
-                    assert str(TAKEN_PORT) in message, message
-                    shot("port-taken")
-                    wait(lambda: a.read_settings().get("port") == NEW_PORT, 10, "the old port in the store")
-                    wait(lambda: a.server_port() == str(NEW_PORT), 10, "the server on the old port")
-                    info = curl_info(sandbox, a.ip, NEW_PORT, pin)
-                    assert info and info.get("fingerprint", "").lower() == fingerprint, info
-                finally:
-                    holder.kill()
-                    holder.wait()
-            check("a port held by another program: its error, the store and the server keep the old port",
-                  taken_port)
-
-            def new_group():
-                listener = GroupListener(sandbox, GROUP, GROUP_PORT)
-                try:
-                    a.open_port_dialog()
-                    a.command("portdialog field multicast %s:%d" % (GROUP, GROUP_PORT))
-                    a.command("portdialog scan")  # off: only multicast may find B
-                    a.command("portdialog ok")
-                    payload = listener.payload_from(a.ip, 10)
-                    assert fingerprint in payload.lower(), payload
-                    stored = a.read_settings()
-                    assert (stored.get("multicast_group"), stored.get("multicast_port"),
-                            stored.get("full_net_scan")) == (GROUP, GROUP_PORT, False), stored
-                    # B still on the old group and A's list emptied by the restart: not found.
-                    time.sleep(2)
-                    assert not a.listed(b), a.rows()
-                    b.open_port_dialog()
-                    b.command("portdialog field port %d" % NEW_PORT)
-                    b.command("portdialog field multicast %s:%d" % (GROUP, GROUP_PORT))
-                    b.command("portdialog scan")
-                    b.command("portdialog ok")
-                    wait(lambda: a.listed(b), 30, "B on A's list through the new group")
-                    wait(lambda: b.listed(a), 30, "A on B's list")
-                    shot("group-found")
-                finally:
-                    listener.stop()
-            check("a new multicast group: A announces on it and finds B configured the same way", new_group)
-
-            def scan_only():
-                a.open_port_dialog()
-                a.command("portdialog multicast")  # off
-                a.command("portdialog scan")  # on again
-                a.command("portdialog field range 10.77.0.10-20")
-                shot("scan-range-typed")
-                a.command("portdialog ok")
-                wait(lambda: a.read_settings().get("scan_ip_range") == "10.77.0.10-20", 10, "the range stored")
-                stored = a.read_settings()
-                assert (stored.get("multicast_scan"), stored.get("full_net_scan")) == (False, True), stored
-                wait(lambda: a.listed(b), 30, "B on A's list by the scan of the range")
-                shot("scan-found")
-            check("multicast off and a range: the scan finds B", scan_only)
+            shown = len(a.lines(r"^MESSAGE "))
+            a.open_port_dialog()
+            a.command("portdialog field port %d" % TAKEN_PORT)
+            a.command("portdialog ok")
+            message = a.wait_for(r"^MESSAGE ", 20, count=shown + 1)[shown]
+            assert str(TAKEN_PORT) in message, message
+            self.shot("port-taken")
+            wait(lambda: a.read_settings().get("port") == NEW_PORT, 10, "the old port in the store")
+            wait(lambda: a.server_port() == str(NEW_PORT), 10, "the server on the old port")
+            info = curl_info(sandbox, a.ip, NEW_PORT, pin)
+            assert info and info.get("fingerprint", "").lower() == fingerprint, info
         finally:
-            for n in (a, b):
-                n.stop()
-    return check.result()
+            holder.kill()
+            holder.wait()
+
+    def test_a_new_multicast_group_announced_on_and_finds_a_device_configured_the_same_way(self):
+        a, b = self.nodes
+        listener = GroupListener(self.sandbox, GROUP, GROUP_PORT)
+        try:
+            a.open_port_dialog()
+            a.command("portdialog field multicast %s:%d" % (GROUP, GROUP_PORT))
+            a.command("portdialog scan")  # off: only multicast may find B
+            a.command("portdialog ok")
+            payload = listener.payload_from(a.ip, 10)
+            assert self.fingerprint in payload.lower(), payload
+            stored = a.read_settings()
+            assert (stored.get("multicast_group"), stored.get("multicast_port"),
+                    stored.get("full_net_scan")) == (GROUP, GROUP_PORT, False), stored
+            # B still on the old group and A's list emptied by the restart: not found.
+            time.sleep(2)
+            assert not a.listed(b), a.rows()
+            b.open_port_dialog()
+            b.command("portdialog field port %d" % NEW_PORT)
+            b.command("portdialog field multicast %s:%d" % (GROUP, GROUP_PORT))
+            b.command("portdialog scan")
+            b.command("portdialog ok")
+            wait(lambda: a.listed(b), 30, "B on A's list through the new group")
+            wait(lambda: b.listed(a), 30, "A on B's list")
+            self.shot("group-found")
+        finally:
+            listener.stop()
+
+    def test_multicast_off_and_a_range_the_scan_finds_the_device(self):
+        a, b = self.nodes
+        a.open_port_dialog()
+        a.command("portdialog multicast")  # off
+        a.command("portdialog scan")  # on again
+        a.command("portdialog field range 10.77.0.10-20")
+        self.shot("scan-range-typed")
+        a.command("portdialog ok")
+        wait(lambda: a.read_settings().get("scan_ip_range") == "10.77.0.10-20", 10, "the range stored")
+        stored = a.read_settings()
+        assert (stored.get("multicast_scan"), stored.get("full_net_scan")) == (False, True), stored
+        wait(lambda: a.listed(b), 30, "B on A's list by the scan of the range")
+        self.shot("scan-found")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main("folder for pictures of A's window")

@@ -8,9 +8,7 @@ sandbox's own owns its namespaces (as root, where the kernel forbids that, named
 Everything is removed on exit, on failure and on SIGINT/SIGTERM.
 """
 
-import argparse
 import atexit
-import hashlib
 import json
 import os
 import re
@@ -18,8 +16,6 @@ import secrets
 import select
 import shutil
 import signal
-import socket
-import ssl
 import subprocess
 import sys
 import tempfile
@@ -192,52 +188,6 @@ while True:
     data, sender = s.recvfrom(65536)
     print(sender[0], data.decode("utf-8", "replace"), flush=True)
 """
-
-
-def display_test(hosts, tag, shots_help=None, tools=()):
-    """The start of a test of instances on X displays: its options (--node, and --shots DIR when
-    `shots_help` says what the pictures are), the tools it needs (the X ones and `tools`) and its
-    sandbox. Returns (options, sandbox, the pictures' folder or None), or None after printing why
-    it cannot run."""
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--node", required=True)
-    if shots_help:
-        parser.add_argument("--shots", help=shots_help)
-    options = parser.parse_args()
-    for tool in ("Xvfb", "xclip") + tuple(tools):
-        if shutil.which(tool) is None:
-            print("FAIL: %s is missing (scripts/setup installs it)" % tool)
-            return None
-    try:
-        sandbox = Sandbox(hosts, tag=tag)
-    except SandboxUnavailable as e:
-        print("FAIL: %s" % e)
-        return None
-    shots = os.path.abspath(options.shots) if getattr(options, "shots", None) else None
-    if shots:
-        os.makedirs(shots, exist_ok=True)
-    return options, sandbox, shots
-
-
-class Checks:
-    """Runs named checks, printing PASS or FAIL with the logs `context()` returns, and gives the exit status."""
-
-    def __init__(self, context):
-        self.context = context
-        self.passed = self.failed = 0
-
-    def __call__(self, name, body):
-        try:
-            body()
-            self.passed += 1
-            print("PASS: " + name)
-        except Exception as e:  # noqa: BLE001
-            self.failed += 1
-            print("FAIL: %s: %s\n%s" % (name, e, self.context()))
-
-    def result(self):
-        print("%d passed, %d failed" % (self.passed, self.failed))
-        return 0 if self.failed == 0 and self.passed > 0 else 1
 
 
 def start_xvfb(sandbox, i, size=(1280, 1024), stderr=subprocess.DEVNULL):
@@ -429,7 +379,8 @@ class Instance:
 
 
 class Node(Instance):
-    """A headless instance (tests/e2e/discovery_node.cpp) that takes commands on standard input."""
+    """A headless instance (tests/e2e/discovery_node.cpp and the nodes built on it) that takes
+    commands on standard input."""
 
     stdin = subprocess.PIPE
 
@@ -439,19 +390,23 @@ class Node(Instance):
         self.process.stdin.flush()
         self.wait_for(r"^DONE %s$" % re.escape(line), timeout, count=done + 1)
 
-    def nearby(self):
-        """The listed devices as {ip: (port, fingerprint, alias)}."""
+    def listing(self, command, prefix, timeout=10):
+        """The lines starting with `prefix` that a listing command prints before its "END"."""
         ends = len(self.lines(r"^END$"))
-        self.process.stdin.write(b"list\n")
+        self.process.stdin.write((command + "\n").encode())
         self.process.stdin.flush()
-        self.wait_for(r"^END$", 10, count=ends + 1)
+        self.wait_for(r"^END$", timeout, count=ends + 1)
         lines = self.log().splitlines()
         last_end = max(i for i, l in enumerate(lines) if l == "END")
         start = last_end
-        while start > 0 and lines[start - 1].startswith("NEARBY "):
+        while start > 0 and lines[start - 1].startswith(prefix + " "):
             start -= 1
+        return lines[start:last_end]
+
+    def nearby(self):
+        """The listed devices as {ip: (port, fingerprint, alias)}."""
         listed = {}
-        for line in lines[start:last_end]:
+        for line in self.listing("list", "NEARBY"):
             _, ip, port, fingerprint, alias = line.split(" ", 4)
             listed[ip] = (int(port), fingerprint, alias)
         return listed
