@@ -623,6 +623,50 @@ class HomePageTest : public QObject {
     QTRY_VERIFY(!ringAt(item->grab().toImage()));
   }
 
+  // A card's Copy and Paste and the refresh button show one ring after Tab, none after a click:
+  // the card buttons drew theirs whenever they had the focus, beside the window's.
+  void cardButtonsShowOneRing_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("copy") << "copy";
+    QTest::newRow("paste") << "paste";
+    QTest::newRow("refresh") << "refresh";
+  }
+  void cardButtonsShowOneRing() {
+    QFETCH(QString, control);
+    HomeShell shell({1000, 700});
+    shell.addNearby(nearbyDevice("Desk", "10.77.0.2"));
+    DeviceListPanel* list = shell.list();
+    DeviceCard* card = list->visibleRows().front()->card();
+    QWidget* button = control == "copy"    ? static_cast<QWidget*>(card->copyButton())
+                      : control == "paste" ? static_cast<QWidget*>(card->pasteButton())
+                                           : static_cast<QWidget*>(list->scanButton());
+    QTRY_VERIFY(button->isVisible());
+    const ColorScheme& s = shell.root->theme().scheme;
+    // The share of the button's pixels in the ring's colour.
+    const auto ringPixels = [&] {
+      const QImage image = button->grab().toImage();
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (contrastRatio(image.pixelColor(x, y), s.primary) < 1.2) ++count;
+      return count;
+    };
+    const int before = ringPixels();
+    QWidget* previous = button->previousInFocusChain();
+    while (!previous->isVisible() || previous->focusPolicy() == Qt::NoFocus) previous = previous->previousInFocusChain();
+    previous->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(shell.root->windowHandle(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), button);
+    const FocusRing& ring = shell.root->focusRing();
+    const bool windowRing = ring.target() == button;
+    const bool ownRing = ringPixels() > before;
+    QVERIFY2(windowRing != ownRing, windowRing ? "two rings" : "no ring");
+    QTest::mouseClick(shell.root->windowHandle(), Qt::LeftButton, {}, shell.home()->mapTo(shell.root.get(), QPoint(5, 5)));
+    button->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(!ring.target());
+    QCOMPARE(ringPixels(), before);
+  }
+
   void menuDestinationsAndTabs() {
     HomeShell shell;
     HomePage* home = shell.home();

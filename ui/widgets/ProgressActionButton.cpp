@@ -21,6 +21,8 @@ ProgressActionButton::ProgressActionButton(QString label, Glyph icon, std::funct
   setText(label);
   setAccessibleName(label);
   setFocusPolicy(Qt::StrongFocus);
+  // The ring follows the button's inset shape, inside the card, and only after keyboard use.
+  setProperty("ownFocusRing", true);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFixedHeight(52);
@@ -72,7 +74,7 @@ void ProgressActionButton::paintEvent(QPaintEvent*) {
   QPainterPath shape;
   shape.addRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 14, 14);
   if (isHovered() || isDown()) p.fillPath(shape, faded(content, isDown() ? 0.12 : 0.08));
-  if (hasFocus()) paintFocusRing(p, shape, s);
+  if (FocusRing::shownOn(this)) paintFocusRing(p, shape, s);
 
   QFont label = font();
   label.setPixelSize(14);

@@ -264,6 +264,7 @@ void HomePage::buildChrome() {
   fab_->setObjectName(QStringLiteral("HomeFab"));
   fab_->setProperty("buttonRole", QStringLiteral("fab"));
   fab_->setFixedSize(56, 56);
+  fab_->setProperty("focusRadius", 28);  // a circle
   fab_->setIconSize({24, 24});
   fab_->setCursor(Qt::PointingHandCursor);
   connect(fab_, &QToolButton::clicked, this, [this] { onFabPressed(); });

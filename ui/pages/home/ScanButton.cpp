@@ -5,7 +5,6 @@
 
 #include "texts/TextCatalog.h"
 #include "ui/color/ColorScheme.h"
-#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/Icons.h"
 
 namespace qb {
@@ -57,11 +56,6 @@ void ScanButton::paintEvent(QPaintEvent* event) {
   const QRectF ring(width() / 2.0 - 9, height() / 2.0 - 9, 18, 18);
   p.setPen(QPen(scheme_().primary, 2.5, Qt::SolidLine, Qt::RoundCap));
   p.drawArc(ring, -angle_ * 16, 100 * 16);
-  if (hasFocus()) {
-    QPainterPath shape;
-    shape.addEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-    paintFocusRing(p, shape, scheme_());
-  }
 }
 
 }  // namespace qb
