@@ -65,8 +65,7 @@ QCoro::Task<void> showUnreachable(AppContainer* c, Device device, QString error,
 }
 
 void fillBase(ExchangeBase& base, AppContainer* c) {
-  QPointer<AppContainer> guard(c);
-  base.alive = [guard] { return !guard.isNull(); };
+  base.alive = c;
   base.addLogLine = [c](const QString& line) { addLogLine(*c, line); };
   base.texts = [c]() -> const TextCatalog& { return currentTranslations(*c); };
   base.settings = [c] { return c->read(settingsProvider).state(); };

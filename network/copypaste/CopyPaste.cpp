@@ -14,6 +14,7 @@
 #include "network/transfer/ReceiveSessions.h"
 #include "texts/TextCatalog.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -136,9 +137,9 @@ QCoro::Task<HttpResponse> CopyPasteRoutes::handleCopyRequest(std::shared_ptr<Htt
   const Device target = favoriteAsDevice(*favorite, ip);
   const QString copyId = body.copyId;
   const std::function<SendSideAccess&()> sendSide = copyPaste.sendSide;
-  const std::function<bool()> alive = copyPaste.alive;
+  const QPointer<QObject> alive = copyPaste.alive;
   QTimer::singleShot(0, [alive, sendSide, clipboard, favorite = *favorite, target, copyId] {
-    if (alive()) sendSide().sendClipboard(clipboard, favorite, target, copyId);
+    if (alive) sendSide().sendClipboard(clipboard, favorite, target, copyId);
   });
   copyPaste.addLogLine(QStringLiteral("[TCP] Allowed copy from %1, %2").arg(favorite->alias, ip));
   co_return jsonResponse(200);
@@ -273,7 +274,7 @@ QCoro::Task<void> finishInlinePaste(ServerContext& context, CopyPasteContext cop
     const QString message =
         answersCopy ? t.transfer.copiedFromClipboard(deviceName) : t.transfer.copiedToClipboard(deviceName);
     co_await copyPaste.copyToClipboard(entry, ui, message);
-    if (!copyPaste.alive()) co_return;
+    if (!copyPaste.alive) co_return;
   }
   if (keepInHistory) co_await addReceivedToHistory(copyPaste, copyPaste.addHistoryEntry, std::move(entry));
 }

@@ -36,7 +36,7 @@ QCoro::Task<void> showRequestFailure(SendContext context, PeerCall call, Device 
   if (what.status == 401) {
     context.ui().showError(t.transfer.devicesNotPaired(deviceName));
     QTimer::singleShot(2s, [context, target] {
-      if (context.alive()) context.pair(target, true);
+      if (context.alive) context.pair(target, true);
     });
   } else if (what.status == 403) {
     context.ui().showError(isCopy ? t.transfer.noCopyPermission(deviceName) : t.transfer.noPastePermission(deviceName));
@@ -87,7 +87,7 @@ QCoro::Task<std::optional<PastePlan>> prepareParts(const SendContext& context, c
   }
   PastePlan plan = co_await preparePaste(std::move(clipboard), paste.settings.historyPath,
                                          paste.settings.preserveFormatting, paste.startTime, &files);
-  if (!context.alive()) co_return std::nullopt;
+  if (!context.alive) co_return std::nullopt;
   if (plan.parts.isEmpty()) {
     if (!paste.answersCopy()) {
       const std::function<QCoro::Task<void>()> edit = context.editEmptyClipboard;
@@ -116,7 +116,7 @@ QCoro::Task<std::optional<PasteAnswer>> postPaste(const SendContext& context, co
   PeerCall call = co_await callPeer(std::move(client), context.addLogLine, ApiRoute::paste, QStringLiteral("/PASTE"),
                                     paste.target, body.toJson(), QStringLiteral("[TCP] Error /PASTE %1: %2"),
                                     paste.cancelToken);
-  if (!context.alive()) co_return std::nullopt;
+  if (!context.alive) co_return std::nullopt;
   if (call.failure) {
     co_await showRequestFailure(context, std::move(call), paste.target, paste.deviceName(), false);
     co_return std::nullopt;
@@ -152,7 +152,7 @@ QCoro::Task<bool> addSentToHistory(const SendContext& context, const OutgoingPas
   entry.alias = paste.favorite.alias;
   entry.pasted = true;
   co_await context.addHistoryEntry(entry);
-  co_return context.alive();
+  co_return !context.alive.isNull();
 }
 
 // Uploads the parts the receiver gave a token; the others are skipped.
@@ -189,11 +189,11 @@ QCoro::Task<PasteOutcome> runPaste(SendContext context, OutgoingPaste paste, Cli
       context.ui().showInfo(context.texts().transfer.pastedToClipboard(paste.deviceName()));
     if (keep) {
       outcome.historyAdded = co_await addSentToHistory(context, paste, outcome.files);
-      if (!context.alive()) co_return outcome;
+      if (!context.alive) co_return outcome;
     }
     if (answer->wantsUploads()) co_await uploadAnswered(context, paste, plan->parts, *answer->response, client);
   } catch (const std::exception& e) {
-    if (context.alive())
+    if (context.alive)
       context.addLogLine(
           QStringLiteral("[TCP] Error /PASTE %1: %2").arg(paste.target.alias, QString::fromUtf8(e.what())));
   } catch (...) {
@@ -209,7 +209,7 @@ QCoro::Task<bool> offerCancelOfRunning(const SendContext& context, const Favorit
     const QString runningId = id;
     const QString name = favoriteDisplayName(favorite);
     const std::optional<bool> confirmed = co_await context.ui().confirm(context.texts().transferCancel.cancelPasteQuestion);
-    if (!context.alive() || confirmed != true) co_return true;
+    if (!context.alive || confirmed != true) co_return true;
     sendCancel(context, runningId);
     context.ui().showInfo(context.texts().transferCancel.pasteCanceled(name));
     co_return true;
@@ -273,10 +273,10 @@ QCoro::Task<PartUpload> uploadPart(const SendContext& context, std::shared_ptr<P
       progress->setTransferProgress(sessionId, id, double(sent) / double(total));
     };
     co_await client->send(std::move(request));
-    if (!context.alive()) co_return PartUpload{true, std::nullopt};
+    if (!context.alive) co_return PartUpload{true, std::nullopt};
     context.progress().setTransferProgress(to.sessionId, id, 1.0);
   } catch (...) {
-    if (!context.alive()) co_return PartUpload{true, std::nullopt};
+    if (!context.alive) co_return PartUpload{true, std::nullopt};
     result.failure = peerErrorText(std::current_exception());
     context.addLogLine(QStringLiteral("[TCP] Error while uploading %1: %2").arg(part.file.fileName, *result.failure));
   }
@@ -334,7 +334,7 @@ QCoro::Task<void> sendClipboard(SendContext context, ClipboardState clipboard, s
 
   const QString sessionId = paste.sessionId;
   const PasteOutcome outcome = co_await runPaste(context, std::move(paste), std::move(clipboard));
-  if (context.alive()) context.sessions().removeSendSession(sessionId);
+  if (context.alive) context.sessions().removeSendSession(sessionId);
   if (!outcome.historyAdded) deletePasteFiles(outcome.files.written);
 }
 
@@ -399,7 +399,7 @@ QCoro::Task<void> sendCopyRequest(SendContext context, std::optional<FavoriteDev
   const QString deviceName = favoriteDisplayName(*favorite);
   if (const std::optional<Device> sender = context.receivingFrom(); sender && sender->ip == target.ip) {
     const std::optional<bool> confirmed = co_await context.ui().confirm(context.texts().transferCancel.cancelCopyQuestion);
-    if (!context.alive() || confirmed != true) co_return;
+    if (!context.alive || confirmed != true) co_return;
     context.cancelReceiving();
     context.ui().showInfo(context.texts().transferCancel.copyCanceled(deviceName));
     co_return;
@@ -416,7 +416,7 @@ QCoro::Task<void> sendCopyRequest(SendContext context, std::optional<FavoriteDev
 
   PeerCall call = co_await callPeer(context.longClient(), context.addLogLine, ApiRoute::copy, QStringLiteral("/COPY"),
                                     target, body.toJson(), QStringLiteral("[TCP] Error /COPY %1: %2"));
-  if (!context.alive()) co_return;
+  if (!context.alive) co_return;
   if (call.failure) {
     dropCopyId();
     co_await showRequestFailure(context, std::move(call), target, deviceName, true);

@@ -8,6 +8,8 @@
 
 #include "core/SettingsState.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -18,8 +20,8 @@ class PeerUi;
 class TextCatalog;
 
 struct ExchangeBase {
-  // False once what stands behind these functions is gone; then none of the others may be called.
-  std::function<bool()> alive;
+  // Null once what stands behind these functions is gone; then none of the others may be called.
+  QPointer<QObject> alive;
   std::function<void(const QString& line)> addLogLine;
   std::function<const TextCatalog&()> texts;
   std::function<SettingsState()> settings;

@@ -183,22 +183,27 @@ void respondToPairRequest(const ServerContext& context, bool approved) {
 // ---------------------------------------------------------------------------------------------
 // Client side
 
-QCoro::Task<void> sendPairRequest(PairingContext context, Device device, bool confirm) {
-  // While the device's user has not answered a request, it is not asked again.
+namespace {
+
+// Whether a pair request to `device` goes out: not while an earlier one waits for its answer,
+// and, with `confirm` while the window is shown, only once the user confirmed it.
+QCoro::Task<bool> mayRequestPairing(PairingContext& context, const Device& device, bool confirm) {
   if (context.pairings().isWaiting(device.fingerprint)) {
     const std::optional<FavoriteDevice> known = favoriteByFingerprint(context, device.fingerprint);
     const QString name = known ? favoriteDisplayName(*known) : device.alias;
     context.ui().showInfo(context.texts().pairing.waitingForApproval(name));
-    co_return;
+    co_return false;
   }
-  if (confirm && context.ui().mountedRoot()) {
-    const QString alias = device.alias;
-    const std::optional<bool> confirmed = co_await context.ui().confirmPairing(alias);
-    if (!context.alive() || confirmed != true) co_return;
-  }
+  if (!confirm || !context.ui().mountedRoot()) co_return true;
+  const QString alias = device.alias;
+  const std::optional<bool> confirmed = co_await context.ui().confirmPairing(alias);
+  co_return context.alive && confirmed == true;
+}
 
-  const std::optional<FavoriteDevice> existing = favoriteByFingerprint(context, device.fingerprint);
-  const QString ownPairId = newRandomId();
+// The favourite a pair request offers to store: `device` as it was found, with what the user set
+// for it before.
+FavoriteDevice requestedFavorite(const Device& device, const std::optional<FavoriteDevice>& existing,
+                                 const QString& ownPairId) {
   FavoriteDevice candidate;
   candidate.id = ownPairId;
   candidate.fingerprint = device.fingerprint;
@@ -213,28 +218,20 @@ QCoro::Task<void> sendPairRequest(PairingContext context, Device device, bool co
     candidate.allowPaste = existing->allowPaste;
     candidate.hideDevice = existing->hideDevice;
   }
-  const QString shownName = favoriteDisplayName(candidate);
-  const TextCatalog& t = context.texts();
+  return candidate;
+}
 
-  // A second request confirmed while the first still waits (two sheets) is not sent either.
-  OutgoingPairingsNotifier& pairings = context.pairings();
-  const std::optional<quint64> serial = pairings.begin(device.fingerprint);
-  if (!serial) {
-    context.ui().showInfo(t.pairing.waitingForApproval(shownName));
-    co_return;
-  }
-  std::optional<PairingProgress> outcome;
-  const QString fingerprint = device.fingerprint;
-  // The store lives as long as the container; `alive` says whether that is still so.
-  auto end = qScopeGuard([&context, &pairings, &outcome, fingerprint, serial] {
-    if (context.alive()) pairings.finish(fingerprint, *serial, outcome);
-  });
+struct PairCall {
+  PeerCall call;
+  bool unanswered = false;  // the other side's user did not answer in time
+};
 
+// Posts the pair request. The other side's user has a bounded time to answer; then the request
+// ends, and with it the other side's page.
+QCoro::Task<PairCall> callPairRoute(PairingContext& context, const Device& device, const QString& ownPairId,
+                                    std::chrono::milliseconds answerWait) {
   const Device self = context.thisDevice();
   const PairDto body{ownRegisterDto(self.alias, self.fingerprint, self.port, context.deviceInfo()), ownPairId};
-  context.ui().showInfo(t.pairing.pairingRequestSent(shownName));
-  // The other side's user has a bounded time to answer; then the request ends, and with it
-  // the other side's page.
   auto token = std::make_shared<CancelToken>();
   auto unanswered = std::make_shared<bool>(false);
   QTimer wait;
@@ -243,59 +240,95 @@ QCoro::Task<void> sendPairRequest(PairingContext context, Device device, bool co
     *unanswered = true;
     token->cancel();
   });
-  wait.start(pairings.answerWait());
-  const PeerCall call = co_await callPeer(context.longClient(), context.addLogLine, ApiRoute::pair,
-                                          QStringLiteral("/PAIR"), device, body.toJson(),
-                                          QStringLiteral("[TCP] Error while pairing with %1: %2"), token);
+  wait.start(answerWait);
+  PeerCall call = co_await callPeer(context.longClient(), context.addLogLine, ApiRoute::pair, QStringLiteral("/PAIR"),
+                                    device, body.toJson(), QStringLiteral("[TCP] Error while pairing with %1: %2"), token);
   wait.stop();
-  if (!context.alive()) co_return;
+  co_return PairCall{std::move(call), *unanswered};
+}
 
-  if (call.failure) {
-    const QString& error = call.error;
-    const PeerFailure& what = call.what;
-    if (*unanswered) {
-      outcome = PairingProgress::noAnswer;
-      context.ui().showError(t.pairing.pairingNoAnswer(shownName));
-    } else if (!what.fromClient) {
-      context.ui().showError(error);
-    } else if (what.status == 403) {
-      outcome = PairingProgress::declined;
-      context.ui().showError(t.pairing.pairingDeclined(shownName));
-    } else if (what.status == 409) {
-      context.ui().showError(t.transfer.busyWithAnotherRequest(shownName));
-    } else if (what.status == 429) {
-      context.ui().showInfo(t.pairing.waitingForApproval(shownName));
-    } else if (what.kind == PeerFailureKind::connection) {
-      co_await context.showUnreachable(device, error, shownName);
-    } else {
-      context.ui().showError(shownName + QStringLiteral(": ") + error);
-    }
-    co_return;
+// Tells the user why the request failed: the outcome it ends the pairing with, if any.
+QCoro::Task<std::optional<PairingProgress>> reportPairFailure(PairingContext& context, const Device& device,
+                                                              const PairCall& sent, const QString& shownName) {
+  const TextCatalog& t = context.texts();
+  const PeerFailure& what = sent.call.what;
+  if (sent.unanswered) {
+    context.ui().showError(t.pairing.pairingNoAnswer(shownName));
+    co_return PairingProgress::noAnswer;
   }
+  if (!what.fromClient) {
+    context.ui().showError(sent.call.error);
+  } else if (what.status == 403) {
+    context.ui().showError(t.pairing.pairingDeclined(shownName));
+    co_return PairingProgress::declined;
+  } else if (what.status == 409) {
+    context.ui().showError(t.transfer.busyWithAnotherRequest(shownName));
+  } else if (what.status == 429) {
+    context.ui().showInfo(t.pairing.waitingForApproval(shownName));
+  } else if (what.kind == PeerFailureKind::connection) {
+    co_await context.showUnreachable(device, sent.call.error, shownName);
+  } else {
+    context.ui().showError(shownName + QStringLiteral(": ") + sent.call.error);
+  }
+  co_return std::nullopt;
+}
 
-  const PeerResponse& response = *call.response;
+// Stores `candidate` with the pair id of the other side's answer: approved once it is stored.
+QCoro::Task<std::optional<PairingProgress>> storePairing(PairingContext& context, const Device& device,
+                                                         const PeerResponse& response, FavoriteDevice candidate,
+                                                         const QString& shownName) {
+  const TextCatalog& t = context.texts();
   context.addLogLine(QStringLiteral("[TCP] Pairing response from %1: %2").arg(device.alias).arg(response.status));
   if (response.status != 200) {
     context.ui().showError(t.pairing.pairingFailedWithError(shownName, response.status > 0 ? response.status : -1));
-    co_return;
+    co_return std::nullopt;
   }
   const std::optional<Json> json = response.json ? response.json : parseJsonText(response.body);
   const std::optional<PairDto> answer = json ? tryFromJson<PairDto>(*json) : std::nullopt;
   if (!answer) {
     context.ui().showError(t.pairing.pairingFailedInvalidResponse(shownName));
-    co_return;
+    co_return std::nullopt;
   }
-  FavoriteDevice paired = candidate;
-  paired.pairId = answer->pairId;
+  candidate.pairId = answer->pairId;
   try {
-    co_await context.saveFavorite(paired);
+    co_await context.saveFavorite(candidate);
   } catch (const std::exception& e) {
-    if (context.alive()) context.ui().showError(QString::fromUtf8(e.what()));
+    if (context.alive) context.ui().showError(QString::fromUtf8(e.what()));
+    co_return std::nullopt;
+  }
+  if (!context.alive) co_return std::nullopt;
+  context.ui().showInfo(t.pairing.pairedWith(shownName));
+  co_return PairingProgress::approved;
+}
+
+}  // namespace
+
+QCoro::Task<void> sendPairRequest(PairingContext context, Device device, bool confirm) {
+  if (!co_await mayRequestPairing(context, device, confirm)) co_return;
+  const QString ownPairId = newRandomId();
+  const FavoriteDevice candidate =
+      requestedFavorite(device, favoriteByFingerprint(context, device.fingerprint), ownPairId);
+  const QString shownName = favoriteDisplayName(candidate);
+
+  // A second request confirmed while the first still waits (two sheets) is not sent either.
+  OutgoingPairingsNotifier& pairings = context.pairings();
+  const std::optional<quint64> serial = pairings.begin(device.fingerprint);
+  if (!serial) {
+    context.ui().showInfo(context.texts().pairing.waitingForApproval(shownName));
     co_return;
   }
-  if (!context.alive()) co_return;
-  outcome = PairingProgress::approved;
-  context.ui().showInfo(t.pairing.pairedWith(shownName));
+  std::optional<PairingProgress> outcome;
+  const QString fingerprint = device.fingerprint;
+  // The store lives as long as the container; `alive` says whether that is still so.
+  auto end = qScopeGuard([&context, &pairings, &outcome, fingerprint, serial] {
+    if (context.alive) pairings.finish(fingerprint, *serial, outcome);
+  });
+
+  context.ui().showInfo(context.texts().pairing.pairingRequestSent(shownName));
+  const PairCall sent = co_await callPairRoute(context, device, ownPairId, pairings.answerWait());
+  if (!context.alive) co_return;
+  if (sent.call.failure) outcome = co_await reportPairFailure(context, device, sent, shownName);
+  else outcome = co_await storePairing(context, device, *sent.call.response, candidate, shownName);
 }
 
 }  // namespace qb

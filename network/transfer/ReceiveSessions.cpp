@@ -182,12 +182,16 @@ std::optional<qint64> freeSpaceFor(const QString& folder) {
 }
 
 TransferRoutes::TransferRoutes(ServerContext& context, TransferContext transfer, int receiveIdleTimeoutMs)
-    : context_(context), transfer_(std::move(transfer)), receiveIdleTimeoutMs_(receiveIdleTimeoutMs), receiveWatch_(std::make_unique<QTimer>()) {
+    : context_(context),
+      transfer_(std::move(transfer)),
+      receiveIdleTimeoutMs_(receiveIdleTimeoutMs),
+      receiveWatch_(std::make_unique<QTimer>()),
+      guard_(new QObject(context.guard())) {
   receiveWatch_->setInterval(std::clamp(receiveIdleTimeoutMs_ / 6, 50, 5000));
   QObject::connect(receiveWatch_.get(), &QTimer::timeout, [this] { checkReceiveIdle(); });
 }
 
-TransferRoutes::~TransferRoutes() = default;
+TransferRoutes::~TransferRoutes() { delete guard_.data(); }
 
 QList<PeerRoute> TransferRoutes::routes(const ServedDevice&) {
   TransferRoutes* h = this;
@@ -231,12 +235,10 @@ QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<Ht
 
   // The routes or the server may be gone when a wait of this upload ends (the server stopped
   // while the body was being read): from then on nothing of them is touched.
-  const std::weak_ptr<const bool> alive = alive_;
-  const QPointer<QObject> server = context_.guard();
-  const std::function<bool()> gone = [alive, server] { return alive.expired() || server.isNull(); };
+  const QPointer<QObject> alive = guard_;
 
-  const SavedUpload saved = co_await saveUpload(request, upload, gone);
-  if (gone()) {
+  const SavedUpload saved = co_await saveUpload(request, upload, alive);
+  if (!alive) {
     if (saved.path) QFile::remove(*saved.path);
     co_return jsonResponse(500, "Server is in invalid state");
   }
@@ -247,7 +249,7 @@ QCoro::Task<HttpResponse> TransferRoutes::handleUploadRequest(std::shared_ptr<Ht
     // What goes on the clipboard is made ready before the answer, so that the sender learns whether
     // the paste arrived; writing it, and the history, follow the answer.
     const ReceivedContent content = co_await prepareReceived(transfer_, *completed);
-    if (gone()) co_return jsonResponse(500, "Server is in invalid state");
+    if (!alive) co_return jsonResponse(500, "Server is in invalid state");
     if (!content.prepared)
       Logger("Server").warning(QStringLiteral("Could not put the received entry on the clipboard"), content.detail);
     clipboardReady = content.prepared.has_value();
@@ -295,19 +297,19 @@ std::variant<HttpResponse, TransferRoutes::AcceptedUpload> TransferRoutes::accep
 }
 
 QCoro::Task<TransferRoutes::SavedUpload> TransferRoutes::saveUpload(std::shared_ptr<HttpRequest> request,
-                                                                   AcceptedUpload upload, std::function<bool()> gone) {
+                                                                   AcceptedUpload upload, QPointer<QObject> alive) {
   SavedUpload saved;
   const QString name = logSafeText(upload.part.file.fileName);  // for log lines
   const qint64 size = upload.part.file.size;
   try {
     const QString path = co_await uniqueFilePath(upload.part.desiredName.value_or(upload.partId), upload.destination);
-    if (gone()) throw HttpClientGone();
+    if (!alive) throw HttpClientGone();
     transfer_.addLogLine(QStringLiteral("[TCP] Saving %1 to %2").arg(name, path));
     const ServerContext* context = &context_;
     const TransferContext* transfer = &transfer_;
-    auto onProgress = [context, transfer, gone, sessionId = upload.sessionId, partId = upload.partId,
+    auto onProgress = [context, transfer, alive, sessionId = upload.sessionId, partId = upload.partId,
                        size](qint64 written) {
-      if (gone() || size == 0 || !sessionWithId(*context, sessionId)) return;
+      if (!alive || size == 0 || !sessionWithId(*context, sessionId)) return;
       transfer->sendSide().setTransferProgress(sessionId, partId, double(written) / double(size));
     };
     // The body may not be longer than the part's declared size: an upload is refused with 413
@@ -318,8 +320,8 @@ QCoro::Task<TransferRoutes::SavedUpload> TransferRoutes::saveUpload(std::shared_
     // Only progress keeps the session from its idle end: a part that starts or ends, or another
     // kReceiveProgressBytes received; a body that trickles a byte now and then does not.
     noteReceiveActivity();
-    const ByteStream stream = [this, gone, request, received, counted, size, overflow] {
-      if (gone()) throw HttpClientGone();
+    const ByteStream stream = [this, alive, request, received, counted, size, overflow] {
+      if (!alive) throw HttpClientGone();
       if (*received - *counted >= kReceiveProgressBytes) {
         *counted = *received;
         noteReceiveActivity();
@@ -328,7 +330,7 @@ QCoro::Task<TransferRoutes::SavedUpload> TransferRoutes::saveUpload(std::shared_
     };
     co_await saveStreamToFile(path, onProgress, stream);
     saved.path = path;
-    if (upload.isTextPart && !gone()) keepTextPrefix(context_, upload.sessionId, path);
+    if (upload.isTextPart && alive) keepTextPrefix(context_, upload.sessionId, path);
   } catch (...) {
     saved.failure = std::current_exception();
   }
@@ -389,7 +391,7 @@ QCoro::Task<void> addReceivedToHistory(ExchangeBase context,
     // The content still reaches the clipboard; the user learns that the history did not keep it.
     const QString text = QString::fromUtf8(error.what());
     Logger("Server").warning(QStringLiteral("Could not add the received entry to the history"), text);
-    if (context.alive()) context.ui().showError(text);
+    if (context.alive) context.ui().showError(text);
   }
 }
 

@@ -9,6 +9,8 @@
 #include "network/server/PeerRoute.h"
 
 #include <QByteArray>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -58,9 +60,9 @@ class TransferRoutes : public PeerRouteFeature {
   // The refusal of an upload that does not belong to the receive session, else the part it fills,
   // marked as being received.
   std::variant<HttpResponse, AcceptedUpload> acceptUpload(const HttpRequest& request, const QString& ip);
-  // Saves the body to the part's file; after `gone()`, touches nothing of these routes.
+  // Saves the body to the part's file; once `alive` is null, touches nothing of these routes.
   QCoro::Task<SavedUpload> saveUpload(std::shared_ptr<HttpRequest> request, AcceptedUpload upload,
-                                      std::function<bool()> gone);
+                                      QPointer<QObject> alive);
   // Records the part as finished or failed; false when the session left the sending state meanwhile.
   bool recordUpload(const AcceptedUpload& upload, const SavedUpload& saved);
   // Completes the session when this was its last part: the entry it received.
@@ -73,8 +75,9 @@ class TransferRoutes : public PeerRouteFeature {
   int receiveIdleTimeoutMs_;
   qint64 receiveActivityMs_ = 0;
   std::unique_ptr<QTimer> receiveWatch_;
-  // Expires with these routes: an upload still being read then touches nothing of them.
-  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+  // A child of the server's notifier, deleted with these routes: null once either is gone, so that
+  // an upload still being read then touches nothing of them.
+  QPointer<QObject> guard_;
 };
 
 // The local user cancels the incoming transfer.
