@@ -1,4 +1,4 @@
-// The list model over a store: only what differs between two lists reaches a view.
+// The keyed list model: only what differs between two lists reaches a view.
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -14,12 +14,6 @@ struct Row {
   QString key;
   int value = 0;
   bool operator==(const Row&) const = default;
-};
-
-struct ListState {
-  std::vector<Row> rows;
-  int other = 0;  // a part of the state that the list does not show
-  bool operator==(const ListState&) const = default;
 };
 
 std::vector<Row> rowsOf(const QString& spec) {
@@ -107,23 +101,6 @@ class ItemListModelTest : public QObject {
     QCOMPARE(shown(*model), QStringLiteral("e5 c3 a1 d4 b2 f6"));
     QCOMPARE(model->rowOf("d"), 3);
     QCOMPARE(model->rowOf("x"), -1);
-  }
-
-  // Following a store: a change of one row updates that row only; a change elsewhere in the
-  // state touches nothing.
-  void followsStore() {
-    Store<ListState> store(ListState{rowsOf("a1 b2 c3"), 0});
-    QObject owner;
-    auto* model = new StoreListModel<ListState, Row>(
-        store, [](const ListState& s) { return s.rows; }, [](const Row& r) { return r.key; },
-        [](const Row& r, int role) { return role == Qt::DisplayRole ? QVariant(r.value) : QVariant(); }, &owner);
-    QCOMPARE(shown(*model), QStringLiteral("a1 b2 c3"));
-    Journal journal(model);
-    store.setState(ListState{rowsOf("a1 b2 c3"), 5});
-    QCOMPARE(journal.events, QStringList{});
-    store.setState(ListState{rowsOf("a1 b2 c4"), 5});
-    QCOMPARE(journal.events, QStringList{"change 2-2"});
-    QCOMPARE(model->item(2).value, 4);
   }
 
   // A long list: one changed record costs one signal, not a rebuild.

@@ -1,26 +1,20 @@
 #pragma once
 
-// A list model over a vector of records, for the device, history and log lists.
+// A list model over a vector of records, for the history list.
 //
 // Rows are identified by a key; setItems() compares the new list with the shown one and reports
 // only what differs: removed, inserted and moved rows, and dataChanged for a row whose record
 // changed. A view over it therefore keeps its scroll position, selection and the widgets of
 // unchanged rows when one record of a long list changes.
 //
-// Usage over a store:
-//
-//   auto* model = new StoreListModel<NearbyDevicesState, Device>(
-//       container.read(nearbyDevicesProvider),
-//       [](const NearbyDevicesState& s) { return s.devices; },   // the rows, in order
-//       [](const Device& d) { return d.fingerprint; },          // the key of a row
-//       [](const Device& d, int role) -> QVariant {             // what a view shows
-//         return role == Qt::DisplayRole ? QVariant(d.alias) : QVariant();
+//   auto* model = new ItemListModel<ClipboardEntry>(
+//       [](const ClipboardEntry& e) { return e.id; },            // the key of a row
+//       [](const ClipboardEntry& e, int role) -> QVariant {       // what a delegate reads
+//         return role == Qt::DisplayRole ? QVariant(e.id) : QVariant();
 //       },
 //       listView);
 //   listView->setModel(model);
-//   model->item(row);  // the record of a row, for delegates
-//
-// Without a store, construct ItemListModel<Item> and call setItems() yourself.
+//   model->setItems(entries);
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -33,8 +27,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include "core/State.h"
 
 namespace qb {
 
@@ -141,23 +133,6 @@ class ItemListModel : public QAbstractListModel {
   KeyOf keyOf_;
   DataOf dataOf_;
   std::vector<Item> items_;
-};
-
-// An ItemListModel that follows a store: the rows are `select(state)`, updated on every change.
-template <class State, class Item>
-class StoreListModel : public ItemListModel<Item> {
- public:
-  using Select = std::function<std::vector<Item>(const State&)>;
-
-  StoreListModel(Store<State>& store, Select select, typename ItemListModel<Item>::KeyOf keyOf,
-                 typename ItemListModel<Item>::DataOf dataOf, QObject* parent = nullptr)
-      : ItemListModel<Item>(std::move(keyOf), std::move(dataOf), parent), select_(std::move(select)) {
-    this->setItems(select_(store.state()));
-    store.listen(this, [this](const State& state) { this->setItems(select_(state)); });
-  }
-
- private:
-  Select select_;
 };
 
 }  // namespace qb

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "ui/model/ItemListModel.h"
 #include "ui/pages/home/HistoryListView.h"
 #include "ui/pages/home/HistoryPage.h"
 #include "ui/pages/home/HomePage.h"
@@ -36,6 +35,12 @@ constexpr int kPreviewChars = 1200;
 QFont headerFont(const QWidget* w) { return textStyle(w->font(), TextRole::labelLarge); }
 QFont bodyFont(const QWidget* w) { return textStyle(w->font(), TextRole::bodyMedium); }
 
+// The part of a text entry that its preview lays out; "-" for an entry without a text.
+QString previewText(const QModelIndex& index) {
+  const QVariant text = index.data(historyTextRole);
+  return text.isValid() ? text.toString().left(kPreviewChars) : QStringLiteral("-");
+}
+
 }  // namespace
 
 HistoryDelegate::HistoryDelegate(HistoryPage& page) : QStyledItemDelegate(&page), page_(page) {}
@@ -62,13 +67,11 @@ QRect HistoryDelegate::bodyRect(const QRect& row) const {
 }
 
 QSize HistoryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const auto* model = static_cast<const ItemListModel<ClipboardEntry>*>(index.model());
-  const ClipboardEntry& entry = model->item(index.row());
   const QFontMetrics body(bodyFont(&page_));
   const int width = std::max(1, option.rect.width() - 2 * page_.sideMargin() - 32);
   int lines = TextPreview::kMaxLines;
-  if (!entry.imageFile) {
-    const QString text = entry.text ? entry.text->left(kPreviewChars) : QStringLiteral("-");
+  if (!index.data(historyImageRole).isValid()) {
+    const QString text = previewText(index);
     lines = std::clamp(int(textPreviewLines(text, bodyFont(&page_), width).size()), 1, TextPreview::kMaxLines);
   }
   const int header = QFontMetrics(headerFont(&page_)).height();
@@ -77,13 +80,13 @@ QSize HistoryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
 }
 
 void HistoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const auto* model = static_cast<const ItemListModel<ClipboardEntry>*>(index.model());
-  const ClipboardEntry& entry = model->item(index.row());
+  const QString id = index.data(historyIdRole).toString();
+  const QVariant image = index.data(historyImageRole);
   const ColorScheme& scheme = page_.home().scheme();
   p->save();
   p->setRenderHint(QPainter::Antialiasing);
   const QRect tile = tileRect(option.rect);
-  const bool selected = page_.isSelecting() && page_.isSelected(entry.id);
+  const bool selected = page_.isSelecting() && page_.isSelected(id);
   const bool hovered = option.state & QStyle::State_MouseOver;
   QColor fill = selected ? scheme.secondaryContainer : scheme.surfaceContainerLow;
   if (hovered) fill = blendOver(fill, scheme.onSurface, 0.06);
@@ -106,7 +109,7 @@ void HistoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
   if (rtl) headerRect.moveLeft(tile.left() + 16 + kTrailingSize);
   p->setFont(hf);
   p->setPen(selected ? scheme.onSecondaryContainer : scheme.onSurfaceVariant);
-  const QString header = page_.headerOf(entry);
+  const QString header = index.data(historyHeaderRole).toString();
   p->drawText(headerRect, int(Qt::AlignVCenter) | (rtl ? Qt::AlignRight : Qt::AlignLeft),
               hm.elidedText(header, Qt::ElideRight, headerRect.width()));
 
@@ -120,16 +123,16 @@ void HistoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
   }
   if (blend > 0) {
     p->setOpacity(blend);
-    const Glyph box = page_.isSelected(entry.id) ? Glyph::radioChecked : Glyph::radioBlank;
+    const Glyph box = page_.isSelected(id) ? Glyph::radioChecked : Glyph::radioBlank;
     p->drawPixmap(icon, glyphPixmap(box, selected ? scheme.primary : iconColor, 24, p->device()->devicePixelRatioF()));
   }
   p->setOpacity(1);
 
   // Body.
   const QRect body = bodyRect(option.rect);
-  if (entry.imageFile) {
+  if (image.isValid()) {
     const qreal dpr = p->device()->devicePixelRatioF();
-    if (const auto thumb = page_.thumbnail(entry, dpr)) {
+    if (const auto thumb = page_.thumbnail(id, image.toString(), dpr)) {
       if (thumb->failed) {
         const int size = std::min(80, body.height());
         const QRect at(body.center() - QPoint(size / 2, size / 2), QSize(size, size));
@@ -156,7 +159,7 @@ void HistoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
     p->setFont(bf);
     p->setPen(text);
     const QFontMetrics bm(bf);
-    const QString shown = entry.text ? entry.text->left(kPreviewChars) : QStringLiteral("-");
+    const QString shown = previewText(index);
     int y = body.top() + bm.ascent();
     for (const QString& line : textPreviewLines(shown, bf, body.width())) {
       p->drawText(QRect(body.left(), y - bm.ascent(), body.width(), bm.height()),

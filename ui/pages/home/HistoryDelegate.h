@@ -15,6 +15,14 @@ class HistoryPage;
 QString historyEntryHeader(const ClipboardEntry& entry, const std::optional<QString>& label,
                            const DateTimeFormatter& date, const DateTimeFormatter& time);
 
+// What HistoryDelegate reads of a row of the history list.
+enum HistoryRole {
+  historyIdRole = Qt::UserRole + 1,  // the entry's id
+  historyHeaderRole,                 // its header line, as historyEntryHeader makes it
+  historyTextRole,                   // its text; none for an image
+  historyImageRole,                  // its image file; none for a text
+};
+
 // Paints an entry: header, trailing control, text preview or thumbnail.
 class HistoryDelegate : public QStyledItemDelegate {
   Q_OBJECT

@@ -51,8 +51,18 @@ HistoryPage::HistoryPage(HomePage& home, QWidget* parent) : QWidget(parent), hom
   column->addWidget(stack_, 1);
 
   list_ = new HistoryListView(*this);
-  model_ = new ItemListModel<ClipboardEntry>([](const ClipboardEntry& e) { return e.id; },
-                                             [](const ClipboardEntry&, int) { return QVariant(); }, this);
+  model_ = new ItemListModel<ClipboardEntry>(
+      [](const ClipboardEntry& e) { return e.id; },
+      [this](const ClipboardEntry& e, int role) -> QVariant {
+        switch (role) {
+          case historyIdRole: return e.id;
+          case historyHeaderRole: return headerOf(e);
+          case historyTextRole: return e.text ? QVariant(*e.text) : QVariant();
+          case historyImageRole: return e.imageFile ? QVariant(*e.imageFile) : QVariant();
+          default: return {};
+        }
+      },
+      this);
   list_->setModel(model_);
   connect(list_, &HistoryListView::resized, this, [this] { alignChipRow(); });
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { dropHiddenDecodes(); });
@@ -519,7 +529,11 @@ QCoro::Task<void> HistoryPage::shareSelectedHistory() {
 
 std::optional<HistoryThumbnails::Thumbnail> HistoryPage::thumbnail(const ClipboardEntry& entry, qreal dpr) {
   if (!entry.imageFile) return std::nullopt;
-  return thumbnails_->thumbnail(entry.id, *entry.imageFile, int(std::lround(kImageWidth * dpr)), dpr);
+  return thumbnail(entry.id, *entry.imageFile, dpr);
+}
+
+std::optional<HistoryThumbnails::Thumbnail> HistoryPage::thumbnail(const QString& id, const QString& file, qreal dpr) {
+  return thumbnails_->thumbnail(id, file, int(std::lround(kImageWidth * dpr)), dpr);
 }
 
 void HistoryPage::dropHiddenDecodes() {

@@ -92,8 +92,9 @@ class HistoryPage : public QWidget {
   QCoro::Task<void> shareSelectedHistory();
 
   // The thumbnail of an image entry at the list's width: ready, failed, or being decoded (requested
-  // on first ask); none for an entry without an image.
+  // on first ask); none for an entry without an image. The second takes the entry's id and image.
   std::optional<HistoryThumbnails::Thumbnail> thumbnail(const ClipboardEntry& entry, qreal devicePixelRatio);
+  std::optional<HistoryThumbnails::Thumbnail> thumbnail(const QString& id, const QString& file, qreal devicePixelRatio);
   HistoryThumbnails& thumbnails() const { return *thumbnails_; }
 
  protected:
