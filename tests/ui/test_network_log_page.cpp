@@ -1,6 +1,7 @@
 // The network log and info page: the live log with its copy and clear, the information rows,
 // their copied form and the reset of all data.
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -10,7 +11,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <qcoro/qcorotimer.h>
@@ -23,6 +24,9 @@
 #include "network/state/NetworkLog.h"
 #include "tests/support/AwaitTask.h"
 #include "ui/dialogs/Frames.h"
+#include "ui/pages/networklog/LogLineDelegate.h"
+#include "ui/pages/networklog/LogView.h"
+#include "ui/pages/networklog/NetworkLogModel.h"
 #include "ui/pages/networklog/NetworkLogPage.h"
 #include "ui/theme/AppTheme.h"
 
@@ -119,6 +123,18 @@ struct Fixture {
 
 QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 
+// The lines the log view shows, as copied, joined by "\n".
+QString shownLog(const LogView* view) {
+  QStringList lines;
+  for (int row = 0; row < view->model()->rowCount(); ++row) lines << view->model()->index(row, 0).data().toString();
+  return lines.join(u'\n');
+}
+
+// The row of the log at `point` of the view's viewport, -1 for none.
+int rowAt(const LogView* view, QPoint point) { return view->indexAt(point).row(); }
+
+int lastRow(const LogView* view) { return view->model()->rowCount() - 1; }
+
 }  // namespace
 
 class NetworkLogPageTest : public QObject {
@@ -144,13 +160,13 @@ class NetworkLogPageTest : public QObject {
     QVERIFY(!page->emptyLabel()->isVisible());
     QVERIFY(page->copyLogButton()->isEnabled());
     QVERIFY(page->clearLogButton()->isEnabled());
-    QVERIFY(page->logView()->toPlainText().endsWith(QStringLiteral("] [TCP] first")));
+    QVERIFY(shownLog(page->logView()).endsWith(QStringLiteral("] [TCP] first")));
 
     QTest::mouseClick(page->clearLogButton(), Qt::LeftButton);
     QVERIFY(f.log().state().isEmpty());
     QVERIFY(page->emptyLabel()->isVisible());
     QVERIFY(!page->copyLogButton()->isEnabled());
-    QVERIFY(page->logView()->toPlainText().isEmpty());
+    QVERIFY(shownLog(page->logView()).isEmpty());
   }
 
   // "Empty" in the theme's disabled colour (still 3:1 on the page) with 20 above and below it;
@@ -191,7 +207,7 @@ class NetworkLogPageTest : public QObject {
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());
     const QPoint bottom(5, view->viewport()->height() - 5);
-    QCOMPARE(view->cursorForPosition(bottom).block(), view->document()->lastBlock());
+    QCOMPARE(rowAt(view, bottom), lastRow(view));
     f.log().addLogLine(QStringLiteral("newest"));
     QCoreApplication::processEvents();
     QCOMPARE(bar->value(), bar->maximum());
@@ -207,16 +223,20 @@ class NetworkLogPageTest : public QObject {
     f.addAt(localTime(23, 59, 0), QStringLiteral("[TCP] Pair <b>x</b>"));
     auto* page = f.open();
     const QString expected = QStringLiteral("[09:05:07] [UDP] Announce\n[23:59:00] [TCP] Pair <b>x</b>");
-    QCOMPARE(page->logView()->toPlainText(), expected);
+    QCOMPARE(shownLog(page->logView()), expected);
     // The prefix is bold, the text is not (and markup in a line stays text).
-    const QTextBlock first = page->logView()->document()->firstBlock();
-    QCOMPARE(first.begin().fragment().text(), QStringLiteral("[09:05:07] "));
-    QCOMPARE(first.begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
+    const QModelIndex first = page->logView()->model()->index(0, 0);
+    QTextLayout layout;
+    layOutLogLine(layout, first.data(NetworkLogModel::timeRole).toString(),
+                  first.data(NetworkLogModel::textRole).toString(), page->logView()->font(), 300);
+    QCOMPARE(layout.formats().size(), 1);
+    QCOMPARE(layout.text().left(layout.formats()[0].length), QStringLiteral("[09:05:07] "));
+    QCOMPARE(layout.formats()[0].format.fontWeight(), int(QFont::Bold));
     // A short log takes the height of its lines, without a scroll bar of its own, and the
     // buttons follow at once.
     LogView* view = page->logView();
     QVERIFY(!view->verticalScrollBar()->isVisible());
-    QCOMPARE(view->cursorForPosition(QPoint(5, view->viewport()->height() - 2)).block(), view->document()->lastBlock());
+    QCOMPARE(rowAt(view, QPoint(5, view->viewport()->height() - 2)), lastRow(view));
     QVERIFY(page->copyLogButton()->parentWidget()->geometry().top() - view->geometry().bottom() < 20);
 
     QTest::mouseClick(page->copyLogButton(), Qt::LeftButton);
@@ -224,19 +244,55 @@ class NetworkLogPageTest : public QObject {
     QCOMPARE(f.shell->nav().messageBar()->text(), QStringLiteral("Copied to clipboard"));
   }
 
+  // In a narrow window lines that wrap still show whole, from the first to the last, without a
+  // scroll bar: the view settles at their height whether or not a scroll bar showed on the way.
+  void wrappedLinesFitANarrowWindow() {
+    Fixture f({}, {}, {380, 640});
+    f.log().addLogLine(QStringLiteral("[UDP] Announcement from Office PC (10.77.0.3:49282)"));
+    f.log().addLogLine(QStringLiteral("[TCP] Pair request accepted by Office PC; the device is now a favourite and "
+                                      "can copy and paste in both directions with this computer"));
+    f.log().addLogLine(QStringLiteral("[TCP] Paste to Office PC: 1 text (42 B)"));
+    auto* page = f.open();
+    QTest::qWait(200);
+    LogView* view = page->logView();
+    QVERIFY(!view->verticalScrollBar()->isVisible());
+    QCOMPARE(rowAt(view, QPoint(5, 2)), 0);
+    QCOMPARE(rowAt(view, QPoint(5, view->viewport()->height() - 2)), lastRow(view));
+  }
+
+  // Lines picked with the mouse (a click, a shift-click, a control-click) are what the view's
+  // Copy takes, in the log's order.
+  void selectedLinesAreCopiedAsShown() {
+    Fixture f;
+    f.addAt(localTime(9, 5, 7), QStringLiteral("one"));
+    f.addAt(localTime(9, 5, 8), QStringLiteral("two"));
+    f.addAt(localTime(9, 5, 9), QStringLiteral("three"));
+    auto* page = f.open();
+    LogView* view = page->logView();
+    auto centre = [view](int row) { return view->visualRect(view->model()->index(row, 0)).center(); };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre(2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(1));
+    QCOMPARE(view->selectedText(), QStringLiteral("[09:05:08] two\n[09:05:09] three"));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, centre(0));
+    QCOMPARE(view->selectedText(), QStringLiteral("[09:05:07] one\n[09:05:08] two\n[09:05:09] three"));
+  }
+
   // The view follows the list: lines added at the end, the oldest dropped at the cap, a
   // replaced list shown anew.
   void viewFollowsTheList() {
     Fixture f;
     auto* page = f.open();
+    QAbstractItemModelTester tester(page->logView()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy resets(page->logView()->model(), &QAbstractItemModel::modelReset);
     for (int i = 0; i < kNetworkLogCapacity + 2; ++i) f.log().addLogLine(QStringLiteral("line %1").arg(i));
-    QCOMPARE(page->logView()->lineCount(), kNetworkLogCapacity);
-    QCOMPARE(page->logView()->document()->blockCount(), kNetworkLogCapacity);
-    QVERIFY(page->logView()->document()->firstBlock().text().endsWith(QStringLiteral("] line 2")));
-    QVERIFY(page->logView()->document()->lastBlock().text().endsWith(
-        QStringLiteral("] line %1").arg(kNetworkLogCapacity + 1)));
+    const QStringList lines = shownLog(page->logView()).split(u'\n');
+    QCOMPARE(lines.size(), kNetworkLogCapacity);
+    QVERIFY(lines.first().endsWith(QStringLiteral("] line 2")));
+    QVERIFY(lines.last().endsWith(QStringLiteral("] line %1").arg(kNetworkLogCapacity + 1)));
+    // Lines added and dropped at the cap move rows; they do not reset the view.
+    QCOMPARE(resets.count(), 0);
     f.log().setState({LogEntry{localTime(1, 2, 3), QStringLiteral("other")}});
-    QCOMPARE(page->logView()->toPlainText(), QStringLiteral("[01:02:03] other"));
+    QCOMPARE(shownLog(page->logView()), QStringLiteral("[01:02:03] other"));
   }
 
   // 300 lines of 10,000 characters: the page opens, scrolls from end to end and copies them all
@@ -251,7 +307,7 @@ class NetworkLogPageTest : public QObject {
     clock.start();
     auto* page = f.open();
     QVERIFY(page);
-    QCOMPARE(page->logView()->lineCount(), kNetworkLogCapacity);
+    QCOMPARE(page->logView()->model()->rowCount(), kNetworkLogCapacity);
     QTest::qWait(50);
     f.log().addLogLine(QStringLiteral("one more"));
     QCoreApplication::processEvents();
@@ -272,7 +328,7 @@ class NetworkLogPageTest : public QObject {
     }
     QCOMPARE(bar->value(), bar->maximum());
     const QPoint bottom(5, view->viewport()->height() - 5);
-    QCOMPARE(view->cursorForPosition(bottom).block(), view->document()->lastBlock());
+    QCOMPARE(rowAt(view, bottom), lastRow(view));
 
     QTest::mouseClick(page->copyLogButton(), Qt::LeftButton);
     const QStringList copied = clipboardText().split(u'\n');

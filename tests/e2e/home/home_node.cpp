@@ -49,7 +49,6 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextBlock>
 #include <QToolButton>
 #include <QMenu>
 #include <QMimeData>
@@ -89,6 +88,7 @@
 #include "ui/pages/home/HomePage.h"
 #include "ui/pages/home/ScanButton.h"
 #include "ui/pages/adddevice/AddDeviceDialogs.h"
+#include "ui/pages/networklog/LogView.h"
 #include "ui/pages/networklog/NetworkLogPage.h"
 #include "ui/pages/settings/PortDiscoveryDialog.h"
 #include "ui/pages/settings/SettingsPage.h"
@@ -213,9 +213,11 @@ void logCommand(Node& node, const QStringList& words) {
     say(QStringLiteral("LOGSTATE %1 %2 %3")
             .arg(flag(page->emptyLabel()->isVisible()), flag(page->copyLogButton()->isEnabled()),
                  flag(page->clearLogButton()->isEnabled())));
-    if (page->logView()->isVisible())
-      for (QTextBlock block = page->logView()->document()->firstBlock(); block.isValid(); block = block.next())
-        say(QStringLiteral("LOGLINE ") + base64(block.text()));
+    if (page->logView()->isVisible()) {
+      const QAbstractItemModel* lines = page->logView()->model();
+      for (int row = 0; row < lines->rowCount(); ++row)
+        say(QStringLiteral("LOGLINE ") + base64(lines->index(row, 0).data().toString()));
+    }
     say(QStringLiteral("END"));
   } else if (what == QLatin1String("copy")) {
     click(page->copyLogButton());

@@ -1,20 +1,14 @@
 #include "ui/pages/networklog/NetworkLogPage.h"
 
-#include <QScrollBar>
-
-#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QHBoxLayout>
 #include <QToolButton>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <unicode/dtptngen.h>
@@ -28,6 +22,8 @@
 #include "network/state/NetworkLog.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/nav/Navigator.h"
+#include "ui/pages/networklog/LogView.h"
+#include "ui/pages/networklog/NetworkLogModel.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/widgets/FlowRow.h"
 #include "ui/widgets/Icons.h"
@@ -143,109 +139,6 @@ QString mediaInfoText(const QWidget* window) {
            platform::decimalText(window->devicePixelRatioF()), dark ? QStringLiteral("dark") : QStringLiteral("light"));
 }
 
-LogView::LogView(QWidget* parent) : QPlainTextEdit(parent) {
-  setObjectName(QStringLiteral("LogView"));
-  setReadOnly(true);
-  setUndoRedoEnabled(false);
-  setFrameShape(QFrame::NoFrame);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  setStyleSheet(QStringLiteral("QPlainTextEdit#LogView { background: transparent; border: none; padding: 0; }"));
-  document()->setDocumentMargin(0);
-  setFocusPolicy(Qt::NoFocus);
-  viewport()->setCursor(Qt::IBeamCursor);
-  // The newest line stays in sight until the user scrolls back.
-  QScrollBar* bar = verticalScrollBar();
-  connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { following_ = value == bar->maximum(); });
-  connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
-    if (following_) bar->setValue(maximum);
-  });
-  updateHeight();
-}
-
-namespace {
-// Beyond any screen: the text is measured up to this height, not further.
-constexpr int kMeasuredHeightLimit = 16'384;
-}  // namespace
-
-void LogView::resizeEvent(QResizeEvent* event) {
-  QPlainTextEdit::resizeEvent(event);
-  // Another width wraps the lines anew.
-  if (event->size().width() != event->oldSize().width()) updateHeight();
-}
-
-void LogView::updateHeight() {
-  // Only the first blocks are laid out for this: the view lays out the rest as they scroll in.
-  qreal height = 0;
-  if (!shown_.isEmpty())
-    for (QTextBlock block = document()->firstBlock(); block.isValid() && height <= kMeasuredHeightLimit;
-         block = block.next())
-      height += blockBoundingRect(block).height();
-  // One pixel more: the view counts a last line that ends on its bottom edge as not shown.
-  const int rounded = shown_.isEmpty() ? 0 : std::min(int(std::ceil(height)) + 1, kMeasuredHeightLimit);
-  if (rounded == textHeight_) return;
-  textHeight_ = rounded;
-  setMaximumHeight(rounded);
-  updateGeometry();
-}
-
-// It asks for a few lines and grows up to its whole text by its stretch: a hint of the whole text
-// would make the tab's scroll area as high as the text.
-QSize LogView::sizeHint() const { return {QPlainTextEdit::sizeHint().width(), std::min(textHeight_, kMinimumHeight)}; }
-
-QSize LogView::minimumSizeHint() const { return sizeHint(); }
-
-void LogView::appendEntry(const LogEntry& entry, const LogTimeFormat& format) {
-  QTextCursor cursor(document());
-  cursor.movePosition(QTextCursor::End);
-  if (!document()->isEmpty()) cursor.insertBlock();
-  QTextCharFormat bold;
-  bold.setFontWeight(QFont::Bold);
-  cursor.insertText(u'[' + format.format(entry.timestamp) + QStringLiteral("] "), bold);
-  cursor.insertText(entry.log, QTextCharFormat());
-}
-
-void LogView::showEntries(const QList<LogEntry>& entries, const LogTimeFormat& format) {
-  // The usual change: some oldest lines gone, some new ones at the end.
-  qsizetype dropped = -1;
-  if (!entries.isEmpty()) {
-    for (qsizetype i = 0; i < shown_.size(); ++i) {
-      if (shown_[i] != entries.first()) continue;
-      const qsizetype kept = shown_.size() - i;
-      if (kept <= entries.size() && std::equal(shown_.begin() + i, shown_.end(), entries.begin())) {
-        dropped = i;
-        break;
-      }
-    }
-    if (shown_.isEmpty()) dropped = 0;
-  }
-  if (dropped < 0) {
-    clear();
-    shown_.clear();
-    dropped = 0;
-  }
-  if (dropped > 0) {
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::Start);
-    const QTextBlock last = document()->findBlockByNumber(int(dropped) - 1);
-    if (dropped >= document()->blockCount()) {
-      cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    } else {
-      cursor.setPosition(last.next().position(), QTextCursor::KeepAnchor);
-    }
-    cursor.removeSelectedText();
-    shown_.remove(0, dropped);
-  }
-  // One edit block: the document is laid out once for all new lines, not once per line.
-  QTextCursor batch(document());
-  batch.beginEditBlock();
-  for (qsizetype i = shown_.size(); i < entries.size(); ++i) appendEntry(entries[i], format);
-  batch.endEditBlock();
-  shown_ = entries;
-  updateHeight();
-}
-
 NetworkLogPage::NetworkLogPage(AppContainer& container, const TextCatalog& texts, QWidget* parent)
     : PageScaffold(texts.networkLog.networkLogAndInfoTitle, parent),
       container_(container),
@@ -274,7 +167,8 @@ NetworkLogPage::NetworkLogPage(AppContainer& container, const TextCatalog& texts
   // The log tab.
   auto* logTab = new ResponsiveLayout(padding, padding);
   logTab->setObjectName(QStringLiteral("LogTab"));
-  logView_ = new LogView;
+  logModel_ = new NetworkLogModel(container.read(logTimeFormatProvider), this);
+  logView_ = new LogView(*logModel_, texts.actions.copy);
   empty_ = new QLabel(texts.general.emptyLabel);
   empty_->setObjectName(QStringLiteral("EmptyLog"));
   empty_->setAlignment(Qt::AlignCenter);
@@ -410,7 +304,7 @@ void IconTabBar::restyle() {
 
 void NetworkLogPage::showLog() {
   const QList<LogEntry>& entries = container_.read(networkLogProvider).state();
-  logView_->showEntries(entries, container_.read(logTimeFormatProvider));
+  logModel_->setEntries(entries);
   const bool empty = entries.isEmpty();
   logView_->setVisible(!empty);
   empty_->setVisible(empty);

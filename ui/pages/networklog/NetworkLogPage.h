@@ -6,7 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QPlainTextEdit>
+#include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
@@ -30,7 +30,9 @@ class QToolButton;
 
 namespace qb {
 
+class LogView;
 class Navigator;
+class NetworkLogModel;
 class ResponsiveLayout;
 class TextCatalog;
 
@@ -73,38 +75,6 @@ QString networkLogText(const LogTimeFormat& format, const QList<LogEntry>& entri
 QString settingsSummary(const SettingsState& settings);
 // The window's size, pixel ratio, text scale and brightness as a text form.
 QString mediaInfoText(const QWidget* window);
-
-// A read-only text view as high as its text while the tab has room, else as high as the room
-// (a few lines at least), scrolling itself: the buttons under it stay in reach however long the
-// log is. A plain-text view lays out only the lines it shows, so a full log of long lines opens
-// at once.
-class LogView : public QPlainTextEdit {
-  Q_OBJECT
- public:
-  static constexpr int kMinimumHeight = 120;
-  // Its share of the tab's room against the stretch at the tab's end.
-  static constexpr int kStretch = 1000;
-
-  explicit LogView(QWidget* parent = nullptr);
-  // Shows `entries`, appending and dropping lines where the list only grew or lost its oldest.
-  void showEntries(const QList<LogEntry>& entries, const LogTimeFormat& format);
-  int lineCount() const { return int(shown_.size()); }
-  // Whether the view keeps the newest line in sight: from the start, and again once scrolled
-  // back to the end.
-  bool followsNewest() const { return following_; }
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  void appendEntry(const LogEntry& entry, const LogTimeFormat& format);
-  void updateHeight();
-  QList<LogEntry> shown_;
-  int textHeight_ = 0;
-  bool following_ = true;
-};
 
 // A row of icon-only tabs of equal width; the current one is drawn in the primary colour and
 // underlined. Each tab is a button with a tooltip and an accessible name.
@@ -174,6 +144,7 @@ class NetworkLogPage : public PageScaffold {
   std::shared_ptr<SystemReadings> readings_;
   IconTabBar* tabBar_;
   QStackedWidget* stack_;
+  NetworkLogModel* logModel_;
   LogView* logView_;
   QLabel* empty_ = nullptr;
   QPushButton* copyLog_;
