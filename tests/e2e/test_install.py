@@ -157,8 +157,9 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(fields["Package"], "quillbay")
         self.assertEqual(fields["Version"], project_version())
         depends = {d.split()[0] for d in fields["Depends"].split(", ")}
-        # From the linked libraries (dpkg-shlibdeps), and the image plugins the program loads.
-        for package in ("libc6", "libqt6core6", "libqt6widgets6", "libqt6dbus6", "libssl3", "qt6-image-formats-plugins"):
+        # From the linked libraries (dpkg-shlibdeps), the image plugins and the icon font the program loads.
+        for package in ("libc6", "libqt6core6", "libqt6widgets6", "libqt6dbus6", "libssl3", "qt6-image-formats-plugins",
+                        "fonts-material-design-icons-iconfont"):
             self.assertIn(package, depends, fields["Depends"])
 
 

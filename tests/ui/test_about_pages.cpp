@@ -164,7 +164,7 @@ class AboutPagesTest : public QObject {
     QVERIFY(recorder_.opened.isEmpty());
   }
 
-  // Every library the program links, with the copyright text of its installed package.
+  // Every library the program links and its icon font, with the copyright text of its installed package.
   void licencesListTheLinkedLibraries() {
     const QList<LibraryLicense> licenses = linkedLibraryLicenses();
     QStringList names;
@@ -174,7 +174,8 @@ class AboutPagesTest : public QObject {
       QVERIFY2(!license.version.isEmpty(), qPrintable(license.name));
     }
     for (const char* expected :
-         {"qt6-base", "qcoro", "openssl", "icu", "nlohmann-json3", "http-parser", "libpng1.6", "zlib", "glibc"}) {
+         {"qt6-base", "qcoro", "openssl", "icu", "nlohmann-json3", "http-parser", "libpng1.6", "zlib", "glibc",
+          "fonts-material-design-icons-iconfont"}) {
       QVERIFY2(names.contains(QLatin1StringView(expected)), qPrintable(names.join(u' ')));
     }
     const auto qt = std::find_if(licenses.begin(), licenses.end(), [](const auto& l) { return l.name == "qt6-base"; });

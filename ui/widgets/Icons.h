@@ -1,16 +1,14 @@
 #pragma once
 
-// The interface's glyphs, drawn as vectors in the colour they are asked for.
+// The interface's glyphs, each a glyph of the icon font (ui/widgets/IconFont.h), in the colour they
+// are asked for.
 
 #include <QColor>
 #include <QIcon>
 #include <QPixmap>
 
-#include <functional>
-
-class QPainter;
-
 #include "core/model/Enums.h"
+#include "ui/widgets/IconFont.h"
 
 namespace qb {
 
@@ -25,18 +23,16 @@ enum class Glyph {
   // The crop page.
   flipHorizontal, flipVertical,
   // Content shown or kept hidden.
-  visibility, visibilityOff
+  visibility, visibilityOff,
+  // Lists that fold out, and the network log.
+  expandMore, expandLess, textLines
 };
+inline constexpr int kGlyphCount = int(Glyph::textLines) + 1;
+
+FontGlyph fontGlyph(Glyph glyph);
 
 QPixmap glyphPixmap(Glyph glyph, const QColor& color, int size, qreal devicePixelRatio = 1.0);
 QIcon glyphIcon(Glyph glyph, const QColor& color, int size = 24);
-
-// A drawing on a 24 x 24 grid, made with an antialiasing painter.
-using GlyphDrawing = std::function<void(QPainter&)>;
-// The drawing scaled to `size` logical pixels on a transparent pixmap.
-QPixmap drawnGlyphPixmap(const GlyphDrawing& draw, int size, qreal devicePixelRatio = 1.0);
-// The drawing at `size` for screens of ratio 1 and 2.
-QIcon drawnGlyphIcon(const GlyphDrawing& draw, int size = 24);
 Glyph deviceTypeGlyph(DeviceType type);
 
 }  // namespace qb

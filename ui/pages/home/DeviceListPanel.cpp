@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -136,16 +135,8 @@ void DeviceListPanel::restyle() {
   const QColor hint = readableOver(withAlpha(s.onSurface, 0.38), s.surface, kTextContrast);
   hint_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(hint)));
   const TextCatalog& t = home_.texts();
-  // Chevrons: the expand button points down while collapsed and up while expanded.
-  const bool up = expanded_;
-  expand_->setIcon(QIcon(drawnGlyphPixmap(
-      [&](QPainter& p) {
-        p.setPen(QPen(s.onSurfaceVariant, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const double apex = up ? 9 : 15, ends = up ? 15 : 9;
-        p.drawLine(QPointF(6, ends), QPointF(12, apex));
-        p.drawLine(QPointF(12, apex), QPointF(18, ends));
-      },
-      24, devicePixelRatioF())));
+  // The expand button's chevron points down while collapsed and up while expanded.
+  expand_->setIcon(glyphIcon(expanded_ ? Glyph::expandLess : Glyph::expandMore, s.onSurfaceVariant));
   const QString tip = expanded_ ? t.clipboardTab.showLess : t.clipboardTab.showMore;
   expand_->setToolTip(tip);
   expand_->setAccessibleName(tip);

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QHBoxLayout>
@@ -41,14 +40,6 @@ constexpr int kButtonGap = 10;
 
 QString fromIcu(const icu::UnicodeString& text) {
   return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
-}
-
-// The icon of the log tab: lines of text.
-QIcon logTabIcon(const QColor& color) {
-  return drawnGlyphIcon([&color](QPainter& p) {
-    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i < 4; ++i) p.drawLine(QPointF(4, 6 + 4 * i), QPointF(i == 3 ? 14 : 20, 6 + 4 * i));
-  });
 }
 
 QPushButton* pageButton(const QString& text) {
@@ -153,7 +144,7 @@ NetworkLogPage::NetworkLogPage(AppContainer& container, const TextCatalog& texts
   bodyLayout->setSpacing(0);
   tabBar_ = new IconTabBar;
   tabBar_->setObjectName(QStringLiteral("NetworkLogTabs"));
-  tabBar_->addTab(logTabIcon, texts.settings.network);
+  tabBar_->addTab([](const QColor& color) { return glyphIcon(Glyph::textLines, color, 24); }, texts.settings.network);
   tabBar_->addTab([](const QColor& color) { return glyphIcon(Glyph::infoOutlined, color, 24); },
                   texts.infoPage.systemInfo);
   tabBar_->setCurrentIndex(0);
