@@ -10,6 +10,7 @@
 #include "clipboard/History.h"
 #include "texts/DateFormats.h"
 #include "tests/ui/HomeTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/Sharing.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/nav/MessageBar.h"
@@ -18,6 +19,7 @@
 #include "ui/pages/home/HistoryListView.h"
 #include "ui/pages/home/HistoryPage.h"
 #include "ui/pages/home/HomeTabs.h"
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/PageScaffold.h"
 
 using namespace qb;
@@ -231,6 +233,36 @@ class TestHistoryPage : public QObject {
     QTest::newRow("de") << "de" << "2.1.2026" << "15:04";
     QTest::newRow("ja") << "ja" << "2026/1/2" << "15:04";
   }
+  // The list shows the focus on its current entry after Tab, and nowhere after a click: the
+  // window drew a ring round the whole list beside it, and the entry kept its ring after clicks.
+  void focusShowsOnTheCurrentEntryOnly() {
+    setHistory({entryOf("1", "first text"), entryOf("2", "second text")});
+    QListView* list = page()->listView();
+    QTRY_VERIFY(list->isVisible());
+    const ColorScheme& s = shell_->root->theme().scheme;
+    const auto ringPixels = [&] {
+      const QImage image = list->viewport()->grab().toImage();
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (contrastRatio(image.pixelColor(x, y), s.primary) < 1.2) ++count;
+      return count;
+    };
+    const int before = ringPixels();
+    QWidget* previous = list->previousInFocusChain();
+    while (!previous->isVisible() || previous->focusPolicy() == Qt::NoFocus) previous = previous->previousInFocusChain();
+    previous->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(shell_->root->windowHandle(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+    QVERIFY(!shell_->root->focusRing().target());
+    QTRY_VERIFY(ringPixels() > before + 1000);
+    // A press in the window, as a user's: the window sees it before the list.
+    const QPoint row = list->viewport()->mapTo(shell_->root.get(), rowCenter(1));
+    QTest::mouseClick(shell_->root->windowHandle(), Qt::LeftButton, {}, row);
+    // The row under the pointer takes its hover colour: a ring is some thousand pixels more.
+    QTRY_VERIFY(ringPixels() < before + 1000);
+  }
+
   void datesInTheLanguagesFormat() {
     QFETCH(QString, tag);
     QFETCH(QString, date);

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QBuffer>
 #include <QtTest>
 
 #include "HomeTestSupport.h"
@@ -623,23 +624,36 @@ class HomePageTest : public QObject {
     QTRY_VERIFY(!ringAt(item->grab().toImage()));
   }
 
-  // A card's Copy and Paste and the refresh button show one ring after Tab, none after a click:
-  // the card buttons drew theirs whenever they had the focus, beside the window's.
+  // A card's Copy and Paste, the refresh button and the clipboard image show one ring after Tab,
+  // none after a click: the card buttons and the image drew theirs whenever they had the focus,
+  // beside the window's.
   void cardButtonsShowOneRing_data() {
     QTest::addColumn<QString>("control");
     QTest::newRow("copy") << "copy";
     QTest::newRow("paste") << "paste";
     QTest::newRow("refresh") << "refresh";
+    QTest::newRow("image") << "image";
   }
   void cardButtonsShowOneRing() {
     QFETCH(QString, control);
     HomeShell shell({1000, 700});
     shell.addNearby(nearbyDevice("Desk", "10.77.0.2"));
     DeviceListPanel* list = shell.list();
+    if (control == "image") {
+      QImage image(400, 300, QImage::Format_RGB32);
+      image.fill(Qt::darkGreen);
+      QByteArray png;
+      QBuffer buffer(&png);
+      QVERIFY(image.save(&buffer, "PNG"));
+      shell.setClipboard(ClipboardState{.image = png, .imageFormat = ClipboardImageFormat::png});
+    }
     DeviceCard* card = list->visibleRows().front()->card();
     QWidget* button = control == "copy"    ? static_cast<QWidget*>(card->copyButton())
                       : control == "paste" ? static_cast<QWidget*>(card->pasteButton())
+                      : control == "image" ? static_cast<QWidget*>(shell.clipboardPage()->findChild<QWidget*>("ClipboardImage"))
                                            : static_cast<QWidget*>(list->scanButton());
+    QVERIFY(button);
+    if (control == "image") QTest::qWait(300);  // decoded and grown
     QTRY_VERIFY(button->isVisible());
     const ColorScheme& s = shell.root->theme().scheme;
     // The share of the button's pixels in the ring's colour.

@@ -66,6 +66,12 @@ QColor FocusRing::ringColorFor(const QWidget* control) const {
   return color_;
 }
 
+// A list draws its ring in its viewport.
+static void repaintOwnRing(QWidget* control) {
+  control->update();
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) area->viewport()->update();
+}
+
 bool FocusRing::shownOn(const QWidget* control) {
   return control->hasFocus() && control->window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
@@ -140,7 +146,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
       {
         keyboard_ = true;
         parentWidget()->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-        if (target_) target_->update();
+        if (target_) repaintOwnRing(target_);
       }
     }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
@@ -148,7 +154,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
       parentWidget()->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
       hide();
       // A control's own ring goes too (the press may leave the focus where it is).
-      if (QWidget* focused = QApplication::focusWidget()) focused->update();
+      if (QWidget* focused = QApplication::focusWidget()) repaintOwnRing(focused);
     }
     return false;
   }

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "ui/color/ColorScheme.h"
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/Icons.h"
 
 namespace qb {
@@ -48,6 +49,7 @@ ClipboardImageView::ClipboardImageView(std::function<const ColorScheme&()> schem
   setObjectName(QStringLiteral("ClipboardImage"));
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
+  setProperty("ownFocusRing", true);  // round the image, not the whole box
   grow_ = new QVariantAnimation(this);
   grow_->setDuration(250);
   grow_->setStartValue(0.0);
@@ -120,7 +122,7 @@ void ClipboardImageView::paintEvent(QPaintEvent*) {
   p.fillPath(clip, scheme_().isDark() ? QColor(0x30, 0x30, 0x30) : QColor(Qt::white));
   p.setClipPath(clip);
   p.drawPixmap(QRectF(box), image_, sourceRect(box));
-  if (hasFocus()) {
+  if (FocusRing::shownOn(this)) {
     p.setClipping(false);
     p.setPen(QPen(scheme_().primary, 2));
     p.drawRoundedRect(box.adjusted(-3, -3, 3, 3), 10, 10);

@@ -9,6 +9,7 @@
 #include "ui/pages/home/HistoryPage.h"
 #include "ui/pages/home/HomePage.h"
 #include "ui/theme/AppTheme.h"
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/TextPreview.h"
 
@@ -94,7 +95,7 @@ void HistoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
   const double radius = page_.isWide() ? 15 : 0;
   shape.addRoundedRect(QRectF(tile), radius, radius);
   p->fillPath(shape, fill);
-  if (option.state & QStyle::State_HasFocus && page_.listView()->hasFocus()) {
+  if (option.state & QStyle::State_HasFocus && FocusRing::shownOn(page_.listView())) {
     p->setPen(QPen(scheme.primary, 2));
     p->drawPath(shape);
   }

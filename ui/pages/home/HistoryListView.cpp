@@ -26,6 +26,7 @@ HistoryListView::HistoryListView(HistoryPage& page) : QListView(&page), page_(pa
   setBatchSize(50);
   setUniformItemSizes(false);
   setFocusPolicy(Qt::StrongFocus);
+  setProperty("ownFocusRing", true);  // the current entry shows the focus
   viewport()->setAutoFillBackground(false);
   setAutoFillBackground(false);
   verticalScrollBar()->setSingleStep(20);
