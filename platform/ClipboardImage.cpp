@@ -1,5 +1,7 @@
 #include "platform/ClipboardImage.h"
 
+#include "platform/LargeBuffer.h"
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QFile>
@@ -35,6 +37,23 @@ constexpr int kClipboardPngQuality = 90;
 
 ClipboardImageError unreadable(const QString& text) {
   return ClipboardImageError(ImageProblem::unreadable, text.toStdString());
+}
+
+// The file from its start to its end, in one block of its size (readAll() grows a block of its
+// own by doubling).
+QByteArray readWhole(QFile& file) {
+  const qint64 size = file.size();
+  QByteArray bytes;
+  reserveLargeBuffer(bytes, qsizetype(size));
+  bytes.resize(qsizetype(size));
+  qint64 got = 0;
+  while (got < size) {
+    const qint64 read = file.read(bytes.data() + got, size - got);
+    if (read <= 0) break;
+    got += read;
+  }
+  bytes.truncate(qsizetype(got));
+  return bytes;
 }
 
 QClipboard* applicationClipboard() {
@@ -83,7 +102,7 @@ PreparedImage QtClipboardImageChannel::prepareFile(const QString& imagePath) {
     if (!reader.read(&prepared.image) || prepared.image.isNull())
       throw unreadable(QStringLiteral("Cannot read the image %1: %2").arg(imagePath, reader.errorString()));
     if (!file.seek(0)) throw unreadable(QStringLiteral("Cannot read %1: %2").arg(imagePath, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = readWhole(file);
     if (bytes.size() != file.size()) throw unreadable(QStringLiteral("Cannot read %1: %2").arg(imagePath, file.errorString()));
     const QByteArray ownType = mimeTypeOfFormat(format);
     if (!ownType.isEmpty()) prepared.formats.append({QString::fromLatin1(ownType), bytes});

@@ -1,5 +1,7 @@
 #include "platform/X11Selection.h"
 
+#include "platform/LargeBuffer.h"
+
 #include <QDeadlineTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -73,14 +75,21 @@ struct X11SelectionReader::Connection {
     }
   }
 
-  // The property's value, deleted from the window; none when it is not set.
-  std::optional<std::pair<xcb_atom_t, QByteArray>> takeProperty() const {
+  // The property's reply, the property deleted from the window; none when it is not set.
+  std::optional<Freed<xcb_get_property_reply_t>> takeProperty() const {
     Freed reply(xcb_get_property_reply(
         conn, xcb_get_property(conn, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4), nullptr));
     if (!reply) fail("The clipboard's owner sent no data");
     if (reply->type == XCB_ATOM_NONE) return std::nullopt;
-    const int length = xcb_get_property_value_length(reply.p);
-    return std::pair(reply->type, QByteArray(static_cast<const char*>(xcb_get_property_value(reply.p)), length));
+    return std::optional<Freed<xcb_get_property_reply_t>>(std::in_place, std::exchange(reply.p, nullptr));
+  }
+
+  static qsizetype valueLength(const Freed<xcb_get_property_reply_t>& reply) {
+    return xcb_get_property_value_length(reply.p);
+  }
+
+  static const char* value(const Freed<xcb_get_property_reply_t>& reply) {
+    return static_cast<const char*>(xcb_get_property_value(reply.p));
   }
 
   // The selection converted to `target`; none when the owner does not deliver it.
@@ -100,15 +109,21 @@ struct X11SelectionReader::Connection {
       break;
     }
     if (delivered == XCB_ATOM_NONE) return std::nullopt;
-    auto first = takeProperty();
+    const auto first = takeProperty();
     if (!first) return std::nullopt;
-    if (first->first != incr) {
-      if (first->second.size() > limit) return std::nullopt;
-      return std::move(first->second);
+    if ((*first)->type != incr) {
+      if (valueLength(*first) > limit) return std::nullopt;
+      return QByteArray(value(*first), valueLength(*first));
     }
     // INCR: deleting the property asked for the first chunk; each chunk arrives as a new value,
-    // and an empty one ends the transfer.
+    // and an empty one ends the transfer. The INCR value is the owner's estimate of the size:
+    // reserved at once, so that the chunks are copied once, not again whenever the array grows.
     QByteArray data;
+    if (valueLength(*first) >= qsizetype(sizeof(quint32))) {
+      quint32 estimate = 0;
+      std::memcpy(&estimate, value(*first), sizeof estimate);
+      if (estimate <= limit) reserveLargeBuffer(data, qsizetype(estimate));
+    }
     bool tooMuch = false;
     for (;;) {
       QDeadlineTimer step(kStepTimeoutMs);
@@ -120,18 +135,21 @@ struct X11SelectionReader::Connection {
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.p);
         newValue = notify->window == window && notify->atom == property && notify->state == XCB_PROPERTY_NEW_VALUE;
       }
-      auto chunk = takeProperty();
+      const auto chunk = takeProperty();
       if (!chunk) continue;
-      if (chunk->second.isEmpty()) break;
+      const qsizetype length = valueLength(*chunk);
+      if (length == 0) break;
       // Past the limit the rest is taken and dropped, so that the owner ends its transfer.
-      tooMuch = tooMuch || data.size() + chunk->second.size() > limit;
+      tooMuch = tooMuch || data.size() + length > limit;
       if (tooMuch) {
-        data.clear();
+        data = QByteArray();
       } else {
-        data.append(chunk->second);
+        appendToLargeBuffer(data, value(*chunk), length);
       }
     }
     if (tooMuch) return std::nullopt;
+    // An estimate far above what came keeps no memory reserved for nothing.
+    if (data.capacity() > 2 * data.size()) data.squeeze();
     return data;
   }
 

@@ -1,0 +1,73 @@
+// Large byte arrays: reserving and appending keep every byte, below and above the size from
+// which the array is moved into a block of its own.
+
+#include <QtTest>
+
+#include "platform/LargeBuffer.h"
+
+using namespace qb::platform;
+
+namespace {
+
+QByteArray pattern(qsizetype size, int seed) {
+  QByteArray bytes(size, Qt::Uninitialized);
+  for (qsizetype i = 0; i < size; ++i) bytes[i] = char((i * 31 + seed) & 0xFF);
+  return bytes;
+}
+
+}  // namespace
+
+class LargeBufferTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void reserveKeepsContent_data() {
+    QTest::addColumn<qsizetype>("held");
+    QTest::addColumn<qsizetype>("reserved");
+    QTest::newRow("empty, small") << qsizetype(0) << qsizetype(4096);
+    QTest::newRow("empty, large") << qsizetype(0) << qsizetype(40 << 20);
+    QTest::newRow("small content, large room") << qsizetype(1000) << qsizetype(20 << 20);
+    QTest::newRow("large content, larger room") << qsizetype(12 << 20) << qsizetype(30 << 20);
+    QTest::newRow("room already there") << qsizetype(5000) << qsizetype(100);
+  }
+
+  void reserveKeepsContent() {
+    QFETCH(qsizetype, held);
+    QFETCH(qsizetype, reserved);
+    const QByteArray expected = pattern(held, 7);
+    QByteArray bytes = expected;
+    bytes.detach();
+    reserveLargeBuffer(bytes, reserved);
+    QVERIFY(bytes.capacity() >= reserved);
+    QCOMPARE(bytes, expected);
+  }
+
+  void appendsInChunksGiveTheWhole_data() {
+    QTest::addColumn<qsizetype>("chunk");
+    QTest::addColumn<int>("chunks");
+    QTest::addColumn<qsizetype>("reservedFirst");
+    QTest::newRow("small chunks past the large size") << qsizetype(300 * 1024) << 40 << qsizetype(0);
+    QTest::newRow("big chunks") << qsizetype(5 << 20) << 5 << qsizetype(0);
+    QTest::newRow("estimate below the whole") << qsizetype(1 << 20) << 24 << qsizetype(9 << 20);
+    QTest::newRow("estimate above the whole") << qsizetype(1 << 20) << 10 << qsizetype(32 << 20);
+  }
+
+  void appendsInChunksGiveTheWhole() {
+    QFETCH(qsizetype, chunk);
+    QFETCH(int, chunks);
+    QFETCH(qsizetype, reservedFirst);
+    QByteArray bytes;
+    if (reservedFirst) reserveLargeBuffer(bytes, reservedFirst);
+    QByteArray expected;
+    for (int i = 0; i < chunks; ++i) {
+      const QByteArray piece = pattern(chunk, i);
+      appendToLargeBuffer(bytes, piece.constData(), piece.size());
+      expected += piece;
+    }
+    QCOMPARE(bytes.size(), expected.size());
+    QVERIFY(bytes == expected);
+  }
+};
+
+QTEST_APPLESS_MAIN(LargeBufferTest)
+#include "test_large_buffer.moc"
