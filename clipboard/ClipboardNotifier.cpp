@@ -2,7 +2,10 @@
 
 #include "clipboard/HtmlText.h"
 
+#include "core/NextSignal.h"
+
 #include <QPointer>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <qcoro/qcorotimer.h>
@@ -127,6 +130,19 @@ QCoro::Task<ClipboardState> readClipboard(ClipboardNotifier& notifier) {
   const bool reported = facility.isWatching();
   const quint64 changes = notifier.changes();
   if (reported && notifier.readAt() == changes) co_return notifier.state();
+  if (const std::shared_ptr<PendingClipboardRead> running = notifier.pendingRead();
+      reported && running && running->changes == changes) {
+    if (!running->done) co_await nextSignal(running.get(), &PendingClipboardRead::finished);
+    if (!alive) throw std::logic_error("clipboard container destroyed during a read");
+    if (running->result) co_return *running->result;
+  }
+  const auto pending = std::make_shared<PendingClipboardRead>(changes);
+  notifier.setPendingRead(pending);
+  // Whatever ends this read, those waiting for it go on (and read themselves without a result).
+  const auto released = qScopeGuard([pending, &alive, &notifier] {
+    pending->finish(std::nullopt);
+    if (alive && notifier.pendingRead() == pending) notifier.setPendingRead(nullptr);
+  });
   std::optional<ClipboardState> read = co_await readOnce();
   if (!read) {
     clipboardLogger().info(QStringLiteral("Read clipboard: first attempt failed, trying again"));
@@ -143,7 +159,11 @@ QCoro::Task<ClipboardState> readClipboard(ClipboardNotifier& notifier) {
   notifier.setReadAt(reported && whole ? std::optional(changes) : std::nullopt);
   ClipboardState next = read ? std::move(*read) : ClipboardState{};
   const ClipboardState& current = notifier.state();
-  if (sameClipboardContent(next, current)) co_return current;
+  if (sameClipboardContent(next, current)) {
+    if (whole) pending->finish(current);
+    co_return current;
+  }
+  if (whole) pending->finish(next);
   // The content itself only when asked for with -v, and never a secret's: a log that reaches the
   // user's journal would keep a copied password on disk.
   const bool verbose = rootLogLevel() <= LogLevel::Fine && !next.secret;

@@ -2,6 +2,7 @@
 
 // The clipboard container: the local clipboard as last read, refreshed on every change report.
 
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -15,6 +16,30 @@
 namespace qb {
 
 class ClipboardNotifier;
+
+// A read of the clipboard under way, started at a count of change reports. A refresh that comes
+// while it runs, with no change reported since, takes its result instead of pulling the whole
+// clipboard (a large image from another program) a second time.
+class PendingClipboardRead : public QObject {
+  Q_OBJECT
+ public:
+  explicit PendingClipboardRead(quint64 changes) : changes(changes) {}
+
+  // The state the read gave; none when it failed or was not whole.
+  void finish(std::optional<ClipboardState> state) {
+    if (done) return;
+    done = true;
+    result = std::move(state);
+    emit finished();
+  }
+
+  const quint64 changes;
+  bool done = false;
+  std::optional<ClipboardState> result;
+
+ signals:
+  void finished();
+};
 
 // Re-reads the system clipboard.
 struct RefreshClipboardAction {
@@ -34,11 +59,14 @@ class ClipboardNotifier : public ActionStore<ClipboardNotifier, ClipboardState> 
   quint64 changes() const { return changes_; }
   std::optional<quint64> readAt() const { return readAt_; }
   void setReadAt(std::optional<quint64> changes) { readAt_ = changes; }
+  const std::shared_ptr<PendingClipboardRead>& pendingRead() const { return pendingRead_; }
+  void setPendingRead(std::shared_ptr<PendingClipboardRead> read) { pendingRead_ = std::move(read); }
 
  private:
   ClipboardFacility& facility_;
   quint64 changes_ = 0;
   std::optional<quint64> readAt_;
+  std::shared_ptr<PendingClipboardRead> pendingRead_;
 };
 
 // Starts empty and reads the clipboard as soon as it is first used.

@@ -31,6 +31,16 @@ struct Fixture {
   ClipboardNotifier& notifier() { return container->read(clipboardProvider); }
 };
 
+// A clipboard whose every read takes a while, as another program's large image does on X11.
+class SlowFacility : public FakeClipboardFacility {
+ public:
+  int fetches = 0;
+  QCoro::Task<void> fetch() override {
+    ++fetches;
+    co_await QCoro::sleepFor(50ms);
+  }
+};
+
 ClipboardState textState(const QString& text) {
   ClipboardState state;
   state.text = text;
@@ -281,6 +291,35 @@ class ClipboardStateTest : public QObject {
     f.facility->set({{{d("image/png", "delivered")}}});
     QCOMPARE(QCoro::waitFor(notifier.dispatch(RefreshClipboardAction{})).image, std::optional<QByteArray>("delivered"));
     QCOMPARE(f.facility->reads - readsBefore, 3);
+  }
+
+  // A refresh while a read runs, with no change reported since it started, takes that read's
+  // result; one after a newer change reads again.
+  void refreshDuringAReadTakesItsResult() {
+    auto facility = std::make_shared<SlowFacility>();
+    AppContainer container;
+    container.overrideWith<ClipboardFacility>(clipboardFacilityProvider, facility);
+    ClipboardNotifier& notifier = container.read(clipboardProvider);
+    QTRY_COMPARE(facility->fetches, 1);  // the first use's read
+    QTest::qWait(100);
+    startClipboardWatching(container);
+    const int before = facility->fetches;
+
+    facility->set({{{d("image/png", kPng)}}});
+    emit facility->changed();
+    auto button = notifier.dispatch(RefreshClipboardAction{});
+    const ClipboardState fromButton = QCoro::waitFor(std::move(button));
+    QCOMPARE(fromButton.image, std::optional<QByteArray>(kPng));
+    QTRY_COMPARE(notifier.state().image, std::optional<QByteArray>(kPng));
+    QCOMPARE(facility->fetches - before, 1);
+
+    facility->set({{{d("image/png", kJpeg)}}});
+    emit facility->changed();
+    facility->set({{{d("text/plain", "newer")}}});
+    emit facility->changed();
+    QCOMPARE(QCoro::waitFor(notifier.dispatch(RefreshClipboardAction{})), textState("newer"));
+    QTRY_COMPARE(notifier.state(), textState("newer"));
+    QCOMPARE(facility->fetches - before, 3);
   }
 
   void imageFormatExtensions_data() {
