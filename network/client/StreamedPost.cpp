@@ -63,6 +63,9 @@ class StreamedPost : public QObject {
     }
     if (request_.cancelToken)
       connect(request_.cancelToken.get(), &CancelToken::cancelled, this, [this] { end(End::cancelled); });
+    // Without Nagle's delay: the last small segment of a body or head would otherwise wait for
+    // the peer's delayed acknowledgement of the one before it (40 ms on Linux).
+    connect(socket_, &QSslSocket::connected, this, [this] { socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
     connect(socket_, &QSslSocket::encrypted, this, &StreamedPost::onEncrypted);
     connect(socket_, &QSslSocket::bytesWritten, this, &StreamedPost::pump);
     connect(socket_, &QSslSocket::encryptedBytesWritten, this, &StreamedPost::pump);

@@ -744,6 +744,8 @@ void HttpServer::accept(qintptr descriptor) {
     socket->abort();
     return;
   }
+  // An answer goes out whole at once, not its last segment after the client's delayed acknowledgement.
+  socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   socket->setSslConfiguration(tls_);
   QSslSocket* raw = socket.release();
   connections_.insert(new HttpConnection(this, raw));
