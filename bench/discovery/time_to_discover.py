@@ -11,7 +11,8 @@ namespaces, nothing reaches a real network) and prints, for each size and run:
 - the SYNs dropped by full listen queues (TcpExtListenDrops, summed over the hosts);
 - the devices still missing 10 s after the start (pairs of instances that do not list each other);
 - the CPU time the instances used until every list was complete: all hosts share this machine's cores, so a figure
-  near the core count means the run measured the machine, not the protocol;
+  near the core count means the run measured the machine, not the protocol; the same from the last "Server started."
+  to complete, with the hellos sent in that time (cores busy throughout: the machine; idle: the program's timers);
 - with --address-change, the cost of a LAN-wide address change (a second address on every host):
   hellos and accepted connections in the 15 s that follow it.
 It asserts nothing.
@@ -103,6 +104,7 @@ def one_run(program, hosts, timeout, address_change):
         ended = set()
         missing_at_10 = None
         cpu_at_complete = None
+        at_last_start = None  # CPU seconds, hellos and run time when the last server was seen started
         while len(done) < hosts or missing_at_10 is None:
             now = time.time() - start
             if missing_at_10 is None and now >= 10:
@@ -123,6 +125,8 @@ def one_run(program, hosts, timeout, address_change):
                     continue
                 if all(listed(instance, o.ip) for o in instances if o is not instance):
                     done[instance.ip] = time.time()
+            if at_last_start is None and len(started) == hosts:
+                at_last_start = (cpu_seconds(instances), hellos(instances), time.time() - start)
             if cpu_at_complete is None and len(done) == hosts:
                 cpu_at_complete = (cpu_seconds(instances), time.time() - start)
             time.sleep(0.05)
@@ -130,7 +134,13 @@ def one_run(program, hosts, timeout, address_change):
         complete = max(done.values()) if len(done) == hosts else None
         last_started = max(started.values()) if len(started) == hosts else None
         burst = total_counters(box, hosts)
+        window = None
+        if at_last_start is not None and cpu_at_complete is not None:
+            seconds = max(0.01, cpu_at_complete[1] - at_last_start[2])
+            window = {"cpu": cpu_at_complete[0] - at_last_start[0], "cores_busy": (cpu_at_complete[0] - at_last_start[0]) / seconds,
+                      "hellos": hellos(instances) - at_last_start[1]}
         result = {
+            "window": window,
             "cpu": cpu,
             "cores_busy": cpu / max(0.01, elapsed),
             "complete": complete - start if complete is not None else None,
@@ -183,8 +193,11 @@ def main():
                     "%d cores busy), load average %.1f"
                     % (hosts, run, show(r["after_started"], "%.2f"), show(r["complete"], "%.2f"), r["ended"],
                        r["hellos"], r["handshakes"], r["dropped"],
-                       show(r["missing10"]), r["missing_end"], r["cpu"], r["cores_busy"], os.cpu_count(),
+                       show(r["missing10"]), r["missing_end"], r["cpu"], r["cores_busy"], len(os.sched_getaffinity(0)),
                        os.getloadavg()[0]))
+            if r["window"]:
+                line += ("; from the last server start to complete: %.1f CPU seconds (%.1f cores busy), %d hellos"
+                         % (r["window"]["cpu"], r["window"]["cores_busy"], r["window"]["hellos"]))
             if args.address_change:
                 line += "; address change: %d hellos, %d handshakes" % (r["change_hellos"], r["change_handshakes"])
             print(line, flush=True)
