@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 using qb::testing::await;
@@ -70,7 +72,7 @@ class PairingShellTest : public QObject {
     QCOMPARE(page->workingCopy().alias, QString("Alpha"));
     QCOMPARE(shellB_->navigator().transitionOf(page), std::optional(PageTransition::fade(300)));
     QVERIFY(a_->favorites().isEmpty());  // nothing is stored before the click
-    QTest::mouseClick(page->approveButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(page, "ApproveButton"), Qt::LeftButton);
     QTRY_VERIFY(request->done);
     QCOMPARE(a_->favorites().size(), 1);
     QCOMPARE(b_->favorites().size(), 1);
@@ -90,7 +92,7 @@ class PairingShellTest : public QObject {
     auto request = startTask(sendPairRequest(*a_->container, b_->asDevice(), false));
     QTRY_VERIFY(topOf<PairingRequestPage>(*shellB_));
     if (viaDecline)
-      QTest::mouseClick(topOf<PairingRequestPage>(*shellB_)->declineButton(), Qt::LeftButton);
+      QTest::mouseClick(named<QPushButton>(topOf<PairingRequestPage>(*shellB_), "DeclineButton"), Qt::LeftButton);
     else
       QTest::keyClick(shellB_.get(), Qt::Key_Escape);
     QTRY_VERIFY(request->done);

@@ -15,7 +15,9 @@
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/SwitchTile.h"
 #include "ui/widgets/PageScaffold.h"
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 
@@ -180,12 +182,13 @@ class KeyboardTest : public QObject {
     auto* page = new PairingRequestPage(shell.root->texts(), device, actions, editor);
     auto result = capture(shell.nav().pushPage(page, PageTransition::none()));
     QTRY_COMPARE(focused(), static_cast<QWidget*>(page));
-    const QList<QWidget*> stops = {page->backButton(), page->optionsButton(), page->approveButton(),
-                                   page->declineButton()};
+    const QList<QWidget*> stops = {page->backButton(), named<QPushButton>(page, "PairingOptions"),
+                                   named<QPushButton>(page, "ApproveButton"),
+                                   named<QPushButton>(page, "DeclineButton")};
     QCOMPARE(shell.nav().tabStops(), stops);
     QCOMPARE(walk(5), (QList<QWidget*>{stops[0], stops[1], stops[2], stops[3], stops[0]}));
     walk(2);
-    QCOMPARE(focused(), page->approveButton());
+    QCOMPARE(focused(), named<QPushButton>(page, "ApproveButton"));
     press(Qt::Key_Return);
     QTRY_VERIFY(result->done);
     QCOMPARE(answers, std::vector<bool>{true});

@@ -12,7 +12,9 @@
 #include "ui/dialogs/EditDeviceDialog.h"
 #include "ui/pages/PairingRequestPage.h"
 #include "ui/widgets/SwitchTile.h"
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 using namespace std::chrono_literals;
@@ -82,10 +84,10 @@ class PairingPageTest : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(page->height(), height);
     QCOMPARE(page->isCompact(), compact);
-    QCOMPARE(page->approveButton()->minimumHeight(), buttonHeight);
-    QCOMPARE(page->declineButton()->minimumWidth(), compact ? 200 : 280);
-    QCOMPARE(page->deviceIcon()->height(), compact ? 80 : 140);
-    QCOMPARE(page->nameLabel()->text(), QStringLiteral("Office PC"));
+    QCOMPARE(named<QPushButton>(page, "ApproveButton")->minimumHeight(), buttonHeight);
+    QCOMPARE(named<QPushButton>(page, "DeclineButton")->minimumWidth(), compact ? 200 : 280);
+    QCOMPARE(named<QLabel>(page, "DeviceIcon")->height(), compact ? 80 : 140);
+    QCOMPARE(named<QLabel>(page, "DeviceName")->text(), QStringLiteral("Office PC"));
     // Resizing across the line switches the layout.
     shell.root->resize(800, compact ? 700 : 500);
     QTRY_COMPARE(page->isCompact(), !compact);
@@ -124,8 +126,8 @@ class PairingPageTest : public QObject {
                             .arg(scroll->widget()->minimumSizeHint().height())
                             .arg(scroll->viewport()->height())));
     QVERIFY(scroll->widget()->width() <= scroll->viewport()->width());
-    for (QWidget* control : {static_cast<QWidget*>(page->optionsButton()), static_cast<QWidget*>(page->approveButton()),
-                             static_cast<QWidget*>(page->declineButton())}) {
+    for (QWidget* control : {named<QWidget>(page, "PairingOptions"), named<QWidget>(page, "ApproveButton"),
+                             named<QWidget>(page, "DeclineButton")}) {
       scroll->ensureWidgetVisible(control, 0, 0);
       const QRect box(control->mapTo(scroll->viewport(), QPoint()), control->size());
       QVERIFY2(scroll->viewport()->rect().contains(box), control->metaObject()->className());
@@ -145,8 +147,8 @@ class PairingPageTest : public QObject {
     auto shown = captureVoid(shell.root->pairingPresenter().showPairingRequest(requester, actions));
     auto* page = qobject_cast<PairingRequestPage*>(shell.nav().topRoute());
     QVERIFY(page);
-    QCOMPARE(page->nameLabel()->textFormat(), Qt::PlainText);
-    QCOMPARE(page->nameLabel()->text(), requester.alias);
+    QCOMPARE(named<QLabel>(page, "DeviceName")->textFormat(), Qt::PlainText);
+    QCOMPARE(named<QLabel>(page, "DeviceName")->text(), requester.alias);
     QVERIFY(close);
     close();
     QTRY_VERIFY(shown->done);
@@ -160,7 +162,7 @@ class PairingPageTest : public QObject {
     peer.saveDelay = 20ms;
     auto shown = captureVoid(shell.root->pairingPresenter().showPairingRequest(candidate(), peer.actions()));
     auto* page = qobject_cast<PairingRequestPage*>(shell.nav().topRoute());
-    QTest::mouseClick(page->approveButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(page, "ApproveButton"), Qt::LeftButton);
     QTRY_VERIFY(shown->done);
     QCOMPARE(peer.events, (std::vector<QString>{"saved Office PC", "answer true"}));
     QCOMPARE(peer.answers, 1);  // closing the page afterwards declines nothing
@@ -187,7 +189,7 @@ class PairingPageTest : public QObject {
     auto* page = qobject_cast<PairingRequestPage*>(shell.nav().topRoute());
     if (how == "back") QTest::mouseClick(page->backButton(), Qt::LeftButton);
     else if (how == "escape") shell.pressEscape();
-    else QTest::mouseClick(page->declineButton(), Qt::LeftButton);
+    else QTest::mouseClick(named<QPushButton>(page, "DeclineButton"), Qt::LeftButton);
     QTRY_VERIFY(shown->done);
     QCOMPARE(peer.events, (std::vector<QString>{"answer false"}));
     QVERIFY(peer.saved.empty());
@@ -214,14 +216,14 @@ class PairingPageTest : public QObject {
         });
     auto shown = captureVoid(shell.root->pairingPresenter().showPairingRequest(candidate(), peer.actions()));
     auto* page = qobject_cast<PairingRequestPage*>(shell.nav().topRoute());
-    QVERIFY(page->optionsButton()->isEnabled());
-    QTest::mouseClick(page->optionsButton(), Qt::LeftButton);
+    QVERIFY(named<QPushButton>(page, "PairingOptions")->isEnabled());
+    QTest::mouseClick(named<QPushButton>(page, "PairingOptions"), Qt::LeftButton);
     QTRY_COMPARE(opened, 1);
     const QString name = confirmed ? "Desk" : "Office PC";
-    QTRY_COMPARE(page->nameLabel()->text(), name);
+    QTRY_COMPARE(named<QLabel>(page, "DeviceName")->text(), name);
     QTest::qWait(5);
-    QCOMPARE(page->nameLabel()->text(), name);
-    QTest::mouseClick(page->approveButton(), Qt::LeftButton);
+    QCOMPARE(named<QLabel>(page, "DeviceName")->text(), name);
+    QTest::mouseClick(named<QPushButton>(page, "ApproveButton"), Qt::LeftButton);
     QTRY_VERIFY(shown->done);
     QCOMPARE(peer.saved.size(), size_t(1));
     QCOMPARE(peer.saved[0].editedAlias, confirmed ? std::optional<QString>("Desk") : std::nullopt);
@@ -241,8 +243,8 @@ class PairingPageTest : public QObject {
     PeerSide peer;
     auto shown = captureVoid(shell.root->pairingPresenter().showPairingRequest(candidate(), peer.actions()));
     auto* page = qobject_cast<PairingRequestPage*>(shell.nav().topRoute());
-    QVERIFY(page->optionsButton()->isEnabled());
-    QTest::mouseClick(page->optionsButton(), Qt::LeftButton);
+    QVERIFY(named<QPushButton>(page, "PairingOptions")->isEnabled());
+    QTest::mouseClick(named<QPushButton>(page, "PairingOptions"), Qt::LeftButton);
     EditDeviceDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = shell.root->findChild<EditDeviceDialog*>()));
     QCOMPARE(dialog->nameLabel()->fullText(), QStringLiteral("Office PC"));
@@ -257,8 +259,8 @@ class PairingPageTest : public QObject {
     QTest::mouseClick(confirmed ? dialog->okButton() : dialog->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!shell.root->findChild<EditDeviceDialog*>());
     QTRY_COMPARE(shell.nav().topRoute(), page);
-    QCOMPARE(page->nameLabel()->text(), confirmed ? "Desk" : "Office PC");
-    QTest::mouseClick(page->approveButton(), Qt::LeftButton);
+    QCOMPARE(named<QLabel>(page, "DeviceName")->text(), confirmed ? "Desk" : "Office PC");
+    QTest::mouseClick(named<QPushButton>(page, "ApproveButton"), Qt::LeftButton);
     QTRY_VERIFY(shown->done);
     QCOMPARE(peer.saved.size(), size_t(1));
     FavoriteDevice expected = candidate();
@@ -276,7 +278,7 @@ class PairingPageTest : public QObject {
     peer.failSave = true;
     auto shown = captureVoid(shell.root->pairingPresenter().showPairingRequest(candidate(), peer.actions()));
     auto* page = qobject_cast<PairingRequestPage*>(shell.nav().topRoute());
-    QTest::mouseClick(page->approveButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(page, "ApproveButton"), Qt::LeftButton);
     QTest::qWait(20);
     QCOMPARE(peer.answers, 0);
     QVERIFY(shell.nav().isShown(page));
@@ -291,7 +293,7 @@ class PairingPageTest : public QObject {
     peer.saveDelay = 50ms;
     auto shown = captureVoid(shell.root->pairingPresenter().showPairingRequest(candidate(), peer.actions()));
     auto* page = qobject_cast<PairingRequestPage*>(shell.nav().topRoute());
-    QTest::mouseClick(page->approveButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(page, "ApproveButton"), Qt::LeftButton);
     shell.pressEscape();
     QTRY_VERIFY(shown->done);
     QTRY_COMPARE(peer.saved.size(), size_t(1));  // storing goes on regardless

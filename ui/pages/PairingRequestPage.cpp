@@ -91,6 +91,7 @@ PairingRequestPage::PairingRequestPage(const TextCatalog& texts, FavoriteDevice 
   title_->setAlignment(Qt::AlignCenter);
   title_->setWordWrap(true);
   icon_ = new QLabel;
+  icon_->setObjectName(QStringLiteral("DeviceIcon"));
   icon_->setAlignment(Qt::AlignCenter);
   name_ = new QLabel;
   name_->setTextFormat(Qt::PlainText);  // the requester's own name: never markup
@@ -101,11 +102,14 @@ PairingRequestPage::PairingRequestPage(const TextCatalog& texts, FavoriteDevice 
   ip_->setTextFormat(Qt::PlainText);
   ip_->setAlignment(Qt::AlignCenter);
   options_ = new QPushButton(texts.general.options);
+  options_->setObjectName(QStringLiteral("PairingOptions"));
   options_->setProperty("buttonRole", QStringLiteral("text"));
   options_->setCursor(Qt::PointingHandCursor);
   options_->setEnabled(static_cast<bool>(editor_));
   approve_ = answerButton(texts.pairingRequest.approve);
+  approve_->setObjectName(QStringLiteral("ApproveButton"));
   decline_ = answerButton(texts.pairingRequest.decline);
+  decline_->setObjectName(QStringLiteral("DeclineButton"));
   scroll_->setWidget(canvas);
 
   connect(options_, &QPushButton::clicked, this, [this] { openOptions(); });

@@ -41,12 +41,6 @@ class PairingRequestPage : public PageScaffold {
   bool isCompact() const { return compact_; }
   QString shownName() const;
 
-  QPushButton* approveButton() const { return approve_; }
-  QPushButton* declineButton() const { return decline_; }
-  QPushButton* optionsButton() const { return options_; }
-  QLabel* nameLabel() const { return name_; }
-  QLabel* deviceIcon() const { return icon_; }
-
   // Answers once; later calls do nothing.
   void respond(bool approved);
 

@@ -64,6 +64,9 @@
 
 #include "tests/e2e/NodeIo.h"
 #include "tests/e2e/ShellMessages.h"
+#include "tests/support/Widgets.h"
+
+using qb::testing::named;
 
 namespace {
 
@@ -221,7 +224,9 @@ QCoro::Task<> command(Node& node, QString line) {
     if (!page) {
       say(QStringLiteral("NO PAGE"));
     } else {
-      (verb == QLatin1String("approve") ? page->approveButton() : page->declineButton())->click();
+      (verb == QLatin1String("approve") ? named<QPushButton>(page, "ApproveButton")
+                                        : named<QPushButton>(page, "DeclineButton"))
+          ->click();
     }
   } else if ((verb == QLatin1String("paste") || verb == QLatin1String("copy")) && words.size() == 2) {
     const auto favorite = favoriteOf(c, words[1]);

@@ -98,6 +98,9 @@
 
 #include "tests/e2e/NodeIo.h"
 #include "tests/e2e/ShellMessages.h"
+#include "tests/support/Widgets.h"
+
+using qb::testing::named;
 
 namespace {
 
@@ -264,7 +267,8 @@ void command(Node& node, const QString& line) {
   } else if (verb == QLatin1String("approve") || verb == QLatin1String("decline")) {
     auto* page = qobject_cast<qb::PairingRequestPage*>(nav.topRoute());
     if (page)
-      click(verb == QLatin1String("approve") ? page->approveButton() : page->declineButton());
+      click(verb == QLatin1String("approve") ? named<QPushButton>(page, "ApproveButton")
+                                             : named<QPushButton>(page, "DeclineButton"));
     else
       say(QStringLiteral("NO PAGE"));
   } else if (verb == QLatin1String("confirm")) {
