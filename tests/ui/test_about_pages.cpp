@@ -18,7 +18,9 @@
 #include "UiTestSupport.h"
 #include "texts/TextCatalog.h"
 #include "ui/pages/about/AboutPages.h"
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 using namespace std::chrono_literals;
@@ -88,7 +90,7 @@ class AboutPagesTest : public QObject {
     Shell shell;
     auto* page = new AboutPage(*shell.container, shell.root->texts());
     shell.nav().pushPage(page);
-    QCOMPARE(page->makerLabel()->text(), makerLine());
+    QCOMPARE(named<QLabel>(page, "MakerLine")->text(), makerLine());
   }
 
   void versionLineWaitsForTheVersion() {
@@ -98,8 +100,8 @@ class AboutPagesTest : public QObject {
                 }));
     auto* page = new AboutPage(*shell.container, shell.root->texts());
     shell.nav().pushPage(page);
-    QCOMPARE(page->versionLabel()->text(), QString());
-    QTRY_COMPARE(page->versionLabel()->text(), QStringLiteral("Version: 1.2.3"));
+    QCOMPARE(named<QLabel>(page, "VersionLine")->text(), QString());
+    QTRY_COMPARE(named<QLabel>(page, "VersionLine")->text(), QStringLiteral("Version: 1.2.3"));
   }
 
   void unreadableVersionLeavesTheLineEmpty() {
@@ -111,14 +113,14 @@ class AboutPagesTest : public QObject {
     shell.nav().pushPage(page);
     QTest::qWait(100);
     QVERIFY(shell.container->read(appVersionProvider).state().error());
-    QCOMPARE(page->versionLabel()->text(), QString());
+    QCOMPARE(named<QLabel>(page, "VersionLine")->text(), QString());
   }
 
   void buildVersionIsTheProjects() {
     Shell shell;
     auto* page = new AboutPage(*shell.container, shell.root->texts());
     shell.nav().pushPage(page);
-    QTRY_COMPARE(page->versionLabel()->text(), QStringLiteral("Version: ") + buildVersionText());
+    QTRY_COMPARE(named<QLabel>(page, "VersionLine")->text(), QStringLiteral("Version: ") + buildVersionText());
     QVERIFY(!buildVersionText().isEmpty());
   }
 
@@ -139,14 +141,14 @@ class AboutPagesTest : public QObject {
     QPushButton* target = nullptr;
     if (button == "website") {
       auto* help = new HelpPage(shell.root->texts());
-      target = help->websiteButton();
+      target = named<QPushButton>(help, "WebsiteLink");
       shell.nav().pushPage(help);
     } else {
       auto* about = new AboutPage(*shell.container, shell.root->texts());
-      target = button == "maker"     ? about->makerLink()
-               : button == "terms"   ? about->termsButton()
-               : button == "privacy" ? about->privacyButton()
-                                     : about->licensesButton();
+      target = button == "maker"     ? named<QPushButton>(about, "MakerLink")
+               : button == "terms"   ? named<QPushButton>(about, "TermsLink")
+               : button == "privacy" ? named<QPushButton>(about, "PrivacyLink")
+                                     : named<QPushButton>(about, "LicensesLink");
       shell.nav().pushPage(about);
     }
     QTest::mouseClick(target, Qt::LeftButton);
@@ -243,11 +245,11 @@ class AboutPagesTest : public QObject {
     Shell shell;
     auto* page = new HelpPage(shell.root->texts());
     shell.nav().pushPage(page);
-    QCOMPARE(page->helpLabel()->textFormat(), Qt::RichText);
-    QCOMPARE(page->helpLabel()->textInteractionFlags(), Qt::NoTextInteraction);
+    QCOMPARE(named<QLabel>(page, "HelpText")->textFormat(), Qt::RichText);
+    QCOMPARE(named<QLabel>(page, "HelpText")->textInteractionFlags(), Qt::NoTextInteraction);
     // What the label shows, read back as a document.
     QTextDocument doc;
-    doc.setHtml(page->helpLabel()->text());
+    doc.setHtml(named<QLabel>(page, "HelpText")->text());
     int numbered = 0, bullets = 0, codeBlocks = 0;
     bool boldHeading = false;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {

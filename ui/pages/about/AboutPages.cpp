@@ -130,13 +130,18 @@ AboutPage::AboutPage(AppContainer& container, const TextCatalog& texts, QWidget*
   version_ = centredText(QString());
   version_->setObjectName(QStringLiteral("VersionLine"));
   maker_ = centredText(makerLine());
+  maker_->setObjectName(QStringLiteral("MakerLine"));
   makerLink_ = linkButton(QLatin1StringView(links::kMakerDomain));
+  makerLink_->setObjectName(QStringLiteral("MakerLink"));
   auto* description = centredText(texts.aboutPage.appDescription);
   const bool apple = isPlatformIn({Platform::iOS, Platform::macOS});
   auto* platforms = centredText(apple ? texts.aboutPage.appStoreNote : texts.aboutPage.supportedPlatforms);
   licenses_ = linkButton(texts.legal.licenses);
+  licenses_->setObjectName(QStringLiteral("LicensesLink"));
   terms_ = linkButton(texts.legal.termsOfUse);
+  terms_->setObjectName(QStringLiteral("TermsLink"));
   privacy_ = linkButton(texts.legal.privacyPolicy);
+  privacy_->setObjectName(QStringLiteral("PrivacyLink"));
 
   addGap(20);
   addElement(icon);
@@ -181,6 +186,7 @@ HelpPage::HelpPage(const TextCatalog& texts, QWidget* parent) : CenteredPage(tex
   help_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   help_->setTextInteractionFlags(Qt::NoTextInteraction);
   website_ = linkButton(texts.aboutPage.visitWebsite);
+  website_->setObjectName(QStringLiteral("WebsiteLink"));
   addGap(10);
   addElement(help_, {});
   addGap(10);

@@ -67,12 +67,6 @@ class AboutPage : public CenteredPage {
   Q_OBJECT
  public:
   AboutPage(AppContainer& container, const TextCatalog& texts, QWidget* parent = nullptr);
-  QLabel* versionLabel() const { return version_; }
-  QLabel* makerLabel() const { return maker_; }
-  QPushButton* makerLink() const { return makerLink_; }
-  QPushButton* licensesButton() const { return licenses_; }
-  QPushButton* termsButton() const { return terms_; }
-  QPushButton* privacyButton() const { return privacy_; }
 
  private:
   void showVersion();
@@ -90,8 +84,6 @@ class HelpPage : public CenteredPage {
   Q_OBJECT
  public:
   explicit HelpPage(const TextCatalog& texts, QWidget* parent = nullptr);
-  QLabel* helpLabel() const { return help_; }
-  QPushButton* websiteButton() const { return website_; }
 
  private:
   QLabel* help_;
