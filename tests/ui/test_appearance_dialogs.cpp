@@ -25,7 +25,9 @@
 #include "ui/pages/home/HomePage.h"
 #include "ui/pages/settings/AppearanceDialogs.h"
 #include "ui/pages/settings/SettingsDialogs.h"
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 
@@ -170,7 +172,7 @@ class AppearanceDialogsTest : public QObject {
     QVERIFY(dialog);
     QCOMPARE(dialog->choices().size(), 23);
     QVERIFY(dialog->choice(AppLocale::ja)->isChecked());
-    QCOMPARE(dialog->editTranslationButton()->toolTip(), QStringLiteral("Edit Translation"));
+    QCOMPARE(named<QToolButton>(dialog, "EditTranslation")->toolTip(), QStringLiteral("Edit Translation"));
     QTRY_VERIFY_WITH_TIMEOUT(dialog->labelsLoaded(), 20000);
     const QStringList expected = {"System", "English", "العربية", "Čeština", "Deutsch", "Ελληνικά", "Español",
                                   "Suomi", "Français", "Indonesian", "Italiano", "日本語", "한국어", "Nederlands",
@@ -277,7 +279,7 @@ class AppearanceDialogsTest : public QObject {
     pick.answer = dir.filePath(QStringLiteral("saved.json"));
     auto shown = captureVoid(showLanguageDialog(shell.nav(), shell.container(), {pick.picker(), kAssetRoot}));
     auto* dialog = shell.top<LanguageDialog>();
-    QTest::mouseClick(dialog->editTranslationButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(dialog, "EditTranslation"), Qt::LeftButton);
     QTRY_VERIFY(QFile::exists(*pick.answer));
     QCOMPARE(*pick.offered, QStringLiteral("Quillbay (%1).json").arg(tag));
     QFile saved(*pick.answer);
@@ -293,7 +295,7 @@ class AppearanceDialogsTest : public QObject {
     shell.nav().pop(dialog);
     QTRY_VERIFY(shown->done);
     captureVoid(showLanguageDialog(shell.nav(), shell.container(), {blocked.picker(), kAssetRoot}));
-    QTest::mouseClick(shell.top<LanguageDialog>()->editTranslationButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(shell.top<LanguageDialog>(), "EditTranslation"), Qt::LeftButton);
     QTRY_VERIFY(shell.message().contains(QStringLiteral("blocked.json")));
     QVERIFY(shell.top<LanguageDialog>());
   }
@@ -324,11 +326,11 @@ class AppearanceDialogsTest : public QObject {
     QTest::mouseClick(page->entry(QStringLiteral("primaryColor")), Qt::LeftButton);
     auto* dialog = shell.top<PrimaryColorDialog>();
     QVERIFY(dialog);
-    QCOMPARE(dialog->dynamicSwitch()->isChecked(), !initial);
+    QCOMPARE(named<SwitchTile>(dialog, "DynamicColor")->isChecked(), !initial);
     QCOMPARE(dialog->gridColumns(), 5);  // the window is wider than high
     for (const QString& step : steps.split(QLatin1Char(' '))) {
       if (step == "d") {
-        QTest::mouseClick(dialog->dynamicSwitch(), Qt::LeftButton);
+        QTest::mouseClick(named<SwitchTile>(dialog, "DynamicColor"), Qt::LeftButton);
       } else {
         ColorSwatch* swatch = dialog->swatches().at(step.mid(1).toInt());
         QTest::mouseClick(swatch, Qt::LeftButton);
@@ -354,12 +356,12 @@ class AppearanceDialogsTest : public QObject {
     auto shown = captureVoid(showPrimaryColorDialog(shell.nav(), shell.container()));
     auto* dialog = shell.top<PrimaryColorDialog>();
     QVERIFY(dialog);
-    QTest::mouseClick(dialog->dynamicSwitch(), Qt::LeftButton);
+    QTest::mouseClick(named<SwitchTile>(dialog, "DynamicColor"), Qt::LeftButton);
     QTRY_COMPARE(dialog->gridColumns(), 4);
-    QCOMPARE(dialog->grid()->size(), QSize(280, 352));
+    QCOMPARE(named<QWidget>(dialog, "SwatchGrid")->size(), QSize(280, 352));
     shell.root->resize(1000, 700);
     QTRY_COMPARE(dialog->gridColumns(), 5);
-    QCOMPARE(dialog->grid()->size(), QSize(350, 282));
+    QCOMPARE(named<QWidget>(dialog, "SwatchGrid")->size(), QSize(350, 282));
     QCOMPARE(dialog->swatches().size(), 18);
     QCOMPARE(dialog->swatches().first()->color(), QColor(0xFFF44336));
     QCOMPARE(dialog->swatches().at(7)->color(), QColor(0xFF00BCD4));

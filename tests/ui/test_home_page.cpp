@@ -32,7 +32,9 @@
 #include "ui/widgets/PageScaffold.h"
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/ProgressActionButton.h"
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 
@@ -453,7 +455,7 @@ class HomePageTest : public QObject {
     QTRY_VERIFY(qobject_cast<PortDiscoveryDialog*>(shell.nav().topRoute()));
     auto* dialog = qobject_cast<PortDiscoveryDialog*>(shell.nav().topRoute());
     const int port = freeLocalPort();
-    dialog->portField()->setText(QString::number(port));
+    named<QLineEdit>(dialog, "PortField")->setText(QString::number(port));
     dialog->okButton()->click();
     QTRY_VERIFY(server.state().has_value());
     QCOMPARE(server.state()->port, port);

@@ -14,7 +14,9 @@
 #include "texts/TextCatalog.h"
 #include "ui/pages/settings/PortDiscoveryDialog.h"
 #include "ui/widgets/AppWidgets.h"
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 
@@ -94,21 +96,21 @@ class PortDiscoveryDialogTest : public QObject {
     SettingsPage* page = shell.open();
     PortDiscoveryDialog* dialog = openDialog(shell, page);
     QVERIFY(dialog);
-    QCOMPARE(dialog->portField()->text(), QStringLiteral("49282"));
-    QCOMPARE(dialog->multicastField()->text(), QStringLiteral("224.0.0.192:50000"));
-    QCOMPARE(dialog->rangeField()->text(), QStringLiteral("10.77.0.10-20"));
-    QVERIFY(dialog->multicastSwitch()->isChecked());
-    QVERIFY(!dialog->scanSwitch()->isChecked());
-    QVERIFY(dialog->multicastField()->isEnabled());
-    QVERIFY(!dialog->rangeField()->isEnabled());
-    QCOMPARE(dialog->portField()->placeholderText(), QStringLiteral("#port (e.g. 49282)"));
+    QCOMPARE(named<QLineEdit>(dialog, "PortField")->text(), QStringLiteral("49282"));
+    QCOMPARE(named<QLineEdit>(dialog, "MulticastField")->text(), QStringLiteral("224.0.0.192:50000"));
+    QCOMPARE(named<QLineEdit>(dialog, "RangeField")->text(), QStringLiteral("10.77.0.10-20"));
+    QVERIFY(named<SwitchTile>(dialog, "MulticastSwitch")->isChecked());
+    QVERIFY(!named<SwitchTile>(dialog, "ScanSwitch")->isChecked());
+    QVERIFY(named<QLineEdit>(dialog, "MulticastField")->isEnabled());
+    QVERIFY(!named<QLineEdit>(dialog, "RangeField")->isEnabled());
+    QCOMPARE(named<QLineEdit>(dialog, "PortField")->placeholderText(), QStringLiteral("#port (e.g. 49282)"));
     // Only digits go into the port field.
-    dialog->portField()->clear();
-    QTest::keyClicks(dialog->portField(), QStringLiteral("5a0-0b1"));
-    QCOMPARE(dialog->portField()->text(), QStringLiteral("5001"));
+    named<QLineEdit>(dialog, "PortField")->clear();
+    QTest::keyClicks(named<QLineEdit>(dialog, "PortField"), QStringLiteral("5a0-0b1"));
+    QCOMPARE(named<QLineEdit>(dialog, "PortField")->text(), QStringLiteral("5001"));
     // A switch changes the dialog only.
-    QTest::mouseClick(dialog->multicastSwitch(), Qt::LeftButton);
-    QVERIFY(!dialog->multicastField()->isEnabled());
+    QTest::mouseClick(named<SwitchTile>(dialog, "MulticastSwitch"), Qt::LeftButton);
+    QVERIFY(!named<QLineEdit>(dialog, "MulticastField")->isEnabled());
     QCOMPARE(shell.settings().state().multicastScan, true);
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!shell.top<PortDiscoveryDialog>());
@@ -131,8 +133,8 @@ class PortDiscoveryDialogTest : public QObject {
     PortDiscoveryDialog* dialog = openDialog(shell, page);
     QVERIFY(dialog);
     QTest::qWait(50);
-    for (QLineEdit* field : {dialog->portField(), dialog->multicastField(), dialog->rangeField()}) {
-      const QRect info = static_cast<InfoField*>(field)->infoButton()->geometry();
+    for (QLineEdit* field : {named<QLineEdit>(dialog, "PortField"), named<QLineEdit>(dialog, "MulticastField"), named<QLineEdit>(dialog, "RangeField")}) {
+      const QRect info = named<InfoButton>(field, "InfoButton")->geometry();
       QVERIFY(!info.isEmpty());
       QCOMPARE(info.center().x() < field->width() / 2, rtl);
       for (int position : {0, int(field->text().size())}) {
@@ -159,8 +161,8 @@ class PortDiscoveryDialogTest : public QObject {
     PortDiscoveryDialog* dialog = openDialog(shell, page);
     QVERIFY(dialog);
     QTest::qWait(50);
-    auto* port = static_cast<InfoField*>(dialog->portField());
-    InfoButton* info = port->infoButton();
+    auto* port = named<InfoField>(dialog, "PortField");
+    InfoButton* info = named<InfoButton>(port, "InfoButton");
     port->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), info);
@@ -200,11 +202,11 @@ class PortDiscoveryDialogTest : public QObject {
 
     const int newPort = freeLocalPort();
     PortDiscoveryDialog* dialog = openDialog(shell, page);
-    fill(dialog->portField(), QString::number(newPort));
-    fill(dialog->multicastField(), QStringLiteral("239.1.2.3:5000"));
-    fill(dialog->rangeField(), QStringLiteral("10.77.0.10-20"));
-    QTest::mouseClick(dialog->scanSwitch(), Qt::LeftButton);  // off
-    QTest::mouseClick(dialog->multicastSwitch(), Qt::LeftButton);  // off: the field is still read
+    fill(named<QLineEdit>(dialog, "PortField"), QString::number(newPort));
+    fill(named<QLineEdit>(dialog, "MulticastField"), QStringLiteral("239.1.2.3:5000"));
+    fill(named<QLineEdit>(dialog, "RangeField"), QStringLiteral("10.77.0.10-20"));
+    QTest::mouseClick(named<SwitchTile>(dialog, "ScanSwitch"), Qt::LeftButton);  // off
+    QTest::mouseClick(named<SwitchTile>(dialog, "MulticastSwitch"), Qt::LeftButton);  // off: the field is still read
     shell.multicastOpens->clear();
     QElapsedTimer clock;
     clock.start();
@@ -240,8 +242,8 @@ class PortDiscoveryDialogTest : public QObject {
     QElapsedTimer clock;
     clock.start();
     // Enter in a field is "OK".
-    dialog->rangeField()->setFocus();
-    QTest::keyClick(dialog->rangeField(), Qt::Key_Return);
+    named<QLineEdit>(dialog, "RangeField")->setFocus();
+    QTest::keyClick(named<QLineEdit>(dialog, "RangeField"), Qt::Key_Return);
     QTRY_VERIFY(!shell.top<PortDiscoveryDialog>());
     QTRY_VERIFY(shell.server().state() && shell.server().state()->httpServer != server);
     QVERIFY(!shell.store().contains(QStringLiteral("scan_ip_range")));
@@ -287,9 +289,9 @@ class PortDiscoveryDialogTest : public QObject {
     testing::await(shell.settings().set(settings::multicastGroup, QStringLiteral("239.9.9.9")));
     SettingsPage* page = shell.open();
     PortDiscoveryDialog* dialog = openDialog(shell, page);
-    fill(dialog->portField(), QStringLiteral("50001"));
-    fill(dialog->multicastField(), multicast);
-    fill(dialog->rangeField(), range);
+    fill(named<QLineEdit>(dialog, "PortField"), QStringLiteral("50001"));
+    fill(named<QLineEdit>(dialog, "MulticastField"), multicast);
+    fill(named<QLineEdit>(dialog, "RangeField"), range);
     QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
     // The dialog closes with the port all the same, which is stored.
     QTRY_VERIFY(!shell.top<PortDiscoveryDialog>());
@@ -308,7 +310,7 @@ class PortDiscoveryDialogTest : public QObject {
     QTcpServer other;
     QVERIFY(other.listen(QHostAddress::LocalHost, 0));
     PortDiscoveryDialog* dialog = openDialog(shell, page);
-    fill(dialog->portField(), QString::number(other.serverPort()));
+    fill(named<QLineEdit>(dialog, "PortField"), QString::number(other.serverPort()));
     QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
     QTRY_VERIFY(!shell.message().isEmpty());
     // The program's message about the taken port, the old port stored again, the server on it.
@@ -328,7 +330,7 @@ class PortDiscoveryDialogTest : public QObject {
     const auto server = shell.server().state()->httpServer;
     shell.breakStore();
     PortDiscoveryDialog* dialog = openDialog(shell, page);
-    fill(dialog->portField(), QString::number(freeLocalPort()));
+    fill(named<QLineEdit>(dialog, "PortField"), QString::number(freeLocalPort()));
     QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
     QTRY_VERIFY(shell.message().startsWith(QStringLiteral("Cannot write")));
     // What was typed stays on screen; nothing is stored; the server runs on as it was.
@@ -344,10 +346,10 @@ class PortDiscoveryDialogTest : public QObject {
     SettingsShell shell;
     SettingsPage* page = shell.open();
     PortDiscoveryDialog* dialog = openDialog(shell, page);
-    QCOMPARE(dialog->firewallLink()->text(), QStringLiteral("Update Firewall Rules"));
-    QVERIFY(dialog->firewallLink()->font().underline());
-    fill(dialog->portField(), QStringLiteral("50002"));
-    QTest::mouseClick(dialog->firewallLink(), Qt::LeftButton);
+    QCOMPARE(named<QPushButton>(dialog, "FirewallLink")->text(), QStringLiteral("Update Firewall Rules"));
+    QVERIFY(named<QPushButton>(dialog, "FirewallLink")->font().underline());
+    fill(named<QLineEdit>(dialog, "PortField"), QStringLiteral("50002"));
+    QTest::mouseClick(named<QPushButton>(dialog, "FirewallLink"), Qt::LeftButton);
     QTest::qWait(50);
     QVERIFY(shell.top<PortDiscoveryDialog>());
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);

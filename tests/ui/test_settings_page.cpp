@@ -21,7 +21,9 @@
 #include "ui/pages/home/HomePage.h"
 #include "ui/pages/settings/AppearanceDialogs.h"
 #include "ui/pages/settings/SettingsDialogs.h"
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 
@@ -209,10 +211,10 @@ class SettingsPageTest : public QObject {
     } else {
       QTest::mouseClick(page->entry(change), Qt::LeftButton);
       auto* dialog = shell.top<PrimaryColorDialog>();
-      QTest::mouseClick(dialog->dynamicSwitch(), Qt::LeftButton);
+      QTest::mouseClick(named<SwitchTile>(dialog, "DynamicColor"), Qt::LeftButton);
       QTRY_VERIFY(shell.message().startsWith(QStringLiteral("Cannot write")));
       // The dialog shows the stored "Dynamic" again, not the colour that was not stored.
-      QTRY_VERIFY(dialog->dynamicSwitch()->isChecked());
+      QTRY_VERIFY(named<SwitchTile>(dialog, "DynamicColor")->isChecked());
       QVERIFY(!dialog->current());
       QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
     }

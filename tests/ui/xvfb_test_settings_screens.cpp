@@ -16,7 +16,9 @@
 #include "ui/widgets/AppWidgets.h"
 #include "ui/pages/settings/SettingsDialogs.h"
 #include "ui/widgets/FocusRing.h"
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 
@@ -86,7 +88,7 @@ class SettingsScreensTest : public QObject {
       QTest::qWait(400);
       auto* dialog = shell.top<PortDiscoveryDialog>();
       QVERIFY(dialog);
-      InfoButton* info = static_cast<InfoField*>(dialog->multicastField())->infoButton();
+      InfoButton* info = named<InfoButton>(named<QLineEdit>(dialog, "MulticastField"), "InfoButton");
       info->setFocus(Qt::TabFocusReason);
       QTest::keyClick(info, Qt::Key_Space);
       QVERIFY(info->bubbleShown());

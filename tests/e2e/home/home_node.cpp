@@ -437,16 +437,16 @@ void command(Node& node, const QString& line) {
     if (!dialog || words.size() == 1) {
       // Only whether the dialog is open.
     } else if (words[1] == QLatin1String("field") && words.size() == 4) {
-      QLineEdit* field = what == QLatin1String("port")        ? dialog->portField()
-                         : what == QLatin1String("multicast") ? dialog->multicastField()
-                                                              : dialog->rangeField();
+      QLineEdit* field = what == QLatin1String("port")        ? named<QLineEdit>(dialog, "PortField")
+                         : what == QLatin1String("multicast") ? named<QLineEdit>(dialog, "MulticastField")
+                                                              : named<QLineEdit>(dialog, "RangeField");
       field->setFocus(Qt::TabFocusReason);
       field->selectAll();
       QTest::keyClick(field, Qt::Key_Backspace);
       if (words[3] != QLatin1String("-")) QTest::keyClicks(field, words[3]);
     } else {
-      click(words[1] == QLatin1String("multicast") ? static_cast<QWidget*>(dialog->multicastSwitch())
-            : words[1] == QLatin1String("scan")    ? static_cast<QWidget*>(dialog->scanSwitch())
+      click(words[1] == QLatin1String("multicast") ? named<QWidget>(dialog, "MulticastSwitch")
+            : words[1] == QLatin1String("scan")    ? named<QWidget>(dialog, "ScanSwitch")
             : words[1] == QLatin1String("cancel")  ? static_cast<QWidget*>(dialog->cancelButton())
                                                    : static_cast<QWidget*>(dialog->okButton()));
     }

@@ -283,6 +283,7 @@ PrimaryColorDialog::PrimaryColorDialog(AppContainer& container, std::optional<QC
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
   dynamic_ = new SwitchTile(texts.settings.themes.colorDynamic, schemeFor(this));
+  dynamic_->setObjectName(QStringLiteral("DynamicColor"));
   column->addWidget(dynamic_);
   auto* divider = new QFrame;
   divider->setObjectName(QStringLiteral("Divider"));

@@ -48,7 +48,6 @@ class LanguageDialog : public DialogFrame {
   // The choices in list order: none is "System".
   QList<std::optional<AppLocale>> choices() const;
   ChoiceRadioButton* choice(std::optional<AppLocale> locale) const;
-  QToolButton* editTranslationButton() const { return edit_; }
   QPushButton* cancelButton() const { return cancel_; }
   // Whether every language's own name has been loaded and shown.
   bool labelsLoaded() const { return labelsLoaded_; }
@@ -113,9 +112,7 @@ class PrimaryColorDialog : public DialogFrame {
   PrimaryColorDialog(AppContainer& container, std::optional<QColor> initial, QWidget* parent = nullptr);
 
   std::optional<QColor> current() const { return current_; }
-  SwitchTile* dynamicSwitch() const { return dynamic_; }
   QList<ColorSwatch*> swatches() const { return swatches_; }
-  QWidget* grid() const { return grid_; }
   int gridColumns() const { return columns_; }
   QPushButton* okButton() const { return ok_; }
   QPushButton* cancelButton() const { return cancel_; }

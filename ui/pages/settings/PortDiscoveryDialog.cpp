@@ -126,18 +126,23 @@ PortDiscoveryDialog::PortDiscoveryDialog(AppContainer& container, const TextCata
   port->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), port));
   port->setInputMethodHints(Qt::ImhDigitsOnly);
   port_ = port;
+  port_->setObjectName(QStringLiteral("PortField"));
   column->addWidget(port_);
   column->addSpacing(kSwitchGap);
   multicastSwitch_ = new SwitchTile(t.multicastDiscovery, schemeFor(this));
+  multicastSwitch_->setObjectName(QStringLiteral("MulticastSwitch"));
   multicastSwitch_->showValue(multicastScan_);
   column->addWidget(multicastSwitch_);
   multicast_ = new InfoField(multicastFieldText(settings), t.multicastGroupHint, t.multicastGroupHelp);
+  multicast_->setObjectName(QStringLiteral("MulticastField"));
   column->addWidget(multicast_);
   column->addSpacing(kSwitchGap);
   scanSwitch_ = new SwitchTile(t.networkScan, schemeFor(this));
+  scanSwitch_->setObjectName(QStringLiteral("ScanSwitch"));
   scanSwitch_->showValue(networkScan_);
   column->addWidget(scanSwitch_);
   range_ = new InfoField(settings.scanIpRange.value_or(QString()), t.ipRangeHint, t.ipRangeHelp);
+  range_->setObjectName(QStringLiteral("RangeField"));
   column->addWidget(range_);
 
   for (QPushButton* button : findChildren<QPushButton*>()) {

@@ -50,7 +50,6 @@ class InfoField : public QLineEdit {
   Q_OBJECT
  public:
   InfoField(const QString& text, const QString& hint, const QString& info, QWidget* parent = nullptr);
-  InfoButton* infoButton() const { return info_; }
   // Wide enough for the hints; a narrow window still shrinks it.
   QSize sizeHint() const override;
 
@@ -70,12 +69,6 @@ class PortDiscoveryDialog : public DialogFrame {
   PortDiscoveryDialog(AppContainer& container, const TextCatalog& texts, const SettingsState& settings,
                       QWidget* parent = nullptr);
 
-  QLineEdit* portField() const { return port_; }
-  QLineEdit* multicastField() const { return multicast_; }
-  QLineEdit* rangeField() const { return range_; }
-  SwitchTile* multicastSwitch() const { return multicastSwitch_; }
-  SwitchTile* scanSwitch() const { return scanSwitch_; }
-  QPushButton* firewallLink() const { return firewall_; }
   QPushButton* okButton() const { return ok_; }
   QPushButton* cancelButton() const { return cancel_; }
   bool multicastScan() const { return multicastScan_; }
