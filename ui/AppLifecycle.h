@@ -33,7 +33,6 @@ class AppLifecycleWrapper : public QObject {
 
   bool pickerOpen() const { return pickerOpen_ > 0; }
   void setPickerOpen(bool open);
-  AppLifecycleState lastReported() const { return last_; }
 
  private:
   Callback callback_;

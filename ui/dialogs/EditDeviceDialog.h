@@ -48,7 +48,6 @@ class EditDeviceDialog : public DialogFrame {
 
   // The dialog's state.
   bool isEditing() const { return editing_; }
-  bool hasOwnName() const { return ownName_; }
   QString name() const { return name_; }
 
   ElidedLabel* nameLabel() const { return nameLabel_; }

@@ -46,11 +46,9 @@ class MessageBar : public QFrame {
   QToolButton* closeButton() const { return close_; }
   int durationMs() const { return timer_.interval(); }
   bool timerRunning() const { return timer_.isActive(); }
-  int remainingMs() const { return timer_.isActive() ? timer_.remainingTime() : 0; }
   // Places the bar along the bottom of its parent, `bottomInset` above its lower edge.
   void relayout();
   void setBottomInset(int inset);
-  int bottomInset() const { return bottomInset_; }
 
  signals:
   void dismissed();

@@ -73,7 +73,6 @@ class Navigator : public QObject {
   void setHome(QWidget* home);
   QWidget* home() const;
 
-  PageTransition defaultTransition() const { return defaultTransition_; }
   void setDefaultTransition(PageTransition transition) { defaultTransition_ = transition; }
 
   // Each opens a route and completes with its result once it closes (invalid: closed without one).

@@ -193,8 +193,6 @@ AppIcon::AppIcon(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
-QString AppIcon::assetPath() const { return appIconAsset(devicePixelRatioF()); }
-
 QRectF AppIcon::iconRect() const {
   const double side = std::min(width(), height());
   return QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side);

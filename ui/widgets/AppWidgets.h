@@ -68,7 +68,6 @@ class AppIcon : public QWidget {
   QSize minimumSizeHint() const override { return {kMinimumSize, kMinimumSize}; }
   // The square the icon is drawn in.
   QRectF iconRect() const;
-  QString assetPath() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -81,7 +80,6 @@ class Shimmer : public QWidget {
   static constexpr int kPeriodMs = 3000;
   Shimmer(QWidget* child, bool enabled, QWidget* parent = nullptr);
   void setShimmerEnabled(bool enabled);
-  bool shimmerEnabled() const { return enabled_; }
   bool isAnimating() const { return animation_ && animation_->state() == QAbstractAnimation::Running; }
   QWidget* child() const { return child_; }
   // The highlight's position for a controller value in 0..1.

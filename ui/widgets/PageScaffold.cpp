@@ -97,8 +97,6 @@ void PageScaffold::setBody(QWidget* body) {
 
 void PageScaffold::addAction(QWidget* action) { actions_->addWidget(action); }
 
-void PageScaffold::setBackVisible(bool visible) { back_->setVisible(visible); }
-
 void PageScaffold::setBackLabel(const QString& label) { back_->setLabel(label); }
 
 }  // namespace qb

@@ -12,9 +12,9 @@
 //   };
 //   navigator.pushPage(new SettingsPage);
 //
-// The back button closes the page's route (as Escape does) unless setOnBack() says otherwise;
-// setBackVisible(false) hides it (the home page). The page's own Tab order starts at the back
-// button, runs through the actions and then through the body.
+// The back button closes the page's route (as Escape does) unless setOnBack() says otherwise.
+// The page's own Tab order starts at the back button, runs through the actions and then through
+// the body.
 
 #include <QFrame>
 #include <QToolButton>
@@ -63,7 +63,6 @@ class PageScaffold : public QWidget {
   // Adds a widget at the right end of the bar, after the ones added before.
   void addAction(QWidget* action);
 
-  void setBackVisible(bool visible);
   // What the back button does; by default it closes the route that holds the page.
   void setOnBack(std::function<void()> onBack) { onBack_ = std::move(onBack); }
   // The back button's tooltip and accessible name (the toolkit's "Back").

@@ -24,7 +24,6 @@ class SwitchTile : public HoverButton {
   // An icon before the label, drawn in the label's colour; `mirrored` draws it upside down.
   using LeadingIcon = std::function<QPixmap(const QColor& color, int size, qreal devicePixelRatio)>;
   void setLeadingIcon(LeadingIcon icon, bool mirrored = false);
-  bool hasLeadingIcon() const { return bool(leading_); }
   // The room before the icon or label and after the switch (24 unless set).
   void setSidePadding(int padding);
 

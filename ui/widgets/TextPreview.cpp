@@ -61,8 +61,6 @@ void TextPreview::setText(const QString& text) {
   update();
 }
 
-QString TextPreview::shownText() const { return textPreviewOf(text_, font(), width()); }
-
 QStringList TextPreview::shownLines() const { return textPreviewLines(text_, font(), width()); }
 
 int TextPreview::heightForWidth(int width) const {

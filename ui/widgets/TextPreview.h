@@ -26,7 +26,6 @@ class TextPreview : public QWidget {
   void setText(const QString& text);
   QString text() const { return text_; }
   // The text with the "…" rule applied at the current width.
-  QString shownText() const;
   // The lines as drawn at the current width.
   QStringList shownLines() const;
   bool hasHeightForWidth() const override { return true; }

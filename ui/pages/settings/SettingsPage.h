@@ -41,7 +41,6 @@ class SettingsPage : public PageScaffold {
   // "portDiscovery", "hideUnpaired", "blockUnpaired", "networkLog".
   QWidget* entry(const QString& name) const;
   QList<SettingsSection*> sections() const;
-  const SettingsState& lastSettings() const { return last_; }
 
   // The entries' actions (a press on the entry runs the same).
   QCoro::Task<void> editHistoryDepth();
