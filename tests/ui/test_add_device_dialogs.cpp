@@ -17,7 +17,9 @@
 #include "network/client/PeerRequests.h"
 #include "ui/pages/adddevice/AddDeviceDialogs.h"
 #include "ui/pages/home/ScanButton.h"
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 using namespace std::chrono_literals;
@@ -112,8 +114,8 @@ class AddDeviceDialogsTest : public QObject {
     QVERIFY(dialog->emptyLabel()->isVisible());
     QCOMPARE(dialog->emptyLabel()->text(), QStringLiteral("No unpaired devices"));
     QVERIFY(dialog->deviceTiles().isEmpty());
-    QVERIFY(dialog->lookupTile()->isVisible());
-    QVERIFY(dialog->emptyLabel()->y() < dialog->lookupTile()->y());
+    QVERIFY(named<QPushButton>(dialog, "LookupTile")->isVisible());
+    QVERIFY(dialog->emptyLabel()->y() < named<QPushButton>(dialog, "LookupTile")->y());
 
     NearbyDevicesState scanning = peer.nearby.state();
     scanning.scanningNow = true;
@@ -139,7 +141,7 @@ class AddDeviceDialogsTest : public QObject {
     QCOMPARE(dialog->deviceTiles().size(), 2);
     QTRY_VERIFY(dialog->deviceTiles()[1]->isVisible());
     const QList<QWidget*> shown{dialog->scanButton(), dialog->deviceTiles()[0], dialog->deviceTiles()[1],
-                                dialog->lookupTile(), dialog->cancelButton()};
+                                named<QPushButton>(dialog, "LookupTile"), named<QPushButton>(dialog, "CancelButton")};
     dialog->scanButton()->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), dialog->scanButton());
     for (qsizetype i = 1; i <= shown.size(); ++i) {
@@ -186,13 +188,13 @@ class AddDeviceDialogsTest : public QObject {
     Shell shell;
     Peer peer;
     auto* dialog = openAdd(shell, peer);
-    QTest::mouseClick(dialog->lookupTile(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dialog, "LookupTile"), Qt::LeftButton);
     QTRY_VERIFY(qobject_cast<IpLookupDialog*>(shell.nav().topRoute()));
     QCOMPARE(shell.nav().routeCount(), 2);
     auto* lookup = qobject_cast<IpLookupDialog*>(shell.nav().topRoute());
     QCOMPARE(lookup->hintLabel()->text(), QStringLiteral("Port is optional, default is 49282."));
     QTRY_VERIFY(lookup->field()->hasFocus());
-    QTest::mouseClick(lookup->cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(lookup, "CancelButton"), Qt::LeftButton);
     QTRY_COMPARE(shell.nav().routeCount(), 1);
     QVERIFY(peer.lookups.isEmpty());
   }
@@ -297,7 +299,7 @@ class AddDeviceDialogsTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(shell.nav().topRoute(), dialog);
     QTRY_VERIFY(dialog->hasFailed());
-    QVERIFY(dialog->failureRow()->isVisible());
+    QVERIFY(named<QWidget>(dialog, "FailureRow")->isVisible());
     QVERIFY(dialog->field()->isEnabled());
     QCOMPARE(dialog->field()->text(), QStringLiteral("10.77.0.3:50000"));
     QCOMPARE(peer.lookups, (QList<std::pair<QString, int>>{{"10.77.0.3", 50000}}));
@@ -305,7 +307,7 @@ class AddDeviceDialogsTest : public QObject {
     peer.answer = device("10.77.0.3", "Office PC", u'a');
     QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
     // The failure row stays while the second lookup runs.
-    QVERIFY(dialog->failureRow()->isVisible());
+    QVERIFY(named<QWidget>(dialog, "FailureRow")->isVisible());
     QTRY_COMPARE(shell.nav().routeCount(), 1);
     QCOMPARE(peer.pairRequests.size(), 1);
     QCOMPARE(peer.pairRequests[0].second, true);
@@ -389,7 +391,7 @@ class AddDeviceDialogsTest : public QObject {
     QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(dialog->hasFailed(), 6000);
     QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(dialog->failureRow()->isVisible());
+    QVERIFY(named<QWidget>(dialog, "FailureRow")->isVisible());
     QVERIFY(dialog->addButton()->isEnabled());
     QCOMPARE(shell.nav().topRoute(), dialog);
     QVERIFY(peer.pairRequests.isEmpty());

@@ -26,7 +26,9 @@
 #include "ui/widgets/AppWidgets.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/PageScaffold.h"
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 
@@ -110,9 +112,10 @@ class AppRootTest : public QObject {
         {"body text", body, 14, QFont::Normal},
         {"text field", field, 14, QFont::Normal},
         {"dialog content", dialog->findChild<QLabel*>(QStringLiteral("DialogContent")), 14, QFont::Normal},
-        {"message text", shell.nav().messageBar()->findChild<QLabel*>(QStringLiteral("MessageText")), 14, QFont::Normal},
-        {"filled button", dialog->okButton(), 14, QFont::Medium},
-        {"text button", dialog->cancelButton(), 14, QFont::Medium},
+        {"message text", shell.nav().messageBar()->findChild<QLabel*>(QStringLiteral("MessageText")), 14,
+         QFont::Normal},
+        {"filled button", named<QPushButton>(dialog, "OkButton"), 14, QFont::Medium},
+        {"text button", named<QPushButton>(dialog, "CancelButton"), 14, QFont::Medium},
         {"app bar title", page->titleLabel(), 22, QFont::Normal},
         {"dialog title", dialog->findChild<QLabel*>(QStringLiteral("DialogTitle")), 24, QFont::Normal},
     };

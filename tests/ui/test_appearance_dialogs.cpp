@@ -181,7 +181,7 @@ class AppearanceDialogsTest : public QObject {
     QStringList labels;
     for (const auto& choice : dialog->choices()) labels << dialog->choice(choice)->text();
     QCOMPARE(labels, expected);
-    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
     QTRY_VERIFY(shown->done);
     QCOMPARE(shell.settings().state().locale, std::optional<AppLocale>(AppLocale::ja));
   }
@@ -340,8 +340,8 @@ class AppearanceDialogsTest : public QObject {
         QTRY_COMPARE(shell.root->themeSelection().primaryColor, std::optional<QColor>(swatch->color()));
       }
     }
-    if (close == "ok") QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
-    else if (close == "cancel") QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    if (close == "ok") QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
+    else if (close == "cancel") QTest::mouseClick(named<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
     else shell.nav().maybePopTop();
     QTRY_VERIFY(!shell.top<PrimaryColorDialog>());
     QTRY_COMPARE(shell.settings().state().primaryColor, stored);

@@ -15,7 +15,9 @@
 #include "ui/pages/home/ClipboardSheets.h"
 #include "ui/pages/home/HomeTabs.h"
 #include "ui/widgets/SwitchTile.h"
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 
@@ -68,9 +70,9 @@ class ClipboardSheetsTest : public QObject {
       if (step.startsWith("type ")) QTest::keyClicks(field, step.mid(5));
       else if (step == "end") field->moveCursor(QTextCursor::End);
       else if (step == "enter") QTest::keyClick(field, Qt::Key_Return);
-      else if (step == "clear") run.dialog->clearButton()->click();
-      else if (step == "ok") run.dialog->okButton()->click();
-      else if (step == "cancel") run.dialog->cancelButton()->click();
+      else if (step == "clear") named<QToolButton>(run.dialog, "ClearTextButton")->click();
+      else if (step == "ok") named<QPushButton>(run.dialog, "OkButton")->click();
+      else if (step == "cancel") named<QPushButton>(run.dialog, "CancelButton")->click();
       else if (step == "escape") shell.pressEscape();
     }
     QTRY_VERIFY(run.outcome->done);
@@ -81,15 +83,15 @@ class ClipboardSheetsTest : public QObject {
   void addUrlSelectsThePartToOvertype() {
     Shell shell({800, 600});
     EditRun run = openEditor(shell.nav(), QStringLiteral("typed"));
-    run.dialog->addUrlButton()->click();
+    named<QToolButton>(run.dialog, "AddUrlButton")->click();
     QPlainTextEdit* field = run.dialog->field();
     QCOMPARE(field->toPlainText(), kUrlTemplate);
     QCOMPARE(field->textCursor().selectionStart(), 12);
     QCOMPARE(field->textCursor().selectionEnd(), 18);
     QVERIFY(field->hasFocus());
-    QCOMPARE(run.dialog->addUrlButton()->toolTip(), QStringLiteral("Add URL"));
-    QCOMPARE(run.dialog->clearButton()->toolTip(), QStringLiteral("Clear"));
-    run.dialog->cancelButton()->click();
+    QCOMPARE(named<QToolButton>(run.dialog, "AddUrlButton")->toolTip(), QStringLiteral("Add URL"));
+    QCOMPARE(named<QToolButton>(run.dialog, "ClearTextButton")->toolTip(), QStringLiteral("Clear"));
+    named<QPushButton>(run.dialog, "CancelButton")->click();
   }
 
   void fieldHeightFollowsTheWindow_data() {
@@ -106,7 +108,7 @@ class ClipboardSheetsTest : public QObject {
     EditRun run = openEditor(shell.nav(), std::nullopt);
     QCOMPARE(run.dialog->field()->height(), fieldHeight);
     QCOMPARE(run.dialog->field()->width(), TextEditDialog::kFieldWidth);
-    run.dialog->cancelButton()->click();
+    named<QPushButton>(run.dialog, "CancelButton")->click();
   }
 
   // The menu's "Text" and the clipboard: an edited text replaces it, an empty one empties it.
@@ -116,12 +118,12 @@ class ClipboardSheetsTest : public QObject {
     state.text = "old";
     shell.setClipboard(state);
     ClipboardCard* card = shell.clipboardPage()->card();
-    card->optionsMenu()->actions()[0]->trigger();
+    named<QMenu>(card, "ClipboardMenu")->actions()[0]->trigger();
     QTRY_VERIFY(qobject_cast<TextEditDialog*>(shell.nav().topRoute()));
     auto* dialog = qobject_cast<TextEditDialog*>(shell.nav().topRoute());
     QCOMPARE(dialog->field()->toPlainText(), QStringLiteral("old"));
     QTest::keyClicks(dialog->field(), "new");
-    dialog->okButton()->click();
+    named<QPushButton>(dialog, "OkButton")->click();
     QTRY_COMPARE(shell.container().read(clipboardProvider).state().text, std::optional<QString>("new"));
     QTRY_COMPARE(card->textView()->toPlainText(), QStringLiteral("new"));
     QCOMPARE(shell.nav().messageBar()->text(), QStringLiteral("Copied to clipboard"));
@@ -131,22 +133,24 @@ class ClipboardSheetsTest : public QObject {
     HomeShell shell;
     HomePage* home = shell.home();
     QVERIFY(shell.settings().state().saveHistory);
-    home->floatingButton()->click();
+    named<QToolButton>(home, "HomeFab")->click();
     QTRY_COMPARE(shell.nav().topRouteName(), QStringLiteral("ClipboardOptionsSheet"));
     auto* sheet = qobject_cast<ClipboardOptionsSheet*>(shell.nav().topRoute());
     QCOMPARE(sheet->titleLabel()->text(), QStringLiteral("Clipboard Options"));
-    QVERIFY(sheet->saveHistorySwitch()->isChecked());
-    sheet->saveHistorySwitch()->click();
+    QVERIFY(named<SwitchTile>(sheet, "SaveHistorySwitch")->isChecked());
+    named<SwitchTile>(sheet, "SaveHistorySwitch")->click();
     QTRY_VERIFY(!shell.settings().state().saveHistory);
     QCOMPARE(shell.container().read(persistenceProvider).value(settings::saveHistory), false);
     sheet->closeButton()->click();
     QTRY_VERIFY(shell.nav().topRoute() == home);
-    home->floatingButton()->click();
+    named<QToolButton>(home, "HomeFab")->click();
     QTRY_VERIFY(qobject_cast<ClipboardOptionsSheet*>(shell.nav().topRoute()));
-    QVERIFY(!qobject_cast<ClipboardOptionsSheet*>(shell.nav().topRoute())->saveHistorySwitch()->isChecked());
+    QVERIFY(!named<SwitchTile>(qobject_cast<ClipboardOptionsSheet*>(shell.nav().topRoute()), "SaveHistorySwitch")
+                 ->isChecked());
     // Changed elsewhere, the open sheet follows.
     testing::await(shell.settings().set(settings::preserveFormatting, false));
-    QVERIFY(!qobject_cast<ClipboardOptionsSheet*>(shell.nav().topRoute())->preserveFormattingSwitch()->isChecked());
+    QVERIFY(!named<SwitchTile>(qobject_cast<ClipboardOptionsSheet*>(shell.nav().topRoute()), "PreserveFormattingSwitch")
+                 ->isChecked());
   }
 
   // A store that cannot be written: each switch goes back to the stored value and the write's
@@ -154,14 +158,15 @@ class ClipboardSheetsTest : public QObject {
   void optionsSheetShowsAFailedWrite() {
     HomeShell shell;
     HomePage* home = shell.home();
-    home->floatingButton()->click();
+    named<QToolButton>(home, "HomeFab")->click();
     QTRY_VERIFY(qobject_cast<ClipboardOptionsSheet*>(shell.nav().topRoute()));
     auto* sheet = qobject_cast<ClipboardOptionsSheet*>(shell.nav().topRoute());
     const QString file = settingsFilePath(shell.container().read(persistenceProvider).supportFolder());
     QFile::remove(file);
     QVERIFY(QDir().mkpath(file));
     const SettingsState before = shell.settings().state();
-    for (SwitchTile* tile : {sheet->saveHistorySwitch(), sheet->preserveFormattingSwitch()}) {
+    for (SwitchTile* tile :
+         {named<SwitchTile>(sheet, "SaveHistorySwitch"), named<SwitchTile>(sheet, "PreserveFormattingSwitch")}) {
       const bool stored = tile->isChecked();
       tile->click();
       QTRY_VERIFY(shell.nav().messageBar()->isShowing());

@@ -35,6 +35,9 @@
 #include "ui/widgets/PullToRefresh.h"
 #include "ui/widgets/StayOpenMenu.h"
 #include "ui/widgets/TextPreview.h"
+#include "tests/support/Widgets.h"
+
+using qb::testing::named;
 
 Q_DECLARE_METATYPE(qb::ClipboardState)
 Q_DECLARE_METATYPE(qb::test::ClipboardSpec)
@@ -272,7 +275,7 @@ class ClipboardTabTest : public QObject {
     shell.setClipboard(state);
     ClipboardCard* card = shell.clipboardPage()->card();
     QCOMPARE(card->shownKind(), kind);
-    if (!note.isEmpty()) QCOMPARE(card->noteLabel()->text(), note);
+    if (!note.isEmpty()) QCOMPARE(named<QLabel>(card, "ClipboardNote")->text(), note);
     if (kind == "text") QCOMPARE(card->textView()->toPlainText(), QStringLiteral("hello"));
   }
 
@@ -282,7 +285,7 @@ class ClipboardTabTest : public QObject {
     state.image = pngBytes(checkerImage(2000, 1000));
     state.imageFormat = ClipboardImageFormat::png;
     shell.setClipboard(state);
-    ClipboardImageView* view = shell.clipboardPage()->card()->imageView();
+    ClipboardImageView* view = named<ClipboardImageView>(shell.clipboardPage()->card(), "ClipboardImage");
     QCOMPARE(shell.clipboardPage()->card()->shownKind(), QStringLiteral("image"));
     QTRY_VERIFY(!view->isDecoding());
     const int width = int(std::ceil(kClipboardImageWidth * view->devicePixelRatioF()));
@@ -311,7 +314,7 @@ class ClipboardTabTest : public QObject {
     state.image = pngBytes(wide);
     state.imageFormat = ClipboardImageFormat::png;
     shell.setClipboard(state);
-    ClipboardImageView* view = shell.clipboardPage()->card()->imageView();
+    ClipboardImageView* view = named<ClipboardImageView>(shell.clipboardPage()->card(), "ClipboardImage");
     QTRY_VERIFY(!view->isDecoding());
     QTest::qWait(400);  // it has grown in
     const QRect box = view->imageRect();
@@ -558,7 +561,7 @@ class ClipboardTabTest : public QObject {
       shown = shell.list()->visibleRows().front()->card()->addressButton();
       background = cardSurfaceColor(s);
     } else if (text == "empty" || text == "files") {
-      shown = shell.clipboardPage()->card()->noteLabel();
+      shown = named<QLabel>(shell.clipboardPage()->card(), "ClipboardNote");
       QCOMPARE(static_cast<QLabel*>(shown)->text(),
                text == "empty" ? QStringLiteral("Clipboard is empty") : QStringLiteral("1 file (not supported yet)"));
       background = s.surfaceContainerLow;
@@ -776,18 +779,18 @@ class ClipboardTabTest : public QObject {
     for (const QString& secret : {password, QStringLiteral("pin")}) {
       shell.setClipboard(ClipboardState{.text = secret, .secret = true});
       QCOMPARE(card->shownKind(), QStringLiteral("secret"));
-      QCOMPARE(card->secretMask()->text(), QString(kSecretMaskLength, QChar(0x2022)));
+      QCOMPARE(named<QLabel>(card, "ClipboardSecretMask")->text(), QString(kSecretMaskLength, QChar(0x2022)));
       QVERIFY(nothingShows(secret));
       QVERIFY(card->revealButton()->isVisible());
       QCOMPARE(card->revealButton()->text(), QStringLiteral("Show"));
     }
     shell.setClipboard(ClipboardState{.text = password, .secret = true});
     // The editor opens empty while the text is masked.
-    card->optionsMenu()->findChild<QAction*>(QStringLiteral("ClipboardMenuText"))->trigger();
+    named<QMenu>(card, "ClipboardMenu")->findChild<QAction*>(QStringLiteral("ClipboardMenuText"))->trigger();
     QTRY_VERIFY(qobject_cast<TextEditDialog*>(shell.nav().topRoute()));
     auto* editor = qobject_cast<TextEditDialog*>(shell.nav().topRoute());
     QCOMPARE(editor->field()->toPlainText(), QString());
-    editor->cancelButton()->click();
+    named<QPushButton>(editor, "CancelButton")->click();
     QTRY_VERIFY(!qobject_cast<TextEditDialog*>(shell.nav().topRoute()));
 
     card->revealButton()->setFocus(Qt::TabFocusReason);
@@ -940,7 +943,7 @@ class ClipboardTabTest : public QObject {
     shell.peer.clipboard->set(clipboard);
     emit shell.peer.clipboard->changed();
     if (kind == "broken image") {
-      QTRY_VERIFY(card->imageView()->hasError());
+      QTRY_VERIFY(named<ClipboardImageView>(card, "ClipboardImage")->hasError());
       QCOMPARE(card->shownKind(), QStringLiteral("image"));
     } else {
       QTRY_COMPARE(card->shownKind(), kind);
@@ -960,7 +963,7 @@ class ClipboardTabTest : public QObject {
       QVERIFY(plain == shown);
       QVERIFY(card->textView()->document()->characterCount() <= kClipboardTextLimit + 5);
     } else if (!shown.isEmpty()) {
-      QCOMPARE(card->noteLabel()->text(), shown);
+      QCOMPARE(named<QLabel>(card, "ClipboardNote")->text(), shown);
     }
     const qint64 longest = stalls.longestMs();
     QVERIFY2(longest < 1000, qPrintable(QStringLiteral("the interface stalled for %1 ms").arg(longest)));
@@ -1022,7 +1025,7 @@ class ClipboardTabTest : public QObject {
   void dividerSizeSurvivesARestart() {
     auto shell = std::make_unique<HomeShell>(QSize(1000, 700));
     QTRY_VERIFY(shell->clipboardPage()->hasAreas());
-    ClipboardSplitter* split = shell->clipboardPage()->splitter();
+    ClipboardSplitter* split = named<ClipboardSplitter>(shell->clipboardPage(), "ClipboardSplit");
     QCOMPARE(split->sizes().front(), 236);
     QSplitterHandle* handle = split->handle(1);
     const QPoint start = handle->rect().center();
@@ -1039,7 +1042,7 @@ class ClipboardTabTest : public QObject {
     shell->root->resize(1000, 700);
     shell->root->show();
     QTRY_VERIFY(shell->clipboardPage()->hasAreas());
-    QCOMPARE(shell->clipboardPage()->splitter()->sizes().front(), 300);
+    QCOMPARE(named<ClipboardSplitter>(shell->clipboardPage(), "ClipboardSplit")->sizes().front(), 300);
   }
 };
 

@@ -12,7 +12,9 @@
 #include "ui/widgets/EmptyPlaceholder.h"
 #include "ui/widgets/PageScaffold.h"
 #include "ui/widgets/SwitchTile.h"
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 
@@ -118,7 +120,7 @@ class TestDevicesPage : public QObject {
     QVERIFY(!tile->graphicsEffect());
     QCOMPARE(tile->lift(), 0.0);
     // Escape drops nothing.
-    shell_->home()->floatingButton()->setFocus();
+    named<QToolButton>(shell_->home(), "HomeFab")->setFocus();
     const QPoint far = pressAndMove(0, 100);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!page()->list()->isDragging());
@@ -278,7 +280,10 @@ class TestDevicesPage : public QObject {
              qPrintable(texts.join('|')));
     if (answer == "gone") delete page();
     if (answer == "escape") QTest::keyClick(dialog, Qt::Key_Escape);
-    else QTest::mouseClick(answer == "cancel" ? dialog->cancelButton() : dialog->okButton(), Qt::LeftButton);
+    else
+      QTest::mouseClick(
+          answer == "cancel" ? named<QPushButton>(dialog, "CancelButton") : named<QPushButton>(dialog, "OkButton"),
+          Qt::LeftButton);
     QTRY_VERIFY(!shell_->root->findChild<ConfirmDialog*>());
     QTest::qWait(20);
     QTRY_COMPARE(aliases(favorites().state()), left);
@@ -343,8 +348,8 @@ class TestDevicesPage : public QObject {
       }
       if (step == "done") QTest::mouseClick(dialog->doneButton(), Qt::LeftButton);
       if (step == "enter") QTest::keyClick(dialog->nameField(), Qt::Key_Return);
-      if (step == "ok") QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
-      if (step == "cancel") QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+      if (step == "ok") QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
+      if (step == "cancel") QTest::mouseClick(named<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
       if (step == "escape") QTest::keyClick(dialog, Qt::Key_Escape);
       closes = step == "ok" || step == "cancel" || step == "escape";
       if (closes) break;
@@ -377,7 +382,7 @@ class TestDevicesPage : public QObject {
     testing::await(favorites().dispatch(UpdateFavoriteAddressAction{device("Office").fingerprint, "Office",
                                                                     "10.77.0.77", 49300}));
     QTest::mouseClick(dialog->pasteTile(), Qt::LeftButton);
-    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
     QTRY_VERIFY(!favorites().state()[0].allowPaste);
     QCOMPARE(favorites().state()[0].ip, QStringLiteral("10.77.0.77"));
     QCOMPARE(favorites().state()[0].port, 49300);
@@ -394,7 +399,7 @@ class TestDevicesPage : public QObject {
     QVERIFY(dialog);
     QTest::qWait(50);
     const auto inside = [&](QWidget* w) { return window.contains(QRect(w->mapTo(shell_->root.get(), QPoint()), w->size())); };
-    QVERIFY(inside(dialog->okButton()));
+    QVERIFY(inside(named<QPushButton>(dialog, "OkButton")));
     QVERIFY(inside(dialog->nameLabel()));
     QVERIFY(dialog->nameLabel()->text().endsWith(QChar(0x2026)));
     QVERIFY(inside(dialog->editButton()));
@@ -404,7 +409,7 @@ class TestDevicesPage : public QObject {
     dialog->nameField()->selectAll();
     QTest::keyClicks(dialog->nameField(), typed);
     QVERIFY(inside(dialog->doneButton()));
-    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
     QTRY_COMPARE(favorites().state()[0].editedAlias, std::optional<QString>(typed));
     QCOMPARE(loadFavoriteDevices(shell_->container().read(persistenceProvider))[0].editedAlias,
              std::optional<QString>(typed));
@@ -413,9 +418,9 @@ class TestDevicesPage : public QObject {
     auto* question = waitFor<ConfirmDialog>();
     QVERIFY(question);
     QTest::qWait(50);
-    QVERIFY(inside(question->okButton()));
-    QVERIFY(inside(question->cancelButton()));
-    QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
+    QVERIFY(inside(named<QPushButton>(question, "OkButton")));
+    QVERIFY(inside(named<QPushButton>(question, "CancelButton")));
+    QTest::mouseClick(named<QPushButton>(question, "CancelButton"), Qt::LeftButton);
     QTRY_VERIFY(!shell_->root->findChild<ConfirmDialog*>());
     QCOMPARE(favorites().state().size(), 1);
   }
@@ -427,7 +432,7 @@ class TestDevicesPage : public QObject {
     QTest::keyClick(page()->tiles()[0], Qt::Key_Delete);
     auto* dialog = waitFor<ConfirmDialog>();
     QVERIFY(dialog);
-    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
     QTRY_VERIFY(favorites().state().isEmpty());
   }
 };

@@ -10,7 +10,9 @@
 #include "UiTestSupport.h"
 #include "texts/TextCatalog.h"
 #include "ui/dialogs/Frames.h"
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 
@@ -40,12 +42,13 @@ class FramesTest : public QObject {
     auto* dialog = qobject_cast<ConfirmDialog*>(shell.nav().topRoute());
     QVERIFY(dialog);
     QCOMPARE(dialog->contentBox() != nullptr, withContent);
-    QCOMPARE(dialog->cancelButton()->text(), QStringLiteral("Cancel"));
-    QCOMPARE(dialog->okButton()->text(), QStringLiteral("OK"));
+    QCOMPARE(named<QPushButton>(dialog, "CancelButton")->text(), QStringLiteral("Cancel"));
+    QCOMPARE(named<QPushButton>(dialog, "OkButton")->text(), QStringLiteral("OK"));
     // Cancel stands left of OK.
-    QVERIFY(dialog->cancelButton()->mapTo(dialog, QPoint()).x() < dialog->okButton()->mapTo(dialog, QPoint()).x());
-    if (how == "ok") QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
-    else if (how == "cancel") QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QVERIFY(named<QPushButton>(dialog, "CancelButton")->mapTo(dialog, QPoint()).x() <
+            named<QPushButton>(dialog, "OkButton")->mapTo(dialog, QPoint()).x());
+    if (how == "ok") QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
+    else if (how == "cancel") QTest::mouseClick(named<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
     else if (how == "escape") shell.pressEscape();
     else QTest::mouseClick(dialog->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
     QTRY_VERIFY(result->done);
@@ -70,7 +73,8 @@ class FramesTest : public QObject {
                                             std::optional<QString>("This action cannot be undone."), ConfirmKind(kind)));
     auto* dialog = qobject_cast<ConfirmDialog*>(shell.nav().topRoute());
     QVERIFY(dialog);
-    QTRY_COMPARE(QApplication::focusWidget(), expected ? dialog->okButton() : dialog->cancelButton());
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 expected ? named<QPushButton>(dialog, "OkButton") : named<QPushButton>(dialog, "CancelButton"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(result->done);
     QCOMPARE(result->value, std::optional<bool>(expected));
@@ -113,8 +117,10 @@ class FramesTest : public QObject {
     QVERIFY(dialog->titleBox()->width() <= kDialogTextMaxWidth);
     QVERIFY(dialog->contentBox()->width() <= kDialogTextMaxWidth);
     // The buttons stay reachable below the scrolling body.
-    QVERIFY(dialog->okButton()->isVisible());
-    QVERIFY(dialog->okButton()->mapTo(dialog, QPoint()).y() + dialog->okButton()->height() <= dialog->height());
+    QVERIFY(named<QPushButton>(dialog, "OkButton")->isVisible());
+    QVERIFY(named<QPushButton>(dialog, "OkButton")->mapTo(dialog, QPoint()).y() +
+                named<QPushButton>(dialog, "OkButton")->height() <=
+            dialog->height());
     shell.pressEscape();
     QTRY_VERIFY(result->done);
   }

@@ -21,7 +21,9 @@
 #include "ui/pages/home/HomeTabs.h"
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/PageScaffold.h"
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 
@@ -337,7 +339,7 @@ class TestHistoryPage : public QObject {
     QVERIFY(page()->isSelecting());
     QCOMPARE(page()->selection(), QStringList{"2"});
     QVERIFY(page()->selectionBar()->isVisible());
-    QVERIFY(!shell_->home()->floatingButton()->isVisible());  // the bar takes its place
+    QVERIFY(!named<QToolButton>(shell_->home(), "HomeFab")->isVisible());  // the bar takes its place
     QCOMPARE(page()->selectionBar()->countLabel()->text(), QStringLiteral("1 of 3 selected"));
     QVERIFY(shell_->peer.clipboard->content.empty());  // the long press copied nothing
     clickRow(0);
@@ -349,11 +351,11 @@ class TestHistoryPage : public QObject {
     QCOMPARE(page()->selection(), (QStringList{"1", "2", "3"}));
     QVERIFY(shell_->peer.clipboard->content.empty());
     shell_->home()->selectHomeTab(int(HomeTab::clipboard));
-    QVERIFY(shell_->home()->floatingButton()->isVisible());
+    QVERIFY(named<QToolButton>(shell_->home(), "HomeFab")->isVisible());
     shell_->home()->selectHomeTab(int(HomeTab::history));
-    QVERIFY(!shell_->home()->floatingButton()->isVisible());
+    QVERIFY(!named<QToolButton>(shell_->home(), "HomeFab")->isVisible());
     page()->endHistorySelection();
-    QVERIFY(shell_->home()->floatingButton()->isVisible());
+    QVERIFY(named<QToolButton>(shell_->home(), "HomeFab")->isVisible());
   }
 
   // The rows go on under the selection bar, and the last one can be scrolled above it.
@@ -431,7 +433,7 @@ class TestHistoryPage : public QObject {
       QTest::mouseClick(page()->selectionBar()->deleteButton(), Qt::LeftButton);
       ConfirmDialog* dialog = confirmDialog();
       QVERIFY(dialog);
-      QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+      QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
     } else if (way == "files shared") {
       QTest::mouseClick(page()->selectionBar()->shareButton(), Qt::LeftButton);
     } else if (way == "text shared though dismissed") {
@@ -458,7 +460,7 @@ class TestHistoryPage : public QObject {
     ConfirmDialog* dialog = confirmDialog();
     QVERIFY(dialog);
     QCOMPARE(dialog->findChild<QLabel*>()->text().isEmpty(), false);
-    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
     QTRY_VERIFY(!shell_->root->findChild<ConfirmDialog*>());
     QVERIFY(page()->isSelecting());
     QCOMPARE(history().state().size(), 2);
@@ -482,7 +484,7 @@ class TestHistoryPage : public QObject {
     QTest::mouseClick(page()->selectionBar()->deleteButton(), Qt::LeftButton);
     ConfirmDialog* dialog = confirmDialog();
     QVERIFY(dialog);
-    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
     QTRY_COMPARE(message(), expected);
     QCOMPARE(history().state().size(), 4 - count);
     QVERIFY(!QFile::exists(QDir(shell_->peer.historyPath()).filePath("long.txt")));

@@ -118,7 +118,7 @@ class HomePageTest : public QObject {
       }
       QCOMPARE(home->sideMenu()->items().first()->mapTo(home, QPoint()).y(), 12);
     }
-    QCOMPARE(home->floatingButton()->toolTip(), QStringLiteral("Clipboard Options"));
+    QCOMPARE(named<QToolButton>(home, "HomeFab")->toolTip(), QStringLiteral("Clipboard Options"));
   }
 
   // The floating button is a 56 circle in surface-container-high with an on-surface-variant icon,
@@ -134,7 +134,7 @@ class HomePageTest : public QObject {
     shell.root->setThemeSelection({dark ? ThemeMode::dark : ThemeMode::light, std::nullopt});
     QTest::qWait(AppRoot::kThemeAnimationMs + 100);
     const ColorScheme& s = shell.root->theme().scheme;
-    QToolButton* fab = shell.home()->floatingButton();
+    QToolButton* fab = named<QToolButton>(shell.home(), "HomeFab");
     QVERIFY(fab->isVisible());
     QCOMPARE(fab->size(), QSize(56, 56));
     const QImage image = shell.root->grab(QRect(fab->mapTo(shell.root.get(), QPoint()), fab->size())).toImage();
@@ -189,10 +189,10 @@ class HomePageTest : public QObject {
     const auto check = [&](const char* tab, QAbstractScrollArea* area, const std::function<QRect()>& last) {
       if (message) showMessage(shell.nav(), QStringLiteral("Desk 1: Pasted to clipboard"));
       QTest::qWait(50);
-      QVERIFY2(home->floatingButton()->isVisible(), tab);
+      QVERIFY2(named<QToolButton>(home, "HomeFab")->isVisible(), tab);
       area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
       QCoreApplication::processEvents();
-      const QRect fab = rectOf(home->floatingButton());
+      const QRect fab = rectOf(named<QToolButton>(home, "HomeFab"));
       QVERIFY2(!last().intersects(fab), qPrintable(QStringLiteral("%1: %2,%3 %4x%5 under the button at %6,%7")
                                                      .arg(tab).arg(last().x()).arg(last().y()).arg(last().width())
                                                      .arg(last().height()).arg(fab.x()).arg(fab.y())));
@@ -248,25 +248,25 @@ class HomePageTest : public QObject {
     QTest::qWait(50);
     HomePage* home = shell.home();
     QCOMPARE(home->isFabDocked(), docked);
-    QCOMPARE(home->floatingButton()->isVisible(), !docked);
-    QCOMPARE(home->appBarFab()->isVisible(), docked);
-    if (docked) QCOMPARE(home->appBarFab()->toolTip(), QStringLiteral("Clipboard Options"));
+    QCOMPARE(named<QToolButton>(home, "HomeFab")->isVisible(), !docked);
+    QCOMPARE(named<QToolButton>(home, "HomeAppBarFab")->isVisible(), docked);
+    if (docked) QCOMPARE(named<QToolButton>(home, "HomeAppBarFab")->toolTip(), QStringLiteral("Clipboard Options"));
     DeviceListPanel* list = shell.list();
     const auto rectOf = [&shell](QWidget* w) { return QRect(w->mapTo(shell.root.get(), QPoint()), w->size()); };
     QList<QPair<QString, QWidget*>> controls{{"scan", list->scanButton()},
                                              {"filter", list->filterButton()},
                                              {"clipboard card", shell.clipboardPage()->card()},
-                                             {"floating button", home->floatingButton()}};
+                                             {"floating button", named<QToolButton>(home, "HomeFab")}};
     if (home->isNarrow()) controls.append({"bottom bar", home->navigationBar()});
     // A message may cover content for its few seconds, but not the floating button or the bottom bar.
     QWidget* bar = shell.nav().messageBar();
-    for (QWidget* kept : QList<QWidget*>{home->floatingButton(), home->navigationBar()})
+    for (QWidget* kept : QList<QWidget*>{named<QToolButton>(home, "HomeFab"), home->navigationBar()})
       if (kept->isVisible()) QVERIFY2(!rectOf(bar).intersects(rectOf(kept)), qPrintable(kept->objectName()));
     // Once it is gone, the floating button is back in its place and nothing covers anything.
     shell.nav().messageBar()->dismiss();
     QCoreApplication::processEvents();
     const QRect tabs = rectOf(shell.clipboardPage());
-    if (!docked) QCOMPARE(rectOf(home->floatingButton()).bottom(), tabs.bottom() - 16);
+    if (!docked) QCOMPARE(rectOf(named<QToolButton>(home, "HomeFab")).bottom(), tabs.bottom() - 16);
     for (int i = 0; i < controls.size(); ++i) {
       if (!controls[i].second->isVisible()) continue;
       QVERIFY2(shell.root->rect().contains(rectOf(controls[i].second)), qPrintable(controls[i].first));
@@ -322,7 +322,7 @@ class HomePageTest : public QObject {
     while (QApplication::focusWidget() != expand) QTest::keyClick(shell.root->windowHandle(), Qt::Key_Tab);
     QTest::keyClick(shell.root->windowHandle(), Qt::Key_Return);
     QVERIFY(shell.list()->isExpanded());
-    QToolButton* fab = shell.home()->floatingButton();
+    QToolButton* fab = named<QToolButton>(shell.home(), "HomeFab");
     while (QApplication::focusWidget() != fab) QTest::keyClick(shell.root->windowHandle(), Qt::Key_Tab);
     QTest::keyClick(shell.root->windowHandle(), Qt::Key_Return);
     QTRY_COMPARE(shell.nav().topRouteName(), QStringLiteral("ClipboardOptionsSheet"));
@@ -408,7 +408,7 @@ class HomePageTest : public QObject {
     // No services run in tests: the first-frame work ends at once and leaves no server.
     QTRY_VERIFY(home->isInitialised());
     QVERIFY(home->isServerDown());
-    QCOMPARE(home->appBarAction()->toolTip(), QStringLiteral("Error"));
+    QCOMPARE(named<QToolButton>(home, "HomeAppBarAction")->toolTip(), QStringLiteral("Error"));
     home->openDrawer();
     QVERIFY(home->isDrawerOpen());
     QVERIFY(!menuLabels(home->drawerMenu()).contains("Error"));
@@ -456,7 +456,7 @@ class HomePageTest : public QObject {
     auto* dialog = qobject_cast<PortDiscoveryDialog*>(shell.nav().topRoute());
     const int port = freeLocalPort();
     named<QLineEdit>(dialog, "PortField")->setText(QString::number(port));
-    dialog->okButton()->click();
+    named<QPushButton>(dialog, "OkButton")->click();
     QTRY_VERIFY(server.state().has_value());
     QCOMPARE(server.state()->port, port);
     QCOMPARE(server.portTaken(), std::nullopt);
@@ -471,7 +471,7 @@ class HomePageTest : public QObject {
     // Nothing has run yet: no server, but no warning either.
     QVERIFY(!home->isInitialised());
     QVERIFY(!home->isServerDown());
-    QCOMPARE(home->appBarAction()->toolTip(), QStringLiteral("Settings"));
+    QCOMPARE(named<QToolButton>(home, "HomeAppBarAction")->toolTip(), QStringLiteral("Settings"));
   }
 
   void drawerTabChoiceClosesDrawerAndSwitches() {
@@ -484,7 +484,7 @@ class HomePageTest : public QObject {
     QCOMPARE(home->currentTab(), HomeTab::devices);
     QCOMPARE(home->currentTabPage(), home->tabPage(HomeTab::devices));
     QCOMPARE(shell.container().read(homeTabProvider).state(), HomeTab::devices);
-    QCOMPARE(home->floatingButton()->toolTip(), QStringLiteral("Add Device"));
+    QCOMPARE(named<QToolButton>(home, "HomeFab")->toolTip(), QStringLiteral("Add Device"));
     QCOMPARE(home->findChild<QLabel*>("AppBarTitle")->text(), QStringLiteral("Devices"));
     // The bottom bar goes back; Escape closes an open drawer.
     home->navigationBar()->items()[1]->click();
@@ -503,10 +503,10 @@ class HomePageTest : public QObject {
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(home, &enter);
     QVERIFY(home->isDragging());
-    QVERIFY(home->dropOverlay()->isVisible());
+    QVERIFY(named<QWidget>(home, "HomeDropOverlay")->isVisible());
     dropFiles(home, {QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromLocalFile("/tmp/b.png")});
     QVERIFY(!home->isDragging());
-    QVERIFY(!home->dropOverlay()->isVisible());
+    QVERIFY(!named<QWidget>(home, "HomeDropOverlay")->isVisible());
     QCOMPARE(shell.nav().messageBar()->text(), QStringLiteral("Copy/paste for files is not supported yet"));
     QCOMPARE(shell.container().read(clipboardProvider).state(), before);
     QVERIFY(shell.container().read(historyProvider).state().isEmpty());
@@ -521,17 +521,17 @@ class HomePageTest : public QObject {
     own.fingerprint.reset();
     testing::await(history.addHistoryEntry(own));
     home->selectHomeTab(1);
-    QCOMPARE(home->floatingButton()->toolTip(), QStringLiteral("Clear"));
-    home->floatingButton()->click();
+    QCOMPARE(named<QToolButton>(home, "HomeFab")->toolTip(), QStringLiteral("Clear"));
+    named<QToolButton>(home, "HomeFab")->click();
     QTRY_COMPARE(shell.nav().topRouteName(), QStringLiteral("ConfirmDialog"));
     auto* dialog = qobject_cast<ConfirmDialog*>(shell.nav().topRoute());
     QCOMPARE(dialog->findChild<QLabel*>("DialogTitle")->text(), QStringLiteral("Clear history?"));
-    dialog->cancelButton()->click();
+    named<QPushButton>(dialog, "CancelButton")->click();
     QTest::qWait(10);
     QCOMPARE(history.state().size(), 1);
-    home->floatingButton()->click();
+    named<QToolButton>(home, "HomeFab")->click();
     QTRY_VERIFY(qobject_cast<ConfirmDialog*>(shell.nav().topRoute()));
-    qobject_cast<ConfirmDialog*>(shell.nav().topRoute())->okButton()->click();
+    named<QPushButton>(qobject_cast<ConfirmDialog*>(shell.nav().topRoute()), "OkButton")->click();
     QTRY_VERIFY(history.state().isEmpty());
     QTRY_COMPARE(shell.nav().messageBar()->text(), QStringLiteral("History cleared"));
   }
@@ -546,7 +546,7 @@ class HomePageTest : public QObject {
     QTRY_VERIFY(qobject_cast<ConfirmDialog*>(shell.nav().topRoute()));
     auto* dialog = qobject_cast<ConfirmDialog*>(shell.nav().topRoute());
     QCOMPARE(dialog->findChild<QLabel*>("DialogTitle")->text(), QStringLiteral("Clear history for Laptop?"));
-    dialog->okButton()->click();
+    named<QPushButton>(dialog, "OkButton")->click();
     QTRY_VERIFY(done->done);
     QCOMPARE(history.state().size(), 1);
     QCOMPARE(history.state().front().text, std::optional<QString>("from B"));
@@ -586,9 +586,9 @@ class HomePageTest : public QObject {
     }
     QTRY_VERIFY(qobject_cast<ConfirmDialog*>(shell.nav().topRoute()));
     auto* dialog = qobject_cast<ConfirmDialog*>(shell.nav().topRoute());
-    QTRY_COMPARE(QApplication::focusWidget(), dialog->cancelButton());
-    QVERIFY(dialog->cancelButton()->isDefault());
-    QVERIFY(!dialog->okButton()->isDefault());
+    QTRY_COMPARE(QApplication::focusWidget(), named<QPushButton>(dialog, "CancelButton"));
+    QVERIFY(named<QPushButton>(dialog, "CancelButton")->isDefault());
+    QVERIFY(!named<QPushButton>(dialog, "OkButton")->isDefault());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!qobject_cast<ConfirmDialog*>(shell.nav().topRoute()));
     QTest::qWait(20);
@@ -602,7 +602,7 @@ class HomePageTest : public QObject {
   void navigationBarFocusRingInsideTheWindow() {
     HomeShell shell({400, 500});
     QVERIFY(shell.home()->isNarrow());
-    shell.home()->floatingButton()->setFocus(Qt::TabFocusReason);
+    named<QToolButton>(shell.home(), "HomeFab")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(shell.root->windowHandle(), Qt::Key_Tab);
     NavBarItem* item = shell.home()->navigationBar()->items().first();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(item));

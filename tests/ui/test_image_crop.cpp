@@ -13,7 +13,9 @@
 #include "ui/pages/crop/ImageCropPage.h"
 #include "ui/pages/home/ClipboardImageView.h"
 #include "ui/widgets/FocusRing.h"
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 
@@ -90,13 +92,18 @@ struct CropHome : HomeShell {
   explicit CropHome(const QByteArray& image) : original(image) {
     peer.clipboard->set({{{{"image/png", image}}}});
     emit peer.clipboard->changed();
-    if (!QTest::qWaitFor([this] { return card()->shownKind() == "image" && !card()->imageView()->isDecoding(); }, 10000))
+    if (!QTest::qWaitFor(
+            [this] {
+              return card()->shownKind() == "image" &&
+                     !named<ClipboardImageView>(card(), "ClipboardImage")->isDecoding();
+            },
+            10000))
       QTest::qFail("the card did not show the clipboard's image", __FILE__, __LINE__);
     QTest::qWait(300);  // the image grows into its place
   }
   ClipboardCard* card() { return clipboardPage()->card(); }
   ImageCropPage* openCropper() {
-    ClipboardImageView* view = card()->imageView();
+    ClipboardImageView* view = named<ClipboardImageView>(card(), "ClipboardImage");
     QTest::mouseClick(view, Qt::LeftButton, {}, view->imageRect().center());
     if (!QTest::qWaitFor([this] { return qobject_cast<ImageCropPage*>(nav().topRoute()) != nullptr; }, 5000))
       return nullptr;
@@ -142,14 +149,14 @@ class ImageCropTest : public QObject {
                             page.aspectButton(CropAspect::original)->text(),
                             page.aspectButton(CropAspect::free)->text(),
                             page.resetButton()->text(),
-                            page.flipVerticallyButton()->toolTip(),
-                            page.flipHorizontallyButton()->toolTip(),
+                            named<IconButton>(&page, "CropFlipVertically")->toolTip(),
+                            named<IconButton>(&page, "CropFlipHorizontally")->toolTip(),
                             page.doneButton()->text(),
                             page.backButton()->toolTip()};
     QCOMPARE(shown, labels);
     // Icon-only buttons are named for screen readers too.
-    QCOMPARE(page.flipVerticallyButton()->accessibleName(), labels[4]);
-    QCOMPARE(page.flipHorizontallyButton()->accessibleName(), labels[5]);
+    QCOMPARE(named<IconButton>(&page, "CropFlipVertically")->accessibleName(), labels[4]);
+    QCOMPARE(named<IconButton>(&page, "CropFlipHorizontally")->accessibleName(), labels[5]);
     QCOMPARE(page.backButton()->accessibleName(), labels[7]);
   }
 
@@ -298,8 +305,8 @@ class ImageCropTest : public QObject {
     QFETCH(QColor, topLeft);
     QFETCH(QSize, size);
     CropShell shell(encodedImage(quadrants(), "PNG"));
-    if (horizontal) QTest::mouseClick(shell.page->flipHorizontallyButton(), Qt::LeftButton);
-    if (vertical) QTest::mouseClick(shell.page->flipVerticallyButton(), Qt::LeftButton);
+    if (horizontal) QTest::mouseClick(named<IconButton>(shell.page, "CropFlipHorizontally"), Qt::LeftButton);
+    if (vertical) QTest::mouseClick(named<IconButton>(shell.page, "CropFlipVertically"), Qt::LeftButton);
     shell.cropper()->setCropRect(rect);
     const QImage result = shell.cropper()->result().render();
     QCOMPARE(result.size(), size);
@@ -312,8 +319,8 @@ class ImageCropTest : public QObject {
     QPushButton* reset = shell.page->resetButton();
     QVERIFY(!reset->isEnabled());
     QTest::mouseClick(shell.page->aspectButton(CropAspect::square), Qt::LeftButton);
-    QTest::mouseClick(shell.page->flipHorizontallyButton(), Qt::LeftButton);
-    QTest::mouseClick(shell.page->flipVerticallyButton(), Qt::LeftButton);
+    QTest::mouseClick(named<IconButton>(shell.page, "CropFlipHorizontally"), Qt::LeftButton);
+    QTest::mouseClick(named<IconButton>(shell.page, "CropFlipVertically"), Qt::LeftButton);
     drag(cropper, onScreen(cropper, {300, 200}), onScreen(cropper, {250, 150}));
     QVERIFY(reset->isEnabled());
     QTest::mouseClick(reset, Qt::LeftButton);
@@ -496,7 +503,8 @@ class ImageCropTest : public QObject {
     shell.container().overrideWith<ImagePicker>(imagePickerProvider, picker);
     shell.peer.images->failure = channelFailure;
     // Through the card's menu, as the user does it.
-    QAction* image = shell.clipboardPage()->card()->optionsMenu()->findChild<QAction*>("ClipboardMenuImage");
+    QAction* image =
+        named<QMenu>(shell.clipboardPage()->card(), "ClipboardMenu")->findChild<QAction*>("ClipboardMenuImage");
     QVERIFY(image);
     image->trigger();
     QTRY_COMPARE(picker->asked, 1);

@@ -84,8 +84,8 @@ class KeyboardTest : public QObject {
     if (frame == "confirm") {
       result = capture(showConfirmDialog(shell.nav(), shell.root->texts(), "Delete Office PC?", QString("Sure?")));
       auto* dialog = qobject_cast<ConfirmDialog*>(shell.nav().topRoute());
-      expected = {dialog->cancelButton(), dialog->okButton()};
-      first = dialog->okButton();  // the default button
+      expected = {named<QPushButton>(dialog, "CancelButton"), named<QPushButton>(dialog, "OkButton")};
+      first = named<QPushButton>(dialog, "OkButton");  // the default button
     } else if (frame == "sheet") {
       result = capture(showMessageSheet(shell.nav(), "Server could not start", "Port in use", "OK", true));
       auto* sheet = qobject_cast<MessageSheet*>(shell.nav().topRoute());
@@ -235,7 +235,7 @@ class KeyboardTest : public QObject {
     QCOMPARE(shell.root->children().last(), static_cast<QObject*>(&ring));
 
     // A click, delivered through the window as the window system does.
-    QPushButton* cancel = qobject_cast<ConfirmDialog*>(shell.nav().topRoute())->cancelButton();
+    QPushButton* cancel = named<QPushButton>(qobject_cast<ConfirmDialog*>(shell.nav().topRoute()), "CancelButton");
     QTest::mouseClick(shell.root->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(shell.root.get(), cancel->rect().center()));
     QTRY_VERIFY(result->done);
     QTRY_VERIFY(!ring.target());

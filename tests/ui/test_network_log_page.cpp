@@ -29,7 +29,9 @@
 #include "ui/pages/networklog/NetworkLogModel.h"
 #include "ui/pages/networklog/NetworkLogPage.h"
 #include "ui/theme/AppTheme.h"
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 using namespace std::chrono_literals;
@@ -454,13 +456,13 @@ class NetworkLogPageTest : public QObject {
     QTest::mouseClick(page->resetButton(), Qt::LeftButton);
     QPointer<ConfirmDialog> dialog = qobject_cast<ConfirmDialog*>(f.shell->nav().topRoute());
     QVERIFY(dialog);
-    if (answer == "ok") QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
-    if (answer == "cancel") QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    if (answer == "ok") QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
+    if (answer == "cancel") QTest::mouseClick(named<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
     if (answer == "escape") f.shell->pressEscape();
     if (answer == "close page") {
       f.shell->nav().pop(page);
       QCoreApplication::processEvents();
-      if (dialog) QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+      if (dialog) QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
     }
     QTest::qWait(100);
     QCOMPARE(f.persistence->contains(QStringLiteral("alias")), !cleared);

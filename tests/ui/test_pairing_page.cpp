@@ -256,7 +256,8 @@ class PairingPageTest : public QObject {
     QTest::keyClicks(dialog->nameField(), "Desk");
     QTest::mouseClick(dialog->pasteTile(), Qt::LeftButton);
     QTest::mouseClick(dialog->hideTile(), Qt::LeftButton);
-    QTest::mouseClick(confirmed ? dialog->okButton() : dialog->cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(confirmed ? named<QPushButton>(dialog, "OkButton") : named<QPushButton>(dialog, "CancelButton"),
+                      Qt::LeftButton);
     QTRY_VERIFY(!shell.root->findChild<EditDeviceDialog*>());
     QTRY_COMPARE(shell.nav().topRoute(), page);
     QCOMPARE(named<QLabel>(page, "DeviceName")->text(), confirmed ? "Desk" : "Office PC");

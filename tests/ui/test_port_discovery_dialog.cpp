@@ -112,7 +112,7 @@ class PortDiscoveryDialogTest : public QObject {
     QTest::mouseClick(named<SwitchTile>(dialog, "MulticastSwitch"), Qt::LeftButton);
     QVERIFY(!named<QLineEdit>(dialog, "MulticastField")->isEnabled());
     QCOMPARE(shell.settings().state().multicastScan, true);
-    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
     QTRY_VERIFY(!shell.top<PortDiscoveryDialog>());
     QCOMPARE(shell.settings().state().port, 49282);
     QCOMPARE(shell.settings().state().multicastScan, true);
@@ -210,7 +210,7 @@ class PortDiscoveryDialogTest : public QObject {
     shell.multicastOpens->clear();
     QElapsedTimer clock;
     clock.start();
-    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
     QTRY_VERIFY(!shell.top<PortDiscoveryDialog>());
     QCOMPARE(shell.store().getInt(QStringLiteral("port")), std::optional<qint64>(newPort));
     QCOMPARE(shell.store().getString(QStringLiteral("multicast_group")), std::optional<QString>("239.1.2.3"));
@@ -292,7 +292,7 @@ class PortDiscoveryDialogTest : public QObject {
     fill(named<QLineEdit>(dialog, "PortField"), QStringLiteral("50001"));
     fill(named<QLineEdit>(dialog, "MulticastField"), multicast);
     fill(named<QLineEdit>(dialog, "RangeField"), range);
-    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
     // The dialog closes with the port all the same, which is stored.
     QTRY_VERIFY(!shell.top<PortDiscoveryDialog>());
     QCOMPARE(shell.message(), message);
@@ -311,7 +311,7 @@ class PortDiscoveryDialogTest : public QObject {
     QVERIFY(other.listen(QHostAddress::LocalHost, 0));
     PortDiscoveryDialog* dialog = openDialog(shell, page);
     fill(named<QLineEdit>(dialog, "PortField"), QString::number(other.serverPort()));
-    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
     QTRY_VERIFY(!shell.message().isEmpty());
     // The program's message about the taken port, the old port stored again, the server on it.
     QVERIFY2(shell.message().contains(QString::number(other.serverPort())) ||
@@ -331,13 +331,13 @@ class PortDiscoveryDialogTest : public QObject {
     shell.breakStore();
     PortDiscoveryDialog* dialog = openDialog(shell, page);
     fill(named<QLineEdit>(dialog, "PortField"), QString::number(freeLocalPort()));
-    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
     QTRY_VERIFY(shell.message().startsWith(QStringLiteral("Cannot write")));
     // What was typed stays on screen; nothing is stored; the server runs on as it was.
     QVERIFY(shell.top<PortDiscoveryDialog>());
     QCOMPARE(shell.settings().state().port, oldPort);
     QCOMPARE(shell.server().state()->httpServer, server);
-    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
     QTRY_VERIFY(!shell.top<PortDiscoveryDialog>());
     QCOMPARE(shell.server().state()->httpServer, server);
   }
@@ -352,7 +352,7 @@ class PortDiscoveryDialogTest : public QObject {
     QTest::mouseClick(named<QPushButton>(dialog, "FirewallLink"), Qt::LeftButton);
     QTest::qWait(50);
     QVERIFY(shell.top<PortDiscoveryDialog>());
-    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
     QTRY_VERIFY(!shell.top<PortDiscoveryDialog>());
     QCOMPARE(shell.settings().state().port, 49282);
     QVERIFY(!shell.store().contains(QStringLiteral("port")));

@@ -9,7 +9,9 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/dialogs/Frames.h"
 #include "ui/nav/MessageBar.h"
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 
@@ -34,7 +36,7 @@ class SendDialogsTest : public QObject {
     bool titled = false;
     for (QLabel* label : dialog->findChildren<QLabel*>()) titled = titled || label->text() == "Cancel paste?";
     QVERIFY(titled);
-    (confirm ? dialog->okButton() : dialog->cancelButton())->click();
+    (confirm ? named<QPushButton>(dialog, "OkButton") : named<QPushButton>(dialog, "CancelButton"))->click();
     QTRY_VERIFY(answer->done);
     QCOMPARE(answer->value, std::optional(confirm));
   }

@@ -43,7 +43,7 @@ void answerValueDialog(SettingsShell& shell, SettingsPage* page, const char* ent
   auto* dialog = shell.top<ValueInputDialog>();
   QVERIFY(dialog);
   if (!text) {
-    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
   } else {
     dialog->field()->clear();
     // Typed, or pasted where it holds characters that no key types.
@@ -51,7 +51,7 @@ void answerValueDialog(SettingsShell& shell, SettingsPage* page, const char* ent
       dialog->field()->insert(*text);
     else
       QTest::keyClicks(dialog->field(), *text);
-    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
   }
   QTRY_VERIFY(!shell.top<ValueInputDialog>());
 }
@@ -216,7 +216,7 @@ class SettingsPageTest : public QObject {
       // The dialog shows the stored "Dynamic" again, not the colour that was not stored.
       QTRY_VERIFY(named<SwitchTile>(dialog, "DynamicColor")->isChecked());
       QVERIFY(!dialog->current());
-      QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+      QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
     }
     QTRY_VERIFY2(shell.message().startsWith(QStringLiteral("Cannot write")), qPrintable(shell.message()));
     QTest::qWait(50);
@@ -286,7 +286,7 @@ class SettingsPageTest : public QObject {
     QCOMPARE(dialog->field()->text(), QStringLiteral("100"));
     QCOMPARE(dialog->field()->placeholderText(), QStringLiteral("10-1000"));
     QTRY_VERIFY(dialog->field()->hasFocus());
-    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
     answerValueDialog(shell, page, "historyDepth", typed);
     QTRY_COMPARE(shell.settings().state().historyDepth, stored);
     QCOMPARE(plainEntry(page, "historyDepth")->subtitle(), QString::number(stored));
@@ -391,7 +391,7 @@ class SettingsPageTest : public QObject {
     QCOMPARE(dialog->counter()->text(), QStringLiteral("64/64"));
     dialog->field()->setText(QStringLiteral("  My  Desk  "));
     QCOMPARE(dialog->counter()->text(), QStringLiteral("12/64"));
-    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
     QTRY_COMPARE(shell.settings().state().deviceName, QStringLiteral("My  Desk"));
     // Other value dialogs have no counter.
     QTest::mouseClick(page->entry(QStringLiteral("historyDepth")), Qt::LeftButton);
@@ -423,7 +423,7 @@ class SettingsPageTest : public QObject {
     // Cancel changes nothing.
     QTest::mouseClick(page->entry(QStringLiteral("theme")), Qt::LeftButton);
     QVERIFY(shell.top<ThemeDialog>()->choice(ThemeMode(mode))->isChecked());
-    QTest::mouseClick(shell.top<ThemeDialog>()->cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(shell.top<ThemeDialog>(), "CancelButton"), Qt::LeftButton);
     QTRY_VERIFY(!shell.top<ThemeDialog>());
     QCOMPARE(shell.store().getString(QStringLiteral("theme_mode")), std::optional<QString>(stored));
   }
@@ -487,7 +487,8 @@ class SettingsPageTest : public QObject {
     SettingsPage* page = shell.open();
     QTest::mouseClick(page->entry(QStringLiteral("clearHistory")), Qt::LeftButton);
     QTRY_VERIFY(shell.top<ConfirmDialog>());
-    QTest::mouseClick(confirm ? shell.top<ConfirmDialog>()->okButton() : shell.top<ConfirmDialog>()->cancelButton(),
+    QTest::mouseClick(confirm ? named<QPushButton>(shell.top<ConfirmDialog>(), "OkButton")
+                              : named<QPushButton>(shell.top<ConfirmDialog>(), "CancelButton"),
                       Qt::LeftButton);
     QTRY_VERIFY(!shell.top<ConfirmDialog>());
     QTRY_COMPARE(history.state().isEmpty(), confirm);
@@ -519,8 +520,8 @@ class SettingsPageTest : public QObject {
       home->onHomeMenuSelected(HomeDestination::about);
     } else if (opener == QLatin1String("addDevice")) {
       home->selectHomeTab(2);
-      QTRY_VERIFY(home->floatingButton()->isVisible());
-      QTest::mouseClick(home->floatingButton(), Qt::LeftButton);
+      QTRY_VERIFY(named<QToolButton>(home, "HomeFab")->isVisible());
+      QTest::mouseClick(named<QToolButton>(home, "HomeFab"), Qt::LeftButton);
     } else if (opener == QLatin1String("help")) {
       auto* clipboard = qobject_cast<ClipboardPage*>(home->tabPage(HomeTab::clipboard));
       QVERIFY(clipboard);
@@ -540,7 +541,7 @@ class SettingsPageTest : public QObject {
     QTRY_COMPARE(shell.nav().topRouteName(), page);
     QCOMPARE(shell.nav().routeCount(), routesBelow + 1);
     if (auto* dialog = qobject_cast<AddDeviceDialog*>(shell.nav().topRoute())) {
-      QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+      QTest::mouseClick(named<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
     } else {
       auto* top = qobject_cast<PageScaffold*>(shell.nav().topRoute());
       QVERIFY(top);
@@ -578,9 +579,9 @@ class SettingsPageTest : public QObject {
     const TextCatalog& t = shell.root->texts();
     QCOMPARE(shell.top<ConfirmDialog>()->findChild<QLabel*>("DialogTitle")->text(), t.settings.translation.translatedByMachine);
     // "OK" opens the language dialog.
-    QTest::mouseClick(shell.top<ConfirmDialog>()->okButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(shell.top<ConfirmDialog>(), "OkButton"), Qt::LeftButton);
     QTRY_VERIFY(shell.top<LanguageDialog>());
-    QTest::mouseClick(shell.top<LanguageDialog>()->cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(shell.top<LanguageDialog>(), "CancelButton"), Qt::LeftButton);
     QTRY_VERIFY(!shell.top<LanguageDialog>());
     // A later opening shows nothing.
     shell.nav().pop(page);

@@ -29,7 +29,9 @@
 #include "ui/pages/home/ClipboardPage.h"
 #include "ui/pages/home/HomePage.h"
 #include "ui/widgets/FocusRing.h"
+#include "tests/support/Widgets.h"
 
+using qb::testing::named;
 using namespace qb;
 using namespace qb::test;
 
@@ -84,12 +86,16 @@ struct App {
   bool offerImage(const char* type, const QByteArray& bytes) {
     if (!xclip({"-i", "-t", type}, bytes).ok) return false;
     const bool shown = QTest::qWaitFor(
-        [&] { return clipboardImage() == bytes && !clipboardPage()->card()->imageView()->isDecoding(); }, 10000);
+        [&] {
+          return clipboardImage() == bytes &&
+                 !named<ClipboardImageView>(clipboardPage()->card(), "ClipboardImage")->isDecoding();
+        },
+        10000);
     QTest::qWait(300);  // the image grows into its place
     return shown;
   }
   ImageCropPage* openCropper() {
-    ClipboardImageView* view = clipboardPage()->card()->imageView();
+    ClipboardImageView* view = named<ClipboardImageView>(clipboardPage()->card(), "ClipboardImage");
     QTest::mouseClick(view, Qt::LeftButton, {}, view->imageRect().center());
     if (!QTest::qWaitFor([this] { return qobject_cast<ImageCropPage*>(nav().topRoute()) != nullptr; }, 5000))
       return nullptr;
@@ -213,7 +219,7 @@ class XvfbImageCropTest : public QObject {
     if (state == "square" || state == "keyboard") {
       QTest::mouseClick(page->aspectButton(CropAspect::square), Qt::LeftButton);
       drag(cropper, onScreen(cropper, {900, 800}), onScreen(cropper, {800, 650}));
-      QTest::mouseClick(page->flipHorizontallyButton(), Qt::LeftButton);
+      QTest::mouseClick(named<IconButton>(page, "CropFlipHorizontally"), Qt::LeftButton);
     }
     if (state == "free") drag(cropper, onScreen(cropper, {0, 0}), onScreen(cropper, {150, 100}));
     if (state == "keyboard") {

@@ -127,6 +127,8 @@ EditDeviceDialog::EditDeviceDialog(const TextCatalog& texts, std::function<const
   }
   connect(edit_, &QToolButton::clicked, this, &EditDeviceDialog::startEditing);
   connect(done_, &QToolButton::clicked, this, &EditDeviceDialog::finishName);
+  ok_->setObjectName(QStringLiteral("OkButton"));
+  cancel_->setObjectName(QStringLiteral("CancelButton"));
   connect(cancel_, &QPushButton::clicked, this, [this] { closeRouteOf(this); });
   connect(ok_, &QPushButton::clicked, this, [this] { closeRouteOf(this, QVariant::fromValue(result())); });
   showTitle();

@@ -57,8 +57,6 @@ class EditDeviceDialog : public DialogFrame {
   CheckTile* copyTile() const { return copy_; }
   CheckTile* pasteTile() const { return paste_; }
   SwitchTile* hideTile() const { return hide_; }
-  QPushButton* cancelButton() const { return cancel_; }
-  QPushButton* okButton() const { return ok_; }
 
   void startEditing();
   void finishName();

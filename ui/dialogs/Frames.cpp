@@ -150,6 +150,8 @@ ConfirmDialog::ConfirmDialog(const TextCatalog& texts, const QString& title, std
     if (button->property("buttonRole").toString() == QStringLiteral("text")) cancel_ = button;
     else ok_ = button;
   }
+  ok_->setObjectName(QStringLiteral("OkButton"));
+  cancel_->setObjectName(QStringLiteral("CancelButton"));
   connect(cancel_, &QPushButton::clicked, this, [this] { closeRouteOf(this, false); });
   connect(ok_, &QPushButton::clicked, this, [this] { closeRouteOf(this, true); });
   // Return alone never deletes: the dialog opens on "Cancel".

@@ -73,8 +73,6 @@ class ConfirmDialog : public DialogFrame {
  public:
   ConfirmDialog(const TextCatalog& texts, const QString& title, std::optional<QString> content,
                 ConfirmKind kind = ConfirmKind::plain, QWidget* parent = nullptr);
-  QPushButton* cancelButton() const { return cancel_; }
-  QPushButton* okButton() const { return ok_; }
 
  private:
   QPushButton* cancel_ = nullptr;

@@ -251,7 +251,9 @@ QCoro::Task<> command(Node& node, QString line) {
   } else if (verb == QLatin1String("dialog") && words.size() == 2) {
     auto* dialog = qobject_cast<qb::ConfirmDialog*>(node.root->navigator().topRoute());
     if (dialog) {
-      (words[1] == QLatin1String("yes") ? dialog->okButton() : dialog->cancelButton())->click();
+      (words[1] == QLatin1String("yes") ? named<QPushButton>(dialog, "OkButton")
+                                        : named<QPushButton>(dialog, "CancelButton"))
+          ->click();
     } else {
       say(QStringLiteral("NO DIALOG"));
     }

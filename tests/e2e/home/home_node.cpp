@@ -178,9 +178,9 @@ void addDialogCommand(Node& node, const QStringList& words) {
   } else if (what == QLatin1String("scan")) {
     click(dialog->scanButton());
   } else if (what == QLatin1String("lookup")) {
-    click(dialog->lookupTile());
+    click(named<QPushButton>(dialog, "LookupTile"));
   } else if (what == QLatin1String("cancel")) {
-    click(dialog->cancelButton());
+    click(named<QPushButton>(dialog, "CancelButton"));
   } else if (what == QLatin1String("pick")) {
     const int index = words.value(2).toInt();
     if (index >= 0 && index < dialog->deviceTiles().size()) click(dialog->deviceTiles()[index]);
@@ -194,8 +194,8 @@ void lookupCommand(Node& node, const QStringList& words, const QString& line) {
   const QString what = words.value(1);
   if (what.isEmpty()) {
     say(QStringLiteral("LOOKUP %1 %2 %3 %4")
-            .arg(flag(dialog->isBusy()), flag(dialog->hasFailed()), flag(dialog->failureRow()->isVisible()),
-                 base64(dialog->field()->text())));
+            .arg(flag(dialog->isBusy()), flag(dialog->hasFailed()),
+                 flag(named<QWidget>(dialog, "FailureRow")->isVisible()), base64(dialog->field()->text())));
   } else if (what == QLatin1String("type")) {
     QTest::keyClick(dialog->field(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(dialog->field(), line.section(QLatin1Char(' '), 2));
@@ -204,7 +204,7 @@ void lookupCommand(Node& node, const QStringList& words, const QString& line) {
   } else if (what == QLatin1String("add")) {
     click(dialog->addButton());
   } else if (what == QLatin1String("cancel")) {
-    click(dialog->cancelButton());
+    click(named<QPushButton>(dialog, "CancelButton"));
   }
 }
 
@@ -282,7 +282,8 @@ void command(Node& node, const QString& line) {
   } else if (verb == QLatin1String("dialog") && words.size() == 2) {
     auto* dialog = qobject_cast<qb::ConfirmDialog*>(nav.topRoute());
     if (dialog)
-      click(words[1] == QLatin1String("yes") ? dialog->okButton() : dialog->cancelButton());
+      click(words[1] == QLatin1String("yes") ? named<QPushButton>(dialog, "OkButton")
+                                             : named<QPushButton>(dialog, "CancelButton"));
     else
       say(QStringLiteral("NO DIALOG"));
   } else if (verb == QLatin1String("card")) {
@@ -382,8 +383,8 @@ void command(Node& node, const QString& line) {
       click(what == QLatin1String("copy")     ? static_cast<QWidget*>(dialog->copyTile())
             : what == QLatin1String("paste")  ? static_cast<QWidget*>(dialog->pasteTile())
             : what == QLatin1String("hide")   ? static_cast<QWidget*>(dialog->hideTile())
-            : what == QLatin1String("cancel") ? static_cast<QWidget*>(dialog->cancelButton())
-                                              : static_cast<QWidget*>(dialog->okButton()));
+            : what == QLatin1String("cancel") ? static_cast<QWidget*>(named<QPushButton>(dialog, "CancelButton"))
+                                              : static_cast<QWidget*>(named<QPushButton>(dialog, "OkButton")));
     }
   } else if (verb == QLatin1String("drag") && words.size() == 3) {
     // drag <row> <target>: the row's handle pressed and moved with the mouse to the middle of
@@ -408,7 +409,9 @@ void command(Node& node, const QString& line) {
     }
   } else if (verb == QLatin1String("fab")) {
     auto* home = qobject_cast<qb::HomePage*>(nav.home());
-    QToolButton* fab = home ? (home->isFabDocked() ? home->appBarFab() : home->floatingButton()) : nullptr;
+    QToolButton* fab =
+        home ? (home->isFabDocked() ? named<QToolButton>(home, "HomeAppBarFab") : named<QToolButton>(home, "HomeFab"))
+             : nullptr;
     if (fab) click(fab);
     else say(QStringLiteral("NO FAB"));
   } else if (verb == QLatin1String("menu") && words.size() == 2) {
@@ -447,8 +450,8 @@ void command(Node& node, const QString& line) {
     } else {
       click(words[1] == QLatin1String("multicast") ? named<QWidget>(dialog, "MulticastSwitch")
             : words[1] == QLatin1String("scan")    ? named<QWidget>(dialog, "ScanSwitch")
-            : words[1] == QLatin1String("cancel")  ? static_cast<QWidget*>(dialog->cancelButton())
-                                                   : static_cast<QWidget*>(dialog->okButton()));
+            : words[1] == QLatin1String("cancel")  ? static_cast<QWidget*>(named<QPushButton>(dialog, "CancelButton"))
+                                                   : static_cast<QWidget*>(named<QPushButton>(dialog, "OkButton")));
     }
   } else if (verb == QLatin1String("server")) {
     const auto& server = node.container->read(qb::serverProvider).state();

@@ -166,7 +166,7 @@ AddDeviceDialog::AddDeviceDialog(const Parts& parts, const ColorScheme& scheme, 
   divider->setObjectName(QStringLiteral("Divider"));
   divider->setFixedHeight(1);
   lookup_ = listTile(QIcon(), texts.addDeviceDialog.lookupIpAddress);
-  lookup_->setObjectName(QStringLiteral("ListTile"));
+  lookup_->setObjectName(QStringLiteral("LookupTile"));
   tileLayout_->addWidget(empty_);
   tileLayout_->addWidget(tileBox_);
   tileLayout_->addSpacing(8);
@@ -175,6 +175,7 @@ AddDeviceDialog::AddDeviceDialog(const Parts& parts, const ColorScheme& scheme, 
   tileLayout_->addWidget(lookup_);
   restyle();
 
+  cancel_->setObjectName(QStringLiteral("CancelButton"));
   connect(cancel_, &QPushButton::clicked, this, [this] { closeRouteOf(this); });
   connect(lookup_, &QPushButton::clicked, this, [this] { openLookup(); });
   if (services_.nearby) connect(services_.nearby, &StoreBase::changed, this, [this] { rebuild(); });
@@ -291,6 +292,7 @@ IpLookupDialog::IpLookupDialog(const Parts& parts, const TextCatalog& texts, Add
   field_->setObjectName(QStringLiteral("LookupField"));
   field_->setPlaceholderText(texts.addDeviceDialog.deviceAddressHint);
   failure_ = new QWidget;
+  failure_->setObjectName(QStringLiteral("FailureRow"));
   auto* failureLayout = new QHBoxLayout(failure_);
   failureLayout->setContentsMargins(0, 10, 0, 0);
   failureLayout->setSpacing(5);
@@ -310,6 +312,7 @@ IpLookupDialog::IpLookupDialog(const Parts& parts, const TextCatalog& texts, Add
   icon->setPixmap(glyphPixmap(Glyph::error, error, 24, devicePixelRatioF()));
   text->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(cssColor(error)));
 
+  cancel_->setObjectName(QStringLiteral("CancelButton"));
   connect(cancel_, &QPushButton::clicked, this, [this] { closeRouteOf(this); });
   // Return in the field reaches the default button through the navigator.
   add_->setDefault(true);

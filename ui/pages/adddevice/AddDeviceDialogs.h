@@ -69,8 +69,6 @@ class AddDeviceDialog : public DialogFrame {
   QLabel* emptyLabel() const { return empty_; }
   // One button per listed device, in order.
   QList<QPushButton*> deviceTiles() const { return tiles_; }
-  QPushButton* lookupTile() const { return lookup_; }
-  QPushButton* cancelButton() const { return cancel_; }
   const QList<Device>& listed() const { return listed_; }
 
  protected:
@@ -108,8 +106,6 @@ class IpLookupDialog : public DialogFrame {
 
   QLineEdit* field() const { return field_; }
   QPushButton* addButton() const { return add_; }
-  QPushButton* cancelButton() const { return cancel_; }
-  QWidget* failureRow() const { return failure_; }
   QLabel* hintLabel() const { return hint_; }
   bool isBusy() const { return busy_; }
   bool hasFailed() const { return failed_; }

@@ -44,8 +44,6 @@ class ImageCropPage : public PageScaffold {
   ImageCropper* cropper() const { return cropper_; }
   QPushButton* doneButton() const { return done_; }
   QPushButton* aspectButton(CropAspect aspect) const;
-  IconButton* flipVerticallyButton() const { return flipV_; }
-  IconButton* flipHorizontallyButton() const { return flipH_; }
   QPushButton* resetButton() const { return reset_; }
   bool isLoading() const { return loading_; }
   bool hasFailed() const { return failed_; }

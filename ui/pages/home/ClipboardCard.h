@@ -44,14 +44,12 @@ class ClipboardCard : public QFrame {
   // The content shown: "files", "progress", "image", "text", "secret" (masked) or "empty".
   QString shownKind() const;
   QTextBrowser* textView() const { return text_; }
-  QLabel* noteLabel() const { return note_; }
+  // The image shown (the home benchmark times its decoding).
   ClipboardImageView* imageView() const { return image_; }
   QToolButton* menuButton() const { return menuButton_; }
   // Content a password manager marked secret is masked until this button shows it.
   QToolButton* revealButton() const { return reveal_; }
-  QLabel* secretMask() const { return mask_; }
   bool isMasked() const;
-  QMenu* optionsMenu() const { return menu_; }
   void restyle();
 
  protected:

@@ -22,7 +22,6 @@ class ClipboardPage : public QWidget {
 
   ClipboardCard* card() const { return card_; }
   DeviceListPanel* deviceList() const { return list_; }
-  ClipboardSplitter* splitter() const { return split_; }
   bool hasAreas() const { return areas_; }
   // A cropped image is being written to the clipboard.
   void setProcessing(bool processing);

@@ -106,6 +106,8 @@ TextEditDialog::TextEditDialog(const Parts& parts, std::optional<QString> text, 
   field_->selectAll();
   field_->installEventFilter(this);
   ok_->setDefault(true);
+  ok_->setObjectName(QStringLiteral("OkButton"));
+  cancel_->setObjectName(QStringLiteral("CancelButton"));
   connect(cancel_, &QPushButton::clicked, this, [this] { closeRouteOf(this); });
   connect(ok_, &QPushButton::clicked, this, [this] { closeRouteOf(this, field_->toPlainText()); });
   connect(addUrl_, &QToolButton::clicked, this, [this] {

@@ -42,10 +42,6 @@ class TextEditDialog : public DialogFrame {
   TextEditDialog(const TextCatalog& texts, std::optional<QString> text, QWidget* parent = nullptr);
   struct Parts;
   QPlainTextEdit* field() const { return field_; }
-  QToolButton* addUrlButton() const { return addUrl_; }
-  QToolButton* clearButton() const { return clear_; }
-  QPushButton* cancelButton() const { return cancel_; }
-  QPushButton* okButton() const { return ok_; }
   // Follows the window's height.
   void fitToWindow(int windowHeight);
 
@@ -83,8 +79,6 @@ class ClipboardOptionsSheet : public SheetPanel {
  public:
   ClipboardOptionsSheet(AppContainer& container, const TextCatalog& texts, std::function<const ColorScheme&()> scheme,
                         QWidget* parent = nullptr);
-  SwitchTile* preserveFormattingSwitch() const { return formatting_; }
-  SwitchTile* saveHistorySwitch() const { return history_; }
   QPushButton* closeButton() const { return close_; }
 
  private:

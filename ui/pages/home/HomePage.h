@@ -76,18 +76,14 @@ class HomePage : public QWidget {
 
   QWidget* tabPage(HomeTab tab) const;
   QWidget* currentTabPage() const;
-  QToolButton* floatingButton() const { return fab_; }
   // The floating button's action in the app bar of a short narrow window.
-  QToolButton* appBarFab() const { return appBarFab_; }
   bool isFabDocked() const;
   // A tab hides the floating button while it has a bar of its own (history selection).
   void setFloatingButtonWanted(bool wanted);
   QWidget* appBar() const { return appBar_; }
-  QToolButton* appBarAction() const { return appBarAction_; }
   HomeMenu* sideMenu() const { return sideMenu_; }
   HomeMenu* drawerMenu() const { return drawerMenu_; }
   HomeNavigationBar* navigationBar() const { return navBar_; }
-  QWidget* dropOverlay() const { return dropOverlay_; }
 
   // Tab index 0 clipboard, 1 history, 2 devices.
   void selectHomeTab(int index);

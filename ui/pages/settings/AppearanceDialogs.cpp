@@ -99,6 +99,7 @@ LanguageDialog::LanguageDialog(AppContainer& container, LanguageExportOptions ex
   setObjectName(QStringLiteral("DialogFrame"));
   cancel_ = findChild<QPushButton*>();
   cancel_->setDefault(false);
+  cancel_->setObjectName(QStringLiteral("CancelButton"));
   connect(cancel_, &QPushButton::clicked, this, [this] { closeRouteOf(this); });
   edit_ = findChild<QToolButton*>(QStringLiteral("EditTranslation"));
   if (edit_) {
@@ -314,6 +315,8 @@ PrimaryColorDialog::PrimaryColorDialog(AppContainer& container, std::optional<QC
   connect(dynamic_, &QAbstractButton::clicked, this, [this](bool on) {
     setCurrent(on ? std::nullopt : std::optional<QColor>(QColor::fromRgba(kDynamicOffColor)));
   });
+  ok_->setObjectName(QStringLiteral("OkButton"));
+  cancel_->setObjectName(QStringLiteral("CancelButton"));
   connect(ok_, &QPushButton::clicked, this, [this] {
     const std::optional<QColor> color = current_;
     AppContainer& c = container_;

@@ -48,7 +48,6 @@ class LanguageDialog : public DialogFrame {
   // The choices in list order: none is "System".
   QList<std::optional<AppLocale>> choices() const;
   ChoiceRadioButton* choice(std::optional<AppLocale> locale) const;
-  QPushButton* cancelButton() const { return cancel_; }
   // Whether every language's own name has been loaded and shown.
   bool labelsLoaded() const { return labelsLoaded_; }
 
@@ -114,8 +113,6 @@ class PrimaryColorDialog : public DialogFrame {
   std::optional<QColor> current() const { return current_; }
   QList<ColorSwatch*> swatches() const { return swatches_; }
   int gridColumns() const { return columns_; }
-  QPushButton* okButton() const { return ok_; }
-  QPushButton* cancelButton() const { return cancel_; }
 
   void setCurrent(std::optional<QColor> color);
 

@@ -150,6 +150,8 @@ PortDiscoveryDialog::PortDiscoveryDialog(AppContainer& container, const TextCata
     if (role == QStringLiteral("text")) cancel_ = button;
     else if (role == QStringLiteral("filled")) ok_ = button;
   }
+  ok_->setObjectName(QStringLiteral("OkButton"));
+  cancel_->setObjectName(QStringLiteral("CancelButton"));
   connect(cancel_, &QPushButton::clicked, this, [this] { closeRouteOf(this); });
   connect(ok_, &QPushButton::clicked, this, [this] { savePortDiscoverySettings(); });
   // Enter in a field reaches the navigator, which presses the default button "OK".

@@ -69,8 +69,6 @@ class PortDiscoveryDialog : public DialogFrame {
   PortDiscoveryDialog(AppContainer& container, const TextCatalog& texts, const SettingsState& settings,
                       QWidget* parent = nullptr);
 
-  QPushButton* okButton() const { return ok_; }
-  QPushButton* cancelButton() const { return cancel_; }
   bool multicastScan() const { return multicastScan_; }
   bool networkScan() const { return networkScan_; }
 

@@ -128,6 +128,8 @@ ValueInputDialog::ValueInputDialog(const TextCatalog& texts, const QString& titl
     if (button->property("buttonRole").toString() == QStringLiteral("text")) cancel_ = button;
     else ok_ = button;
   }
+  ok_->setObjectName(QStringLiteral("OkButton"));
+  cancel_->setObjectName(QStringLiteral("CancelButton"));
   connect(cancel_, &QPushButton::clicked, this, [this] { closeRouteOf(this); });
   connect(ok_, &QPushButton::clicked, this, &ValueInputDialog::confirm);
   // Enter in the field reaches the navigator, which presses the default button "OK".
@@ -197,6 +199,7 @@ ThemeDialog::ThemeDialog(AppContainer& container, const TextCatalog& texts, QWid
   cancel_ = findChild<QPushButton*>();
   // The only button is no default: Return on a choice picks the choice, not "Cancel".
   cancel_->setDefault(false);
+  cancel_->setObjectName(QStringLiteral("CancelButton"));
   connect(cancel_, &QPushButton::clicked, this, [this] { closeRouteOf(this); });
   auto* group = new QButtonGroup(this);
   const ThemeMode current = container_.read(settingsProvider).state().themeMode;

@@ -65,8 +65,6 @@ class ValueInputDialog : public DialogFrame {
   QLineEdit* field() const { return field_; }
   // "12/64" under the field, when there is a limit.
   QLabel* counter() const { return counter_; }
-  QPushButton* okButton() const { return ok_; }
-  QPushButton* cancelButton() const { return cancel_; }
 
  private:
   void confirm();
@@ -98,7 +96,6 @@ class ThemeDialog : public DialogFrame {
   static constexpr int kBrightnessDelayMs = 500;
   ThemeDialog(AppContainer& container, const TextCatalog& texts, QWidget* parent = nullptr);
   QRadioButton* choice(ThemeMode mode) const;
-  QPushButton* cancelButton() const { return cancel_; }
 
  private:
   QCoro::Task<void> choose(ThemeMode mode);
