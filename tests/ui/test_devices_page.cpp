@@ -329,25 +329,26 @@ class TestDevicesPage : public QObject {
     auto* dialog = waitFor<EditDeviceDialog>();
     QVERIFY(dialog);
     QCOMPARE(dialog->nameLabel()->fullText(), QStringLiteral("Mine"));
-    QVERIFY(dialog->copyTile()->isChecked() && dialog->pasteTile()->isChecked() && !dialog->hideTile()->isChecked());
+    QVERIFY(named<CheckTile>(dialog, "CopyTile")->isChecked() && named<CheckTile>(dialog, "PasteTile")->isChecked() &&
+            !named<SwitchTile>(dialog, "HideTile")->isChecked());
     bool closes = false;
     for (const QString& step : steps.split(',')) {
-      if (step == "paste") QTest::mouseClick(dialog->pasteTile(), Qt::LeftButton);
-      if (step == "copy") QTest::mouseClick(dialog->copyTile(), Qt::LeftButton);
-      if (step == "hide") QTest::mouseClick(dialog->hideTile(), Qt::LeftButton);
+      if (step == "paste") QTest::mouseClick(named<CheckTile>(dialog, "PasteTile"), Qt::LeftButton);
+      if (step == "copy") QTest::mouseClick(named<CheckTile>(dialog, "CopyTile"), Qt::LeftButton);
+      if (step == "hide") QTest::mouseClick(named<SwitchTile>(dialog, "HideTile"), Qt::LeftButton);
       if (step == "edit") {
-        QTest::mouseClick(dialog->editButton(), Qt::LeftButton);
+        QTest::mouseClick(named<IconButton>(dialog, "EditNameButton"), Qt::LeftButton);
         QVERIFY(dialog->isEditing());
-        QVERIFY(dialog->nameField()->hasFocus());
-        QCOMPARE(dialog->nameField()->text(), QStringLiteral("Mine"));
+        QVERIFY(named<QLineEdit>(dialog, "EditDeviceNameField")->hasFocus());
+        QCOMPARE(named<QLineEdit>(dialog, "EditDeviceNameField")->text(), QStringLiteral("Mine"));
       }
-      if (step == "clear") dialog->nameField()->clear();
+      if (step == "clear") named<QLineEdit>(dialog, "EditDeviceNameField")->clear();
       if (step.startsWith("type:")) {
-        dialog->nameField()->selectAll();
-        QTest::keyClicks(dialog->nameField(), step.mid(5));
+        named<QLineEdit>(dialog, "EditDeviceNameField")->selectAll();
+        QTest::keyClicks(named<QLineEdit>(dialog, "EditDeviceNameField"), step.mid(5));
       }
-      if (step == "done") QTest::mouseClick(dialog->doneButton(), Qt::LeftButton);
-      if (step == "enter") QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+      if (step == "done") QTest::mouseClick(named<IconButton>(dialog, "DoneNameButton"), Qt::LeftButton);
+      if (step == "enter") QTest::keyClick(named<QLineEdit>(dialog, "EditDeviceNameField"), Qt::Key_Return);
       if (step == "ok") QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
       if (step == "cancel") QTest::mouseClick(named<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
       if (step == "escape") QTest::keyClick(dialog, Qt::Key_Escape);
@@ -381,7 +382,7 @@ class TestDevicesPage : public QObject {
     QVERIFY(dialog);
     testing::await(favorites().dispatch(UpdateFavoriteAddressAction{device("Office").fingerprint, "Office",
                                                                     "10.77.0.77", 49300}));
-    QTest::mouseClick(dialog->pasteTile(), Qt::LeftButton);
+    QTest::mouseClick(named<CheckTile>(dialog, "PasteTile"), Qt::LeftButton);
     QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
     QTRY_VERIFY(!favorites().state()[0].allowPaste);
     QCOMPARE(favorites().state()[0].ip, QStringLiteral("10.77.0.77"));
@@ -402,13 +403,13 @@ class TestDevicesPage : public QObject {
     QVERIFY(inside(named<QPushButton>(dialog, "OkButton")));
     QVERIFY(inside(dialog->nameLabel()));
     QVERIFY(dialog->nameLabel()->text().endsWith(QChar(0x2026)));
-    QVERIFY(inside(dialog->editButton()));
-    QTest::mouseClick(dialog->editButton(), Qt::LeftButton);
-    QCOMPARE(dialog->nameField()->text(), longName);
+    QVERIFY(inside(named<IconButton>(dialog, "EditNameButton")));
+    QTest::mouseClick(named<IconButton>(dialog, "EditNameButton"), Qt::LeftButton);
+    QCOMPARE(named<QLineEdit>(dialog, "EditDeviceNameField")->text(), longName);
     const QString typed(500, QLatin1Char('T'));
-    dialog->nameField()->selectAll();
-    QTest::keyClicks(dialog->nameField(), typed);
-    QVERIFY(inside(dialog->doneButton()));
+    named<QLineEdit>(dialog, "EditDeviceNameField")->selectAll();
+    QTest::keyClicks(named<QLineEdit>(dialog, "EditDeviceNameField"), typed);
+    QVERIFY(inside(named<IconButton>(dialog, "DoneNameButton")));
     QTest::mouseClick(named<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
     QTRY_COMPARE(favorites().state()[0].editedAlias, std::optional<QString>(typed));
     QCOMPARE(loadFavoriteDevices(shell_->container().read(persistenceProvider))[0].editedAlias,

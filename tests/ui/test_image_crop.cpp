@@ -151,7 +151,7 @@ class ImageCropTest : public QObject {
                             page.resetButton()->text(),
                             named<IconButton>(&page, "CropFlipVertically")->toolTip(),
                             named<IconButton>(&page, "CropFlipHorizontally")->toolTip(),
-                            page.doneButton()->text(),
+                            named<QPushButton>(&page, "CropDone")->text(),
                             page.backButton()->toolTip()};
     QCOMPARE(shown, labels);
     // Icon-only buttons are named for screen readers too.
@@ -345,7 +345,7 @@ class ImageCropTest : public QObject {
     QFETCH(bool, withResult);
     CropShell shell(encodedImage(filled(40, 20), "PNG"));
     shell.cropper()->setCropRect(QRect(5, 5, 10, 10));
-    if (how == "done") QTest::mouseClick(shell.page->doneButton(), Qt::LeftButton);
+    if (how == "done") QTest::mouseClick(named<QPushButton>(shell.page, "CropDone"), Qt::LeftButton);
     if (how == "return") QTest::keyClick(shell.cropper()->frame(), Qt::Key_Return);
     if (how == "escape") shell.pressEscape();
     if (how == "close") QTest::mouseClick(shell.page->backButton(), Qt::LeftButton);
@@ -367,7 +367,7 @@ class ImageCropTest : public QObject {
     ImageCropper* cropper = shell.cropper();
     QCOMPARE(cropper->imageSize(), size);
     QCOMPARE(cropper->cropRect(), QRect(QPoint(0, 0), size));
-    QVERIFY(shell.page->doneButton()->isEnabled());
+    QVERIFY(named<QPushButton>(shell.page, "CropDone")->isEnabled());
     // Every handle and key leaves a rectangle inside the image of at least a pixel.
     drag(cropper, onScreen(cropper, {0, 0}), onScreen(cropper, QPointF(size.width(), size.height())));
     QTest::mouseClick(shell.page->aspectButton(CropAspect::square), Qt::LeftButton);
@@ -380,7 +380,7 @@ class ImageCropTest : public QObject {
   void undecodableImage() {
     CropShell shell(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'x'));
     QVERIFY(shell.page->hasFailed());
-    QVERIFY(!shell.page->doneButton()->isEnabled());
+    QVERIFY(!named<QPushButton>(shell.page, "CropDone")->isEnabled());
     shell.pressEscape();
     QTRY_VERIFY(shell.closed->done);
     QVERIFY(!shell.closed->value.isValid());
@@ -411,7 +411,7 @@ class ImageCropTest : public QObject {
     QStringList shownWhileWritten;
     QObject::connect(home.peer.clipboard.get(), &ClipboardFacility::changed, home.root.get(),
                      [&] { shownWhileWritten << home.card()->shownKind(); }, Qt::DirectConnection);
-    QTest::mouseClick(page->doneButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(page, "CropDone"), Qt::LeftButton);
     QTRY_COMPARE(home.peer.clipboard->writes, 1);
     QCOMPARE(shownWhileWritten, QStringList{"progress"});
     QTRY_VERIFY(!home.clipboardPage()->isProcessing());
@@ -462,7 +462,7 @@ class ImageCropTest : public QObject {
     ImageCropPage* page = home.openCropper();
     QVERIFY(page);
     home.peer.clipboard->failWrites = true;
-    QTest::mouseClick(page->doneButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(page, "CropDone"), Qt::LeftButton);
     QTRY_VERIFY(home.nav().messageBar()->isVisible());
     QTRY_VERIFY(!home.clipboardPage()->isProcessing());
     QCOMPARE(home.nav().messageBar()->text(), QStringLiteral("cannot open the clipboard"));

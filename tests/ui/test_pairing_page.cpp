@@ -248,14 +248,14 @@ class PairingPageTest : public QObject {
     EditDeviceDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = shell.root->findChild<EditDeviceDialog*>()));
     QCOMPARE(dialog->nameLabel()->fullText(), QStringLiteral("Office PC"));
-    QVERIFY(!dialog->copyTile()->isChecked());
-    QVERIFY(dialog->pasteTile()->isChecked());
-    QVERIFY(dialog->hideTile()->isChecked());
-    QTest::mouseClick(dialog->editButton(), Qt::LeftButton);
-    dialog->nameField()->selectAll();
-    QTest::keyClicks(dialog->nameField(), "Desk");
-    QTest::mouseClick(dialog->pasteTile(), Qt::LeftButton);
-    QTest::mouseClick(dialog->hideTile(), Qt::LeftButton);
+    QVERIFY(!named<CheckTile>(dialog, "CopyTile")->isChecked());
+    QVERIFY(named<CheckTile>(dialog, "PasteTile")->isChecked());
+    QVERIFY(named<SwitchTile>(dialog, "HideTile")->isChecked());
+    QTest::mouseClick(named<IconButton>(dialog, "EditNameButton"), Qt::LeftButton);
+    named<QLineEdit>(dialog, "EditDeviceNameField")->selectAll();
+    QTest::keyClicks(named<QLineEdit>(dialog, "EditDeviceNameField"), "Desk");
+    QTest::mouseClick(named<CheckTile>(dialog, "PasteTile"), Qt::LeftButton);
+    QTest::mouseClick(named<SwitchTile>(dialog, "HideTile"), Qt::LeftButton);
     QTest::mouseClick(confirmed ? named<QPushButton>(dialog, "OkButton") : named<QPushButton>(dialog, "CancelButton"),
                       Qt::LeftButton);
     QTRY_VERIFY(!shell.root->findChild<EditDeviceDialog*>());

@@ -146,7 +146,7 @@ class XvfbImageCropTest : public QObject {
     drag(cropper, onScreen(cropper, {120, 80}), onScreen(cropper, {116, 76}));
     const QRect crop = cropper->cropRect();
     QVERIFY2(std::abs(crop.left() - 4) <= 1 && std::abs(crop.right() - 115) <= 1, qPrintable(QString::number(crop.width())));
-    QTest::mouseClick(page->doneButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(page, "CropDone"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(app.clipboardImage() && *app.clipboardImage() != image, 10000);
 
     const XclipResult targets = xclip({"-o", "-t", "TARGETS"});

@@ -87,12 +87,14 @@ EditDeviceDialog::EditDeviceDialog(const TextCatalog& texts, std::function<const
   nameLabel_->setObjectName(QStringLiteral("DialogTitle"));
   nameLabel_->setFont(textStyle(nameLabel_->font(), TextRole::headlineSmall));
   edit_ = new IconButton(Glyph::edit, texts.deviceEdit.editName);
+  edit_->setObjectName(QStringLiteral("EditNameButton"));
   field_ = new QLineEdit;
   field_->setObjectName(QStringLiteral("EditDeviceNameField"));
   field_->setAccessibleName(texts.deviceEdit.deviceName);
   field_->setPlaceholderText(device_.alias);
   field_->installEventFilter(this);
   done_ = new IconButton(Glyph::check, texts.actions.done);
+  done_->setObjectName(QStringLiteral("DoneNameButton"));
   title_->addWidget(row(nameLabel_, edit_));
   title_->addWidget(row(field_, done_));
   title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -105,8 +107,10 @@ EditDeviceDialog::EditDeviceDialog(const TextCatalog& texts, std::function<const
   column->addWidget(permissions);
   column->addSpacing(4);
   copy_ = new CheckTile(texts.actions.copy, scheme);
+  copy_->setObjectName(QStringLiteral("CopyTile"));
   copy_->setChecked(device_.allowCopy);
   paste_ = new CheckTile(texts.actions.paste, scheme);
+  paste_->setObjectName(QStringLiteral("PasteTile"));
   paste_->setChecked(device_.allowPaste);
   column->addWidget(copy_);
   column->addWidget(paste_);
@@ -118,6 +122,7 @@ EditDeviceDialog::EditDeviceDialog(const TextCatalog& texts, std::function<const
   column->addWidget(divider);
   column->addSpacing(8);
   hide_ = new SwitchTile(texts.deviceEdit.hideFromList, scheme);
+  hide_->setObjectName(QStringLiteral("HideTile"));
   hide_->setChecked(device_.hideDevice);
   column->addWidget(hide_);
 

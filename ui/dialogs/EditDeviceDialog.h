@@ -51,12 +51,6 @@ class EditDeviceDialog : public DialogFrame {
   QString name() const { return name_; }
 
   ElidedLabel* nameLabel() const { return nameLabel_; }
-  QLineEdit* nameField() const { return field_; }
-  IconButton* editButton() const { return edit_; }
-  IconButton* doneButton() const { return done_; }
-  CheckTile* copyTile() const { return copy_; }
-  CheckTile* pasteTile() const { return paste_; }
-  SwitchTile* hideTile() const { return hide_; }
 
   void startEditing();
   void finishName();

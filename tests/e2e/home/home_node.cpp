@@ -380,11 +380,11 @@ void command(Node& node, const QString& line) {
       say(QStringLiteral("NO EDITOR"));
     } else {
       const QString& what = words[1];
-      click(what == QLatin1String("copy")     ? static_cast<QWidget*>(dialog->copyTile())
-            : what == QLatin1String("paste")  ? static_cast<QWidget*>(dialog->pasteTile())
-            : what == QLatin1String("hide")   ? static_cast<QWidget*>(dialog->hideTile())
-            : what == QLatin1String("cancel") ? static_cast<QWidget*>(named<QPushButton>(dialog, "CancelButton"))
-                                              : static_cast<QWidget*>(named<QPushButton>(dialog, "OkButton")));
+      click(what == QLatin1String("copy")     ? named<QWidget>(dialog, "CopyTile")
+            : what == QLatin1String("paste")  ? named<QWidget>(dialog, "PasteTile")
+            : what == QLatin1String("hide")   ? named<QWidget>(dialog, "HideTile")
+            : what == QLatin1String("cancel") ? named<QWidget>(dialog, "CancelButton")
+                                              : named<QWidget>(dialog, "OkButton"));
     }
   } else if (verb == QLatin1String("drag") && words.size() == 3) {
     // drag <row> <target>: the row's handle pressed and moved with the mouse to the middle of

@@ -42,7 +42,6 @@ class ImageCropPage : public PageScaffold {
                 QWidget* parent = nullptr);
 
   ImageCropper* cropper() const { return cropper_; }
-  QPushButton* doneButton() const { return done_; }
   QPushButton* aspectButton(CropAspect aspect) const;
   QPushButton* resetButton() const { return reset_; }
   bool isLoading() const { return loading_; }
