@@ -27,6 +27,14 @@ std::optional<FavoriteDevice> favoriteByFingerprint(const PairingContext& contex
   return std::nullopt;
 }
 
+// What the user set for a device before: the name they gave it, its permissions, hidden or not.
+void keepUserChoices(FavoriteDevice& candidate, const FavoriteDevice& existing) {
+  candidate.editedAlias = existing.editedAlias;
+  candidate.allowCopy = existing.allowCopy;
+  candidate.allowPaste = existing.allowPaste;
+  candidate.hideDevice = existing.hideDevice;
+}
+
 // The favourite that an approved pair request stores: the requester as it describes itself, with
 // what the user set for it before.
 FavoriteDevice pairingCandidate(const PairDto& body, const QString& ownPairId, const QString& ip, int servedPort,
@@ -40,12 +48,7 @@ FavoriteDevice pairingCandidate(const PairDto& body, const QString& ownPairId, c
   candidate.deviceType = body.info.deviceType.value_or(DeviceType::unknown);
   candidate.deviceModel = body.info.deviceModel;
   candidate.pairId = body.pairId;
-  if (existing) {
-    candidate.allowCopy = existing->allowCopy;
-    candidate.allowPaste = existing->allowPaste;
-    candidate.hideDevice = existing->hideDevice;
-    candidate.editedAlias = existing->editedAlias;
-  }
+  if (existing) keepUserChoices(candidate, *existing);
   return candidate;
 }
 
@@ -212,12 +215,7 @@ FavoriteDevice requestedFavorite(const Device& device, const std::optional<Favor
   candidate.deviceType = device.deviceType;
   candidate.deviceModel = device.deviceModel;
   candidate.alias = existing ? existing->alias : device.alias;
-  if (existing) {
-    candidate.editedAlias = existing->editedAlias;
-    candidate.allowCopy = existing->allowCopy;
-    candidate.allowPaste = existing->allowPaste;
-    candidate.hideDevice = existing->hideDevice;
-  }
+  if (existing) keepUserChoices(candidate, *existing);
   return candidate;
 }
 

@@ -2,6 +2,7 @@
 
 // A shell in its own container, shown at a chosen size, for the widget tests.
 
+#include <QImage>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -76,6 +77,15 @@ inline double contrastRatio(const QColor& a, const QColor& b) {
   };
   const double la = luminance(a), lb = luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The pixels of `image` within a contrast of 1.2 of `color`: how much of a ring in that colour is drawn.
+inline int pixelsNear(const QImage& image, const QColor& color) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (contrastRatio(image.pixelColor(x, y), color) < 1.2) ++count;
+  return count;
 }
 
 // The colour at the middle of a widget as drawn.

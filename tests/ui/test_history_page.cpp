@@ -242,14 +242,7 @@ class TestHistoryPage : public QObject {
     QListView* list = page()->listView();
     QTRY_VERIFY(list->isVisible());
     const ColorScheme& s = shell_->root->theme().scheme;
-    const auto ringPixels = [&] {
-      const QImage image = list->viewport()->grab().toImage();
-      int count = 0;
-      for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-          if (contrastRatio(image.pixelColor(x, y), s.primary) < 1.2) ++count;
-      return count;
-    };
+    const auto ringPixels = [&] { return pixelsNear(list->viewport()->grab().toImage(), s.primary); };
     const int before = ringPixels();
     QWidget* previous = list->previousInFocusChain();
     while (!previous->isVisible() || previous->focusPolicy() == Qt::NoFocus) previous = previous->previousInFocusChain();

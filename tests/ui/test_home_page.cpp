@@ -659,14 +659,7 @@ class HomePageTest : public QObject {
     QTRY_VERIFY(button->isVisible());
     const ColorScheme& s = shell.root->theme().scheme;
     // The share of the button's pixels in the ring's colour.
-    const auto ringPixels = [&] {
-      const QImage image = button->grab().toImage();
-      int count = 0;
-      for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-          if (contrastRatio(image.pixelColor(x, y), s.primary) < 1.2) ++count;
-      return count;
-    };
+    const auto ringPixels = [&] { return pixelsNear(button->grab().toImage(), s.primary); };
     const int before = ringPixels();
     QWidget* previous = button->previousInFocusChain();
     while (!previous->isVisible() || previous->focusPolicy() == Qt::NoFocus) previous = previous->previousInFocusChain();
