@@ -55,17 +55,38 @@ class Display:
     def x(self, argv):
         return self.box.run(self.host, ["env", "DISPLAY=" + self.name] + argv, timeout=60)
 
-    def start_tray(self):
-        self.trayer = self.box.spawn(self.host, ["env", "DISPLAY=" + self.name, "trayer", "--edge", "top", "--align",
-                                                 "right", "--widthtype", "pixel", "--width", "120", "--heighttype",
-                                                 "pixel", "--height", "32"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.wait(lambda: self.tray_window() is not None, 30, "trayer's window")
+    def start_tray(self, attempts=3, timeout=15):
+        """Starts trayer and waits for its panel. A full CI run once saw a trayer that never showed its
+        window (its output was not kept): one that ends or shows nothing in time is started again, and
+        what it printed goes into the failure."""
+        log = os.path.join(self.box.workdir, "trayer.log")
+        for attempt in range(attempts):
+            with open(log, "ab") as out:
+                self.trayer = self.box.spawn(self.host, ["env", "DISPLAY=" + self.name, "trayer", "--edge", "top",
+                                                         "--align", "right", "--widthtype", "pixel", "--width", "120",
+                                                         "--heighttype", "pixel", "--height", "32"],
+                                             stdout=out, stderr=out)
+            deadline = time.time() + timeout
+            while time.time() < deadline and self.trayer.poll() is None:
+                if self.tray_window() is not None:
+                    return
+                time.sleep(0.1)
+            ended = self.trayer.poll()
+            print("trayer showed no window within %ss (attempt %d, %s)"
+                  % (timeout, attempt + 1, "ended with %s" % ended if ended is not None else "still running"))
+            self.stop_tray()
+        with open(log, errors="replace") as f:
+            printed = f.read()[-2000:]
+        raise AssertionError("no trayer's window in %d starts; trayer printed:\n%s" % (attempts, printed))
 
     def stop_tray(self):
         if self.trayer and self.trayer.poll() is None:
             self.trayer.terminate()
-            self.trayer.wait(5)
+            try:
+                self.trayer.wait(5)
+            except subprocess.TimeoutExpired:
+                self.trayer.kill()
+                self.trayer.wait()
         self.trayer = None
 
     def tree(self):

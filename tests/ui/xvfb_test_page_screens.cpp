@@ -119,12 +119,17 @@ class PageScreensTest : public QObject {
         }
       }
     }
+    // Transitions run on the clock: under load the first grabs can still show the page fading in.
     QTest::qWait(400);
-    const QImage image = shell.root->grab().toImage();
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 7)
-      for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
-    QVERIFY(colours.size() > 3);
+    QImage image;
+    const auto colours = [&] {
+      image = shell.root->grab().toImage();
+      QSet<QRgb> seen;
+      for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7) seen.insert(image.pixel(x, y));
+      return seen.size();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(colours() > 3, 10000);
     QVERIFY(shots_.save(image));
   }
 
