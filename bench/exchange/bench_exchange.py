@@ -372,6 +372,9 @@ def main():
 
         times, shown = [], []
         cpu_a = cpu_b = 0.0
+        # The stall timers cost ten times a paste's CPU: off while pastes are counted.
+        a.command("stall pause")
+        b.command("stall pause")
         idle_a, idle_b = idle_cpu_rate([a.process.pid, b.process.pid])
         for i in range(options.pastes):
             a.xclip(["-t", "UTF8_STRING", "-i"], ("inline paste %d" % i).encode())
@@ -388,6 +391,8 @@ def main():
             words = a.lines(r"^TIME paste ")[-1].split()
             times.append(float(words[2]))
             shown.append(float(words[3]))
+        a.command("stall resume")
+        b.command("stall resume")
         print("inline text paste, median of %d: %.1f ms until A shows B's answer (min %.1f, max %.1f), "
               "%.1f ms until the paste ends with A's history written (min %.1f, max %.1f); "
               "CPU per paste (mean, less the idle processes' own): sender %.2f ms, receiver %.2f ms; load average %.1f"

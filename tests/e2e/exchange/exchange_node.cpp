@@ -19,6 +19,7 @@
 //                                            prints "TIME post <ms> <status>"
 //   stall                                    print "STALL <ms>": the longest time the event loop
 //                                            was busy since the last "stall"
+//   stall pause|resume                       stop or restart the 5 ms timer that measures it
 //
 // A paste prints "TIME paste <ms> <shown ms>" before its DONE: from the button to the end of the
 // exchange, and to the first message the window showed (-1 for none).
@@ -88,6 +89,15 @@ class StallWatch : public QObject {
     timer_.start(5);
   }
   double takeLongestMs() { return double(std::exchange(longest_, 0)) / 1e6; }
+  // Its ticks cost more CPU than an inline paste: paused while pastes are counted.
+  void setPaused(bool paused) {
+    if (paused) {
+      timer_.stop();
+    } else if (!timer_.isActive()) {
+      last_ = clock_.nsecsElapsed();
+      timer_.start(5);
+    }
+  }
 
  private:
   QTimer timer_;
@@ -300,6 +310,8 @@ QCoro::Task<> command(Node& node, QString line) {
   } else if (verb == QLatin1String("post") && words.size() == 4) {
     auto posting = postFile(c, words[1], words[2], words[3]);
     co_await std::move(posting);
+  } else if (verb == QLatin1String("stall") && words.size() == 2) {
+    node.stalls->setPaused(words[1] == QLatin1String("pause"));
   } else if (verb == QLatin1String("stall")) {
     say(QStringLiteral("STALL %1").arg(node.stalls->takeLongestMs(), 0, 'f', 1));
   } else if (verb == QLatin1String("sessions")) {
