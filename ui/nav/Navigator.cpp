@@ -14,92 +14,14 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLayout>
-#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QStackedLayout>
-#include <QTimer>
 #include <QWidget>
 
+#include "ui/nav/ModalBarrier.h"
+#include "ui/nav/SheetDrag.h"
+
 namespace qb {
-
-int PageTransition::forwardMs() const {
-  switch (kind) {
-    case Kind::platform:
-    case Kind::swipe: return 250;
-    case Kind::none: return 0;
-    case Kind::fade: return durationMs;
-  }
-  return 0;
-}
-
-int PageTransition::backMs() const { return kind == Kind::platform || kind == Kind::swipe ? 200 : forwardMs(); }
-
-void RouteCompletion::complete(QVariant result) {
-  if (done_) return;
-  done_ = true;
-  result_ = std::move(result);
-  if (auto waiter = std::exchange(waiter_, {})) {
-    // The opener goes on from the event loop, not from inside the closing call.
-    QTimer::singleShot(0, qApp, [waiter] { waiter.resume(); });
-  }
-}
-
-namespace {
-
-// The dimmed layer under a dialog or sheet; a press outside the content dismisses the route.
-class ModalBarrier : public QWidget {
- public:
-  ModalBarrier(QWidget* parent, std::function<void()> onOutsidePress)
-      : QWidget(parent), onOutsidePress_(std::move(onOutsidePress)) {
-    setObjectName(QStringLiteral("ModalBarrier"));
-    setAttribute(Qt::WA_StyledBackground);
-    // Holds focus only while its route has no control; never a Tab stop.
-    setFocusPolicy(Qt::NoFocus);
-  }
-  QWidget* content = nullptr;
-  // Runs when the content asks for another size (a row shown or hidden inside it).
-  std::function<void()> onContentChanged;
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override {
-    if (content && content->geometry().contains(event->position().toPoint())) return;
-    if (onOutsidePress_) onOutsidePress_();
-  }
-  bool event(QEvent* event) override {
-    if (event->type() == QEvent::LayoutRequest && onContentChanged) onContentChanged();
-    return QWidget::event(event);
-  }
-
- private:
-  std::function<void()> onOutsidePress_;
-};
-
-// Drags a sheet down to dismiss it.
-class SheetDrag : public QObject {
- public:
-  SheetDrag(QWidget* sheet, std::function<void()> onDismiss) : QObject(sheet), onDismiss_(std::move(onDismiss)) {
-    sheet->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* sheet = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::MouseButtonPress) {
-      pressY_ = static_cast<QMouseEvent*>(event)->globalPosition().y();
-    } else if (event->type() == QEvent::MouseButtonRelease && pressY_ >= 0) {
-      const double dy = static_cast<QMouseEvent*>(event)->globalPosition().y() - pressY_;
-      pressY_ = -1;
-      if (dy > sheet->height() / 3.0 && onDismiss_) onDismiss_();
-    }
-    return false;
-  }
-
- private:
-  double pressY_ = -1;
-  std::function<void()> onDismiss_;
-};
-
-}  // namespace
 
 Navigator::Navigator(QWidget* host) : QObject(host), host_(host) {
   host->setProperty("qbNavigator", QVariant::fromValue(static_cast<QObject*>(this)));

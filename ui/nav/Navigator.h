@@ -11,7 +11,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,48 +18,14 @@
 
 #include "ui/color/ColorScheme.h"
 #include "ui/nav/MessageBar.h"
+#include "ui/nav/PageTransition.h"
+#include "ui/nav/RouteCompletion.h"
 
 class QWidget;
 
 namespace qb {
 
-struct PageTransition {
-  enum class Kind { platform, swipe, none, fade };
-  Kind kind = Kind::platform;
-  int durationMs = 0;  // used by fade
-
-  static PageTransition platform() { return {Kind::platform, 0}; }
-  static PageTransition swipe() { return {Kind::swipe, 0}; }
-  static PageTransition none() { return {Kind::none, 0}; }
-  static PageTransition fade(int durationMs = 300) { return {Kind::fade, durationMs}; }
-  bool operator==(const PageTransition&) const = default;
-  // Forward and back durations of the animation; swipe is drawn as the platform kind here.
-  int forwardMs() const;
-  int backMs() const;
-};
-
 enum class RouteKind { page, dialog, sheet };
-
-// The one completion of a route's result; awaited by whoever opened the route.
-class RouteCompletion : public std::enable_shared_from_this<RouteCompletion> {
- public:
-  void complete(QVariant result);
-  bool isDone() const { return done_; }
-
-  // The awaiter holds the completion by pointer, so copies of it all reach the same state.
-  struct Awaiter {
-    std::shared_ptr<RouteCompletion> state;
-    bool await_ready() const noexcept { return state->done_; }
-    void await_suspend(std::coroutine_handle<> waiter) { state->waiter_ = waiter; }
-    QVariant await_resume() const { return state->result_; }
-  };
-  Awaiter wait() { return Awaiter{shared_from_this()}; }
-
- private:
-  bool done_ = false;
-  QVariant result_;
-  std::coroutine_handle<> waiter_;
-};
 
 class Navigator : public QObject {
   Q_OBJECT
