@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,61 +19,25 @@
 #include "network/NetworkProviders.h"
 #include "network/discovery/DiscoveryProviders.h"
 #include "texts/TextCatalog.h"
-#include "locales/LocaleSettings.h"
 #include "ui/AppRoot.h"
 #include "ui/ShellServices.h"
-#include "ui/dialogs/Frames.h"
 #include "ui/nav/Navigator.h"
 #include "ui/pages/home/ClearHistory.h"
+#include "ui/pages/home/HomeAppBar.h"
 #include "ui/pages/home/HomeChrome.h"
 #include "ui/pages/home/HomeDestinations.h"
 #include "ui/pages/home/HomeDrawer.h"
 #include "ui/pages/home/HomeNavigation.h"
+#include "ui/pages/home/HomeStart.h"
 #include "ui/pages/home/HomeTabs.h"
-#include "ui/pages/settings/SettingsPage.h"
+#include "ui/pages/home/HomeUiContext.h"
+#include "ui/pages/home/ServerRestart.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/widgets/AppWidgets.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/Layouts.h"
 
 namespace qb {
-
-namespace {
-
-// The home page as the target of the first-frame work's messages: whichever home page the shell
-// shows, since a new language builds the page anew while the work runs.
-class ShellHomeContext : public ClipboardUiContext {
- public:
-  explicit ShellHomeContext(AppRoot* root) : root_(root) {}
-  bool isMounted() const override { return root_ && root_->navigator().isShown(root_->navigator().home()); }
-  void showMessage(const QString& text) override {
-    if (isMounted()) qb::showMessage(root_->navigator(), text);
-  }
-  void showInfoMessage(const QString& text) override {
-    if (isMounted()) qb::showInfoMessage(root_->navigator(), text);
-  }
-
- private:
-  QPointer<AppRoot> root_;
-};
-
-// The home page as the target of an operation's messages.
-class HomeContext : public ClipboardUiContext {
- public:
-  explicit HomeContext(HomePage* page) : page_(page) {}
-  bool isMounted() const override { return page_ && page_->isShown(); }
-  void showMessage(const QString& text) override {
-    if (isMounted()) qb::showMessage(page_->navigator(), text);
-  }
-  void showInfoMessage(const QString& text) override {
-    if (isMounted()) qb::showInfoMessage(page_->navigator(), text);
-  }
-
- private:
-  QPointer<HomePage> page_;
-};
-
-}  // namespace
 
 HomePage::HomePage(AppRoot& root, QWidget* parent) : QWidget(parent), root_(root), navigator_(&root.navigator()) {
   setObjectName(QStringLiteral("HomePage"));
@@ -116,7 +79,7 @@ HomePage::HomePage(AppRoot& root, QWidget* parent) : QWidget(parent), root_(root
 
   // The first-frame work, after the first frame has been drawn (also when the window starts hidden);
   // the page is in its window once the event loop turns.
-  QTimer::singleShot(0, this, [this] { afterFirstFrame(this, [this] { runFirstFrame(); }); });
+  QTimer::singleShot(0, this, [this] { afterFirstFrame(this, [this] { runHomeFirstFrame(root_); }); });
 }
 
 HomePage::~HomePage() = default;
@@ -160,29 +123,7 @@ QWidget* HomePage::builtTabPage(HomeTab tab) {
 void HomePage::showTabPage(HomeTab tab) { pages_->setCurrentWidget(builtTabPage(tab)); }
 QWidget* HomePage::currentTabPage() const { return pages_->currentWidget(); }
 
-std::shared_ptr<ClipboardUiContext> HomePage::uiContext() { return std::make_shared<HomeContext>(this); }
-
-void HomePage::runFirstFrame() {
-  auto& start = container().read(homeStartProvider);
-  if (start.state().started) return;
-  start.setState({true, false});
-  const auto& services = container().read(shellServicesProvider);
-  AppContainer* c = &container();
-  HomeFrameContext context;
-  context.page = std::make_shared<ShellHomeContext>(&root_);
-  QPointer<AppRoot> root(&root_);
-  context.themeIsDark = [root] { return root && root->theme().isDark(); };
-  // Kept in the container: the page may have been built anew meanwhile.
-  context.markInitialized = [c] { c->read(homeStartProvider).setState({true, true}); };
-  [](AppContainer* c, ShellServices services, HomeFrameContext context) -> QCoro::Task<> {
-    if (!services.onHomeFirstFrame) {
-      context.markInitialized();
-      co_return;
-    }
-    auto work = services.onHomeFirstFrame(*c, std::move(context));
-    co_await std::move(work);
-  }(c, services, std::move(context));
-}
+std::shared_ptr<ClipboardUiContext> HomePage::uiContext() { return homeUiContext(*this); }
 
 void HomePage::buildChrome() {
   setStyleSheet(homeStyleSheet(scheme()));
@@ -205,44 +146,16 @@ void HomePage::buildChrome() {
   layout->addWidget(body_, 1);
 
   // The app bar of the narrow layout.
-  auto* bar = new QFrame;
-  bar->setObjectName(QStringLiteral("AppBar"));
-  bar->setFixedHeight(64);
-  auto* barRow = new QHBoxLayout(bar);
-  barRow->setContentsMargins(4, 8, 4, 8);
-  auto* menuButton = new QToolButton;
-  menuButton->setObjectName(QStringLiteral("HomeMenuButton"));
-  menuButton->setToolTip(texts().general.menu);
-  menuButton->setAccessibleName(texts().general.menu);
-  menuButton->setIconSize({24, 24});
-  menuButton->setCursor(Qt::PointingHandCursor);
-  connect(menuButton, &QToolButton::clicked, this, [this] { openDrawer(); });
-  barRow->addWidget(menuButton);
-  appBarTitle_ = new QLabel;
-  appBarTitle_->setObjectName(QStringLiteral("AppBarTitle"));
-  appBarTitle_->setFont(textStyle(font(), TextRole::titleLarge));
-  barRow->addSpacing(8);
-  barRow->addWidget(appBarTitle_, 1);
-  appBarFab_ = new QToolButton;
-  appBarFab_->setObjectName(QStringLiteral("HomeAppBarFab"));
-  appBarFab_->setIconSize({24, 24});
-  appBarFab_->setCursor(Qt::PointingHandCursor);
-  appBarFab_->hide();
-  connect(appBarFab_, &QToolButton::clicked, this, [this] { onFabPressed(); });
-  barRow->addWidget(appBarFab_);
-  appBarAction_ = new QToolButton;
-  appBarAction_->setObjectName(QStringLiteral("HomeAppBarAction"));
-  appBarAction_->setIconSize({24, 24});
-  appBarAction_->setCursor(Qt::PointingHandCursor);
-  connect(appBarAction_, &QToolButton::clicked, this, [this] {
+  appBar_ = new HomeAppBar(texts(), textStyle(font(), TextRole::titleLarge));
+  connect(appBar_, &HomeAppBar::menuRequested, this, [this] { openDrawer(); });
+  connect(appBar_, &HomeAppBar::fabPressed, this, [this] { onFabPressed(); });
+  connect(appBar_, &HomeAppBar::actionPressed, this, [this] {
     if (serverDown_)
-      confirmRestartServer();
+      confirmRestartServer(*this);
     else
       openSettingsPage(*this);
   });
-  barRow->addWidget(appBarAction_);
-  appBar_ = bar;
-  column->addWidget(bar);
+  column->addWidget(appBar_);
 
   pages_ = new QStackedWidget;
   pages_->setObjectName(QStringLiteral("HomeTabs"));
@@ -305,18 +218,8 @@ void HomePage::rebuildMenus() {
   appBar_->setVisible(narrow_);
   navBar_->setVisible(narrow_);
   navBar_->setSelected(int(currentTab()));
-  appBarTitle_->setText(tabs[int(currentTab())].label);
-  auto* menuButton = appBar_->findChild<QToolButton*>(QStringLiteral("HomeMenuButton"));
-  menuButton->setIcon(glyphIcon(Glyph::menu, s.onSurface));
-  if (serverDown_) {
-    appBarAction_->setIcon(glyphIcon(Glyph::warning, s.error));
-    appBarAction_->setToolTip(t.general.error);
-    appBarAction_->setAccessibleName(t.general.error);
-  } else {
-    appBarAction_->setIcon(glyphIcon(Glyph::settings, s.onSurfaceVariant));
-    appBarAction_->setToolTip(t.general.settings);
-    appBarAction_->setAccessibleName(t.general.settings);
-  }
+  appBar_->setTitle(tabs[int(currentTab())].label);
+  appBar_->restyle(s, t, serverDown_);
   if (drawerMenu_) {
     for (NavMenuItem* item : drawerMenu_->items()) item->setSelected(item->property("destination").toInt() == int(currentTab()));
   }
@@ -328,7 +231,7 @@ void HomePage::orderTabs() {
   if (!chromeBuilt_) return;
   QList<QWidget*> order;
   if (narrow_) {
-    order << appBar_->findChild<QToolButton*>(QStringLiteral("HomeMenuButton")) << appBarFab_ << appBarAction_;
+    order << appBar_->menuButton() << appBar_->fabButton() << appBar_->actionButton();
   } else {
     for (NavMenuItem* item : sideMenu_->items()) order << item;
   }
@@ -362,9 +265,7 @@ void HomePage::updateFab() {
   fab_->setIcon(glyphIcon(glyph, color));
   fab_->setToolTip(tip);
   fab_->setAccessibleName(tip);
-  appBarFab_->setIcon(glyphIcon(glyph, scheme().onSurfaceVariant));
-  appBarFab_->setToolTip(tip);
-  appBarFab_->setAccessibleName(tip);
+  appBar_->setFab(glyph, tip, scheme().onSurfaceVariant);
 }
 
 void HomePage::setFloatingButtonWanted(bool wanted) {
@@ -406,7 +307,7 @@ void HomePage::placeOverlays() {
   fab_->raise();
   const bool docked = isFabDocked();
   fab_->setVisible(fabWanted_ && !docked);
-  appBarFab_->setVisible(fabWanted_ && docked);
+  appBar_->fabButton()->setVisible(fabWanted_ && docked);
   // Each tab's list ends 16 above the floating button (or the message where the button is docked),
   // so that its last entry can be scrolled clear of them.
   int freeBottom = area.bottom();
@@ -480,36 +381,7 @@ void HomePage::onHomeMenuSelected(HomeDestination destination) {
       if (isShown()) openAboutPage(*this);
       break;
     }
-    case HomeDestination::serverFailure: confirmRestartServer(); break;
-  }
-}
-
-QCoro::Task<void> HomePage::confirmRestartServer() {
-  QPointer<HomePage> self(this);
-  AppContainer& c = container();
-  Navigator& nav = navigator();
-  const TextCatalog& t = texts();
-  // A port held by another program is not freed by a restart: the sheet leads to the port dialog.
-  if (const std::optional<int> taken = c.read(serverProvider).portTaken()) {
-    auto sheet = showMessageSheet(nav, t.serverError.serverFailure, t.serverError.portTaken(*taken),
-                                  t.settings.discovery.portAndDiscovery, true);
-    const std::optional<bool> confirmed = co_await std::move(sheet);
-    if (confirmed != true || !self) co_return;
-    co_await editPortDiscoverySettings(nav, c, self.data(), currentTranslations(c));
-    co_return;
-  }
-  auto sheet = showMessageSheet(nav, t.serverError.serverFailure, t.serverError.serverFailureHint,
-                                t.serverError.restartServerLabel, true);
-  const std::optional<bool> confirmed = co_await std::move(sheet);
-  if (confirmed != true) co_return;
-  try {
-    auto restart = c.read(serverProvider).restartServer();
-    co_await std::move(restart);
-    if (self && self->isShown()) qb::showInfoMessage(nav, currentTranslations(c).settings.serverRestarted);
-    auto refresh = runService(c, &ShellServices::refreshAndAnnounce);
-    co_await std::move(refresh);
-  } catch (const std::exception& e) {
-    if (self && self->isShown()) qb::showMessage(nav, QString::fromUtf8(e.what()));
+    case HomeDestination::serverFailure: confirmRestartServer(*this); break;
   }
 }
 

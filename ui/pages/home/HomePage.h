@@ -17,9 +17,9 @@
 #include "core/AppContainer.h"
 #include "core/State.h"
 #include "core/model/Enums.h"
+#include "ui/pages/home/HomeAppBar.h"
 #include "ui/pages/home/HomeDestinations.h"
 
-class QLabel;
 class QStackedWidget;
 class QToolButton;
 class QVariantAnimation;
@@ -32,17 +32,6 @@ class HomeNavigationBar;
 class Navigator;
 class TextCatalog;
 struct ColorScheme;
-
-// Whether the first-frame work ran for a container, and whether it has finished. Kept in the
-// container so a home page built anew (a new language) does not start the services twice.
-struct HomeStart {
-  bool started = false;
-  bool initialised = false;
-  bool operator==(const HomeStart&) const = default;
-};
-
-inline const Provider<Store<HomeStart>> homeStartProvider{
-    "homeStartProvider", [](AppContainer&) { return std::make_shared<Store<HomeStart>>(); }};
 
 class HomePage : public QWidget {
   Q_OBJECT
@@ -80,7 +69,7 @@ class HomePage : public QWidget {
   bool isFabDocked() const;
   // A tab hides the floating button while it has a bar of its own (history selection).
   void setFloatingButtonWanted(bool wanted);
-  QWidget* appBar() const { return appBar_; }
+  HomeAppBar* appBar() const { return appBar_; }
   HomeMenu* sideMenu() const { return sideMenu_; }
   HomeMenu* drawerMenu() const { return drawerMenu_; }
   HomeNavigationBar* navigationBar() const { return navBar_; }
@@ -88,7 +77,6 @@ class HomePage : public QWidget {
   // Tab index 0 clipboard, 1 history, 2 devices.
   void selectHomeTab(int index);
   void onHomeMenuSelected(HomeDestination destination);
-  QCoro::Task<void> confirmRestartServer();
   void openDrawer();
   void closeDrawer();
 
@@ -119,7 +107,6 @@ class HomePage : public QWidget {
   void updateFab();
   void placeOverlays();
   void setDragging(bool dragging);
-  void runFirstFrame();
   void onFabPressed();
 
   AppRoot& root_;
@@ -132,10 +119,7 @@ class HomePage : public QWidget {
   bool serverDown_ = false;
   QWidget* sideMenuHolder_ = nullptr;
   HomeMenu* sideMenu_ = nullptr;
-  QWidget* appBar_ = nullptr;
-  QLabel* appBarTitle_ = nullptr;
-  QToolButton* appBarAction_ = nullptr;
-  QToolButton* appBarFab_ = nullptr;
+  HomeAppBar* appBar_ = nullptr;
   bool fabWanted_ = true;
   QWidget* body_ = nullptr;
   QStackedWidget* pages_ = nullptr;
