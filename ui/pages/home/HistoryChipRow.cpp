@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ui/theme/AppTheme.h"
+#include "ui/widgets/AppWidgets.h"
+#include "ui/widgets/Icons.h"
+
 namespace qb {
 
 HistoryChipRow::HistoryChipRow(QWidget* parent) : QScrollArea(parent) {
@@ -31,7 +35,53 @@ HistoryChipRow::HistoryChipRow(QWidget* parent) : QScrollArea(parent) {
   strip_->setAutoFillBackground(false);
 }
 
-void HistoryChipRow::setChips(const QList<QPushButton*>& chips) {
+void HistoryChipRow::setChips(const QList<HistoryChip>& chips, int selected, const std::optional<QString>& allLabel,
+                              const ColorScheme& scheme, const QFont& labelFont) {
+  selected_ = selected;
+  const QString style = QStringLiteral(
+      "QPushButton { border: 1px solid %1; border-radius: 8px; padding: 5px 14px; color: %2; background: transparent; %5 }"
+      "QPushButton:hover { background: %6; }"
+      "QPushButton:checked { border-color: %3; background: %3; color: %4; }")
+                            .arg(cssColor(scheme.outlineVariant), cssColor(scheme.onSurfaceVariant),
+                                 cssColor(scheme.secondaryContainer), cssColor(scheme.onSecondaryContainer),
+                                 cssFontOf(TextRole::labelLarge),
+                                 cssColor(blendOver(scheme.surface, scheme.onSurface, 0.08)));
+  QList<QPushButton*> buttons;
+  // A long device name is cut: the whole name is the chip's tooltip.
+  const QFontMetrics metrics(labelFont);
+  const auto chip = [&](const QString& label, std::optional<DeviceType> type, int index) {
+    const bool checked = index == selected;
+    const QString shown = metrics.elidedText(label, Qt::ElideRight, kChipLabelWidth);
+    auto* b = new QPushButton(plainButtonText(shown));
+    if (shown != label) b->setToolTip(label);
+    b->setAccessibleName(label);
+    b->setObjectName(QStringLiteral("HistoryChip"));
+    b->setProperty("chipIndex", index);
+    b->setCheckable(true);
+    b->setChecked(checked);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(style);
+    if (type) {
+      const QColor color = checked ? scheme.onSecondaryContainer : scheme.onSurfaceVariant;
+      b->setIcon(glyphIcon(deviceTypeGlyph(*type), color, 20));
+      b->setIconSize(QSize(20, 20));
+    }
+    connect(b, &QPushButton::clicked, this, [this, b, index] {
+      b->setChecked(index == selected_);  // the owner of the row decides what is checked
+      emit chipClicked(index);
+    });
+    buttons << b;
+  };
+  if (allLabel) chip(*allLabel, std::nullopt, -1);
+  for (int i = 0; i < chips.size(); ++i) chip(chips[i].label, chips[i].deviceType, i);
+  // Chips with and without an icon are equally tall.
+  int height = 0;
+  for (QPushButton* b : buttons) height = std::max(height, b->sizeHint().height());
+  for (QPushButton* b : buttons) b->setFixedHeight(height);
+  setButtons(buttons);
+}
+
+void HistoryChipRow::setButtons(const QList<QPushButton*>& chips) {
   auto* layout = static_cast<QHBoxLayout*>(strip_->layout());
   for (QPushButton* old : chips_) old->deleteLater();
   chips_ = chips;

@@ -46,6 +46,7 @@ HistoryPage::HistoryPage(HomePage& home, QWidget* parent) : QWidget(parent), hom
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   chipRow_ = new HistoryChipRow;
+  connect(chipRow_, &HistoryChipRow::chipClicked, this, [this](int index) { selectHistoryChip(index); });
   column->addWidget(chipRow_);
   stack_ = new QStackedWidget;
   column->addWidget(stack_, 1);
@@ -183,49 +184,12 @@ void HistoryPage::rebuild(ChipsRefresh refresh) {
 }
 
 void HistoryPage::rebuildChips() {
-  const ColorScheme& scheme = home_.scheme();
   const TextCatalog& t = home_.texts();
   const int n = int(chips_.size());
-  const QString style = QStringLiteral(
-      "QPushButton { border: 1px solid %1; border-radius: 8px; padding: 5px 14px; color: %2; background: transparent; %5 }"
-      "QPushButton:hover { background: %6; }"
-      "QPushButton:checked { border-color: %3; background: %3; color: %4; }")
-                            .arg(cssColor(scheme.outlineVariant), cssColor(scheme.onSurfaceVariant),
-                                 cssColor(scheme.secondaryContainer), cssColor(scheme.onSecondaryContainer),
-                                 cssFontOf(TextRole::labelLarge),
-                                 cssColor(blendOver(scheme.surface, scheme.onSurface, 0.08)));
-  QList<QPushButton*> buttons;
-  // A long device name is cut: the whole name is the chip's tooltip.
-  const QFontMetrics metrics(textStyle(font(), TextRole::labelLarge));
-  const auto chip = [&](const QString& label, std::optional<DeviceType> type, bool checked, int index) {
-    const QString shown = metrics.elidedText(label, Qt::ElideRight, kChipLabelWidth);
-    auto* b = new QPushButton(plainButtonText(shown));
-    if (shown != label) b->setToolTip(label);
-    b->setAccessibleName(label);
-    b->setObjectName(QStringLiteral("HistoryChip"));
-    b->setProperty("chipIndex", index);
-    b->setCheckable(true);
-    b->setChecked(checked);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(style);
-    if (type) {
-      const QColor color = checked ? scheme.onSecondaryContainer : scheme.onSurfaceVariant;
-      b->setIcon(glyphIcon(deviceTypeGlyph(*type), color, 20));
-      b->setIconSize(QSize(20, 20));
-    }
-    connect(b, &QPushButton::clicked, this, [this, b, index] {
-      b->setChecked(index == selectedChip_);  // the page decides what is checked
-      selectHistoryChip(index);
-    });
-    buttons << b;
-  };
-  if (n == 0 || n >= 2) chip(n == 0 ? t.general.empty : t.general.all, std::nullopt, selectedChip_ == -1, -1);
-  for (int i = 0; i < n; ++i) chip(chips_[i].label, chips_[i].deviceType, selectedChip_ == i, i);
-  // Chips with and without an icon are equally tall.
-  int height = 0;
-  for (QPushButton* b : buttons) height = std::max(height, b->sizeHint().height());
-  for (QPushButton* b : buttons) b->setFixedHeight(height);
-  chipRow_->setChips(buttons);
+  // A chip for all devices while there are none or more than one.
+  std::optional<QString> all;
+  if (n == 0 || n >= 2) all = n == 0 ? t.general.empty : t.general.all;
+  chipRow_->setChips(chips_, selectedChip_, all, home_.scheme(), textStyle(font(), TextRole::labelLarge));
 }
 
 void HistoryPage::selectHistoryChip(int index) {

@@ -44,8 +44,6 @@ class HistoryPage : public QWidget {
   static constexpr int kBarSpace = 140;
   // The room after the last entry that clears the floating button (the selection bar needs more).
   void setBottomClearance(int space);
-  // The widest label of a chip.
-  static constexpr int kChipLabelWidth = 220;
 
   explicit HistoryPage(HomePage& home, QWidget* parent = nullptr);
   ~HistoryPage() override;
