@@ -1,7 +1,5 @@
 #include "ui/pages/home/HistoryPage.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -30,6 +28,7 @@
 #include "ui/pages/home/HistoryChipRow.h"
 #include "ui/pages/home/HistoryDelegate.h"
 #include "ui/pages/home/HistoryListView.h"
+#include "ui/pages/home/HistorySharing.h"
 #include "ui/pages/home/HomePage.h"
 #include "ui/theme/AppTheme.h"
 #include "ui/widgets/Icons.h"
@@ -364,36 +363,11 @@ QCoro::Task<void> HistoryPage::deleteHistoryEntry(int row) {
   }
 }
 
-QString HistoryPage::fullTextOf(const ClipboardEntry& entry) const {
-  if (entry.textFile) {
-    const auto path = historyFilePath(folder(), *entry.textFile);
-    if (!path) return {};
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(file.readAll());
-  }
-  return entry.text.value_or(QString());
-}
-
 QRect HistoryPage::globalRectOfRow(int row) const {
   const QRect rect = list_->visualRect(model_->index(row));
   const QRect tile = delegate_->tileRect(rect);
   return QRect(list_->viewport()->mapToGlobal(tile.topLeft()), tile.size());
 }
-
-namespace {
-
-// The file `name` in the history folder; an error when it leads outside or does not exist.
-QString existingHistoryFile(const QString& folder, const QString& name) {
-  const auto path = historyFilePath(folder, name);
-  if (!path) throw std::runtime_error(QStringLiteral("Invalid file name: %1").arg(name).toStdString());
-  QFile file(*path);
-  if (!file.exists())
-    throw std::runtime_error(QStringLiteral("File not found: %1").arg(QDir::toNativeSeparators(*path)).toStdString());
-  return *path;
-}
-
-}  // namespace
 
 void HistoryPage::setBottomClearance(int space) {
   clearance_ = space;
@@ -407,15 +381,9 @@ QCoro::Task<void> HistoryPage::shareHistoryEntry(int row) {
   AppContainer& c = container();
   try {
     const QRect anchor = globalRectOfRow(row);
-    platform::ShareFacility& share = c.read(shareFacilityProvider);
-    std::optional<platform::ShareResult> result;
-    if (entry.imageFile) {
-      auto sharing = share.shareFiles({existingHistoryFile(folder(), *entry.imageFile)}, std::nullopt, anchor);
-      result = co_await std::move(sharing);
-    } else if (const QString text = fullTextOf(entry); !text.isEmpty()) {
-      auto sharing = share.shareText(text, anchor);
-      result = co_await std::move(sharing);
-    }
+    platform::ShareFacility& facility = c.read(shareFacilityProvider);
+    auto sharing = shareHistory(facility, historyShareOf(folder(), entry), anchor);
+    const std::optional<platform::ShareResult> result = co_await std::move(sharing);
     if (result == platform::ShareResult::unavailable && context->isMounted())
       context->showMessage(currentTranslations(c).history.shareUnavailable);
   } catch (const std::exception& error) {
@@ -456,35 +424,15 @@ QCoro::Task<void> HistoryPage::shareSelectedHistory() {
   auto context = home_.uiContext();
   try {
     const QRect anchor(bar_->shareButton()->mapToGlobal(QPoint()), bar_->shareButton()->size());
-    const QString dir = folder();
-    QStringList files;
-    QStringList texts;
-    for (const QString& id : selection_) {
-      const auto it = std::find_if(shown_.begin(), shown_.end(), [&](const ClipboardEntry& e) { return e.id == id; });
-      if (it == shown_.end()) continue;
-      if (it->imageFile) files << existingHistoryFile(dir, *it->imageFile);
-      for (const QString& name : it->files) files << existingHistoryFile(dir, name);
-    }
-    for (const QString& id : selection_) {
-      const auto it = std::find_if(history_.begin(), history_.end(), [&](const ClipboardEntry& e) { return e.id == id; });
-      if (it == history_.end()) continue;
-      if (const QString text = fullTextOf(*it); !text.isEmpty()) texts << text;
-    }
-    const QString joined = texts.join(QLatin1Char('\n'));
-    platform::ShareFacility& share = c.read(shareFacilityProvider);
-    if (!files.isEmpty()) {
-      auto sharing = share.shareFiles(files, joined.isEmpty() ? std::nullopt : std::optional<QString>(joined), anchor);
-      const platform::ShareResult result = co_await std::move(sharing);
-      if (result == platform::ShareResult::success && self) self->endHistorySelection();
-      if (result == platform::ShareResult::unavailable && context->isMounted())
-        context->showMessage(currentTranslations(c).history.shareUnavailable);
-    } else if (!joined.isEmpty()) {
-      auto sharing = share.shareText(joined, anchor);
-      const platform::ShareResult result = co_await std::move(sharing);
-      if (self) self->endHistorySelection();
-      if (result == platform::ShareResult::unavailable && context->isMounted())
-        context->showMessage(currentTranslations(c).history.shareUnavailable);
-    }
+    const HistoryShare share = historyShareOf(folder(), selection_, shown_, history_);
+    platform::ShareFacility& facility = c.read(shareFacilityProvider);
+    auto sharing = shareHistory(facility, share, anchor);
+    const std::optional<platform::ShareResult> result = co_await std::move(sharing);
+    // Files not shared stay chosen for another try; a text ends the selection whatever came of it.
+    if (result && (share.files.isEmpty() || result == platform::ShareResult::success) && self)
+      self->endHistorySelection();
+    if (result == platform::ShareResult::unavailable && context->isMounted())
+      context->showMessage(currentTranslations(c).history.shareUnavailable);
   } catch (const std::exception& error) {
     if (self) self->endHistorySelection();
     if (context->isMounted()) context->showMessage(QString::fromUtf8(error.what()));

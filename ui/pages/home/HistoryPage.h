@@ -116,7 +116,6 @@ class HistoryPage : public QWidget {
   // Drops the decodes that have not started for rows no longer near the screen.
   void dropHiddenDecodes();
   QString folder() const;
-  QString fullTextOf(const ClipboardEntry& entry) const;
   QRect globalRectOfRow(int row) const;
 
   HomePage& home_;
