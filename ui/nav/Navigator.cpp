@@ -1,15 +1,9 @@
 #include "ui/nav/Navigator.h"
 
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTextEdit>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -20,6 +14,7 @@
 
 #include "ui/nav/ModalBarrier.h"
 #include "ui/nav/SheetDrag.h"
+#include "ui/nav/TabStops.h"
 
 namespace qb {
 
@@ -165,41 +160,11 @@ QCoro::Task<QVariant> Navigator::open(Route route) {
   co_return result;
 }
 
-namespace {
-
-bool isTextInput(const QWidget* w) {
-  return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
-         qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-         (qobject_cast<const QComboBox*>(w) && static_cast<const QComboBox*>(w)->isEditable());
-}
-
-QPushButton* defaultButtonIn(const QWidget* scope) {
-  for (QPushButton* button : scope->findChildren<QPushButton*>())
-    if (button->isDefault() && button->isVisible() && button->isEnabled()) return button;
-  return nullptr;
-}
-
-}  // namespace
-
 QList<QWidget*> Navigator::tabStops() const {
-  QList<QWidget*> stops;
-  if (routes_.empty() || !routes_.back().widget) return stops;
-  QWidget* scope = routes_.back().widget;
+  if (routes_.empty() || !routes_.back().widget) return {};
+  QList<QWidget*> stops = tabStopsIn(routes_.back().widget);
   // Over a page the message bar's buttons follow the page's controls.
-  QWidget* bar = routes_.back().kind == RouteKind::page && messageBar_->isVisible() ? messageBar_ : nullptr;
-  auto collect = [](QWidget* root, QList<QWidget*>& out) {
-    QWidget* start = root;
-    QWidget* w = start;
-    // The focus chain holds the window's widgets in Tab order.
-    do {
-      w = w->nextInFocusChain();
-      if (w != root && root->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
-          (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !qobject_cast<QScrollBar*>(w))
-        out.push_back(w);
-    } while (w != start);
-  };
-  collect(scope, stops);
-  if (bar) collect(bar, stops);
+  if (routes_.back().kind == RouteKind::page && messageBar_->isVisible()) stops << tabStopsIn(messageBar_);
   return stops;
 }
 
@@ -242,16 +207,7 @@ void Navigator::focusInto(const Route& route) {
     return;
   }
   // A dialog or sheet: its first text field, else its default button, else its first control.
-  const QList<QWidget*> stops = tabStops();
-  QWidget* target = nullptr;
-  for (QWidget* w : stops)
-    if (isTextInput(w)) {
-      target = w;
-      break;
-    }
-  if (!target) target = defaultButtonIn(widget);
-  if (!target && !stops.isEmpty()) target = stops.front();
-  if (target) target->setFocus(Qt::OtherFocusReason);
+  if (QWidget* target = initialFocusIn(widget, tabStops())) target->setFocus(Qt::OtherFocusReason);
   else if (route.barrier) route.barrier->setFocus(Qt::OtherFocusReason);
 }
 
