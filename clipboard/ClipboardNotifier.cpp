@@ -154,6 +154,9 @@ QCoro::Task<ClipboardState> readClipboard(ClipboardNotifier& notifier) {
     co_await pause(300ms);
     read = co_await readOnce();
   }
+  // A change reported while this read ran has a read of its own, which may already have ended:
+  // the state is that read's to set, not this older one's.
+  if (reported && notifier.changes() != changes) co_return notifier.state();
   // A format whose data the owner did not deliver is asked for again next time.
   const bool whole = read && !(read->imageFormat && !read->image);
   notifier.setReadAt(reported && whole ? std::optional(changes) : std::nullopt);

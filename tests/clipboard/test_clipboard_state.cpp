@@ -41,6 +41,22 @@ class SlowFacility : public FakeClipboardFacility {
   }
 };
 
+// A clipboard read in two steps, as the X11 reader does: a fetch takes what the clipboard holds
+// when it starts and hands it to items() when it ends, after the delay given for it.
+class SnapshotFacility : public FakeClipboardFacility {
+ public:
+  ClipboardSpec clipboard;
+  QList<std::chrono::milliseconds> delays;  // of the next fetches, in order
+  int fetched = 0;
+  QCoro::Task<void> fetch() override {
+    const ClipboardSpec snapshot = clipboard;
+    const auto delay = delays.isEmpty() ? 0ms : delays.takeFirst();
+    co_await QCoro::sleepFor(delay);
+    set(snapshot);
+    ++fetched;
+  }
+};
+
 ClipboardState textState(const QString& text) {
   ClipboardState state;
   state.text = text;
@@ -320,6 +336,27 @@ class ClipboardStateTest : public QObject {
     QCOMPARE(QCoro::waitFor(notifier.dispatch(RefreshClipboardAction{})), textState("newer"));
     QTRY_COMPARE(notifier.state(), textState("newer"));
     QCOMPARE(facility->fetches - before, 3);
+  }
+
+  void readOfAnEarlierChangeEndingLastKeepsTheNewerState() {
+    auto facility = std::make_shared<SnapshotFacility>();
+    AppContainer container;
+    container.overrideWith<ClipboardFacility>(clipboardFacilityProvider, facility);
+    ClipboardNotifier& notifier = container.read(clipboardProvider);
+    QTRY_COMPARE(facility->fetched, 1);  // the first use's read
+    startClipboardWatching(container);
+
+    // The clipboard is emptied and its read is slow; an image follows and its read is quick.
+    facility->delays = {200ms, 10ms};
+    facility->clipboard = {};
+    emit facility->changed();
+    facility->clipboard = {{{d("image/png", kPng)}}};
+    emit facility->changed();
+    QTRY_COMPARE(facility->fetched, 3);
+    QTest::qWait(20);
+    QCOMPARE(notifier.state().image, std::optional<QByteArray>(kPng));
+    // And a later refresh reads nothing new.
+    QCOMPARE(QCoro::waitFor(notifier.dispatch(RefreshClipboardAction{})).image, std::optional<QByteArray>(kPng));
   }
 
   void imageFormatExtensions_data() {
