@@ -62,7 +62,8 @@ qb::StartupSteps startupSteps(Program& program) {
 // The interface inside the window, built inside the container.
 void buildRoot(Program& program) {
   qb::AppContainer& container = *program.container;
-  auto* root = new qb::AppRoot(container);
+  // Made inside the window: a tree moved under a styled parent is styled anew, every widget of it.
+  auto* root = new qb::AppRoot(container, {}, program.desktop->window());
   program.desktop->window()->setContent(root);
   program.desktop->attach(container);
 }

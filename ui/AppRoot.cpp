@@ -204,7 +204,7 @@ void AppRoot::setHomeBuilder(HomeBuilder builder) {
 }
 
 void AppRoot::rebuildHome() {
-  QWidget* home = homeBuilder_ ? homeBuilder_(*this) : new HomePage(*this);
+  QWidget* home = homeBuilder_ ? homeBuilder_(*this) : new HomePage(*this, navigator_->pageHost());
   navigator_->setHome(home);
 }
 

@@ -227,6 +227,21 @@ class HomePageTest : public QObject {
     });
   }
 
+  // The first frame shows the clipboard tab only: the other two are built when first shown, also
+  // after the page has placed its floating button and the tabs' list ends.
+  void otherTabsWaitUntilShown() {
+    HomeShell shell({400, 500});
+    HomePage* home = shell.home();
+    shell.resize({420, 520});
+    QTest::qWait(20);
+    QVERIFY(home->findChild<ClipboardPage*>());
+    QVERIFY(!home->findChild<HistoryPage*>());
+    QVERIFY(!home->findChild<DevicesPage*>());
+    home->selectHomeTab(2);
+    QVERIFY(home->findChild<DevicesPage*>());
+    QVERIFY(!home->findChild<HistoryPage*>());
+  }
+
   // With a message showing, no control covers another: the message keeps above the bottom bar,
   // the floating button above the message, and a window too short for the floating button beside
   // the list's header gives its action to the app bar.

@@ -35,6 +35,8 @@ class Navigator : public QObject {
   ~Navigator() override;
 
   QWidget* host() const { return host_; }
+  // The pages' parent: a page made inside it is not styled a second time when it is set.
+  QWidget* pageHost() const { return pageHost_; }
   void setHome(QWidget* home);
   QWidget* home() const;
 

@@ -106,7 +106,8 @@ QWidget* HomePage::builtTabPage(HomeTab tab) {
   const int index = int(tab);
   if (tab == HomeTab::clipboard || builtTabs_.contains(index)) return pages_->widget(index);
   builtTabs_.insert(index);
-  QWidget* page = tab == HomeTab::history ? buildHistoryTab(*this) : buildDevicesTab(*this);
+  QWidget* page = tab == HomeTab::history ? buildHistoryTab(*this, pages_) : buildDevicesTab(*this, pages_);
+  if (tabClearance_) setTabBottomClearance(page, *tabClearance_);
   QWidget* placeholder = pages_->widget(index);
   const int current = pages_->currentIndex();
   pages_->insertWidget(index, page);
@@ -157,7 +158,7 @@ void HomePage::buildChrome() {
   pages_->setObjectName(QStringLiteral("HomeTabs"));
   // The history and devices tabs are built when first shown or asked for: the first frame shows
   // the clipboard tab only.
-  pages_->addWidget(buildClipboardTab(*this));
+  pages_->addWidget(buildClipboardTab(*this, pages_));
   pages_->addWidget(new QWidget);
   pages_->addWidget(new QWidget);
   showTabPage(currentTab());
@@ -310,8 +311,10 @@ void HomePage::placeOverlays() {
   if (fabWanted_ && !docked) freeBottom = fab_->y() - 16;
   else if (bottom < area.bottom() - 16) freeBottom = bottom;
   const int clearance = std::max(16, area.bottom() - freeBottom);
+  // A tab not built yet takes the clearance when it is.
+  tabClearance_ = clearance;
   for (HomeTab tab : {HomeTab::clipboard, HomeTab::history, HomeTab::devices})
-    setTabBottomClearance(tabPage(tab), clearance);
+    if (tab == HomeTab::clipboard || builtTabs_.contains(int(tab))) setTabBottomClearance(pages_->widget(int(tab)), clearance);
   // The message bar keeps clear of the bottom bar.
   navigator().setMessageBarInset(this, narrow_ ? navBar_->height() : 0);
   dropOverlay_->setGeometry(body_->geometry());

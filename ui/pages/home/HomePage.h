@@ -124,6 +124,8 @@ class HomePage : public QWidget {
   QWidget* body_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   QSet<int> builtTabs_;
+  // The space each tab's list keeps clear at its bottom, once placed.
+  std::optional<int> tabClearance_;
   HomeNavigationBar* navBar_ = nullptr;
   QToolButton* fab_ = nullptr;
   QWidget* dropOverlay_ = nullptr;

@@ -10,11 +10,11 @@
 
 namespace qb {
 
-QWidget* buildClipboardTab(HomePage& home) { return new ClipboardPage(home); }
+QWidget* buildClipboardTab(HomePage& home, QWidget* parent) { return new ClipboardPage(home, parent); }
 
-QWidget* buildHistoryTab(HomePage& home) { return new HistoryPage(home); }
+QWidget* buildHistoryTab(HomePage& home, QWidget* parent) { return new HistoryPage(home, parent); }
 
-QWidget* buildDevicesTab(HomePage& home) { return new DevicesPage(home); }
+QWidget* buildDevicesTab(HomePage& home, QWidget* parent) { return new DevicesPage(home, parent); }
 
 void openClipboardOptions(HomePage& home) {
   AppContainer& c = home.container();

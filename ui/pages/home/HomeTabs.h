@@ -16,9 +16,10 @@ class HomePage;
 
 // The tab pages, made once and kept while the home page exists: the clipboard card over the device
 // list, the history, the favourite devices. The last two are made when first shown or asked for.
-QWidget* buildClipboardTab(HomePage& home);
-QWidget* buildHistoryTab(HomePage& home);
-QWidget* buildDevicesTab(HomePage& home);
+// Each is made inside `parent`, where it stays.
+QWidget* buildClipboardTab(HomePage& home, QWidget* parent);
+QWidget* buildHistoryTab(HomePage& home, QWidget* parent);
+QWidget* buildDevicesTab(HomePage& home, QWidget* parent);
 
 // The clipboard options as a bottom sheet.
 void openClipboardOptions(HomePage& home);
