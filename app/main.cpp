@@ -19,6 +19,7 @@
 #include "desktop/DesktopStart.h"
 #include "locales/LocaleStartup.h"
 #include "platform/AutostartList.h"
+#include "platform/FontConfiguration.h"
 #include "texts/LanguageFiles.h"
 #include "ui/AppRoot.h"
 #include "ui/ShellServices.h"
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
   // would instead rise to their size and keep them in a heap that does not shrink.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+  // The window's first text needs it; it is read while the toolkit connects to the display.
+  qb::platform::readFontConfigurationAhead();
   Program program;
   // The arguments as the process received them, before the toolkit takes its own out.
   for (int i = 1; i < argc; ++i) program.arguments << QString::fromLocal8Bit(argv[i]);
