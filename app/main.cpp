@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Quillbay"));
   // The window belongs to the installed desktop entry (its icon, its place in the dock).
   QGuiApplication::setDesktopFileName(QString::fromLatin1(qb::platform::kDesktopEntryId));
+  qb::decodeWindowIconAhead();
   // The first look at the clipboard asks Qt for every image format it reads, which loads every
   // image plugin and its libraries: they load on a worker while the window is made.
   (void)QtConcurrent::run([] { (void)QImageReader::supportedMimeTypes(); });

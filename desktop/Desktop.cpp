@@ -4,12 +4,14 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFileInfo>
+#include <QFuture>
 #include <QHash>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <stdexcept>
 
@@ -40,12 +42,28 @@ QString errorText(const std::exception& e) { return QString::fromUtf8(e.what());
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
-  setWindowTitle(QStringLiteral("Quillbay"));
+namespace {
+
+QImage decodeWindowIcon() {
   // Qt's own PNG reader: a reader left to detect the format loads every image plugin first.
   QImageReader icon(QStringLiteral(":/assets/img/app_icon-256.png"), "png");
   icon.setAutoDetectImageFormat(false);
-  setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+  return icon.read();
+}
+
+QFuture<QImage>& windowIconAhead() {
+  static QFuture<QImage> icon;
+  return icon;
+}
+
+}  // namespace
+
+void decodeWindowIconAhead() { windowIconAhead() = QtConcurrent::run(decodeWindowIcon); }
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+  setWindowTitle(QStringLiteral("Quillbay"));
+  const QFuture<QImage>& ahead = windowIconAhead();
+  setWindowIcon(QIcon(QPixmap::fromImage(ahead.isValid() ? ahead.result() : decodeWindowIcon())));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

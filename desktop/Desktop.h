@@ -24,6 +24,9 @@
 
 namespace qb {
 
+// Decodes the window's icon on a worker, for the window made later in the start-up.
+void decodeWindowIconAhead();
+
 // The window: a frame for the interface, which is put in once the container exists.
 class MainWindow : public QWidget {
   Q_OBJECT
