@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace qb {
@@ -52,8 +53,16 @@ PluralCategory cldrPluralCategory(AppLocale locale, long long n) {
 
 PluralResolver cldrPluralResolver(AppLocale locale) {
   if (usesEnglishRule(locale)) return englishPluralRule;
-  return [rules = icuRules(locale)](long long n, const PluralForms& forms) {
-    return pluralFormText(categoryOf(rules.get(), n), n, forms);
+  // The rules are read from ICU's data when first asked for: a resolver is made for each of twenty
+  // languages at start-up, and the interface uses one of them.
+  struct Rules {
+    std::once_flag read;
+    std::shared_ptr<const icu::PluralRules> rules;
+  };
+  auto rules = std::make_shared<Rules>();
+  return [locale, rules](long long n, const PluralForms& forms) {
+    std::call_once(rules->read, [&] { rules->rules = icuRules(locale); });
+    return pluralFormText(categoryOf(rules->rules.get(), n), n, forms);
   };
 }
 
