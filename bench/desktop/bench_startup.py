@@ -3,7 +3,9 @@ minimal Qt Widgets program started the same way in the same run, and a second st
 first instance (exec to exit). Everything runs in a network namespace of its own (loopback only)
 under a private Xvfb.
 
-Usage: bench_startup.py --program <quillbay> --minimal <minimal_widgets> [--runs N]
+Usage: bench_startup.py --program <quillbay> --minimal <minimal_widgets> [--baseline <quillbay>] [--runs N]
+With --baseline, another build of the program (an earlier one, kept aside) is started in the same
+turns and its figures are printed beside the program's, with the ratios of the two.
 The first frame is seen as the line that the services write right after it ("Starting server...");
 the server is listening at its "Server started." line, whose time stamp is compared with the first's.
 Beside the wall-clock figures it prints the CPU time that each program's main thread had used by its
@@ -68,6 +70,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--minimal", required=True)
+    parser.add_argument("--baseline", help="another build of the program, timed in the same turns")
     parser.add_argument("--runs", type=int, default=7)
     args = parser.parse_args()
     for tool in ("Xvfb",):
@@ -89,11 +92,18 @@ def main():
         sb.stop_process(first)
 
         program, minimal, second, cpu_program, cpu_minimal, listening = [], [], [], [], [], []
+        baseline, cpu_baseline, listening_baseline = [], [], []
         for _ in range(args.runs):
             took, cpu, p, _ = timed_line(box, [args.minimal], env, "FIRST FRAME")
             minimal.append(took)
             cpu_minimal.append(cpu)
             sb.stop_process(p)
+            if args.baseline:
+                took, cpu, p, server = timed_line(box, [args.baseline], env, "Starting server...", then="Server started.")
+                baseline.append(took)
+                cpu_baseline.append(cpu)
+                listening_baseline.append(server)
+                sb.stop_process(p)
             took, cpu, p, server = timed_line(box, [args.program], env, "Starting server...", then="Server started.")
             program.append(took)
             cpu_program.append(cpu)
@@ -120,6 +130,15 @@ def main():
         print("CPU ratio (medians):                         %.2f" % (statistics.median(cpu_program) / statistics.median(cpu_minimal)))
         print("server listening after the first frame:     " + ms(listening))
         print("second start that finds the first, to exit: " + ms(second))
+        if args.baseline:
+            print("baseline, exec to the first frame:          " + ms(baseline))
+            print("baseline ratio to the minimal (medians):     %.2f" % (statistics.median(baseline) / statistics.median(minimal)))
+            print("baseline main thread's CPU by the first frame: " + cpu(cpu_baseline))
+            print("baseline CPU ratio to the minimal (medians): %.2f" % (statistics.median(cpu_baseline) / statistics.median(cpu_minimal)))
+            print("baseline server listening after the first frame: " + ms(listening_baseline))
+            print("program / baseline (medians): time %.2f, CPU %.2f"
+                  % (statistics.median(program) / statistics.median(baseline),
+                     statistics.median(cpu_program) / statistics.median(cpu_baseline)))
 
 
 if __name__ == "__main__":
