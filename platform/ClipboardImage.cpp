@@ -69,6 +69,12 @@ QCoro::Task<bool> ClipboardImageChannel::copyImage(QString imagePath) {
 
 QtClipboardImageChannel::QtClipboardImageChannel() {
   pool_.setMaxThreadCount(1);  // one decoded image at a time
+  // A replaced clipboard drops its mapped file once nothing else holds a copy of its bytes
+  // (another program's transfer still under way, the clipboard state read last).
+  mappingRelease_.setInterval(kMappingReleaseMs);
+  connect(&mappingRelease_, &QTimer::timeout, this, [this] {
+    if (releaseUnusedFileMappings() == 0) mappingRelease_.stop();
+  });
   if (QClipboard* clipboard = applicationClipboard()) {
     connect(clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
       if (mode == QClipboard::Clipboard) ++changes_;
@@ -101,8 +107,13 @@ PreparedImage QtClipboardImageChannel::prepareFile(const QString& imagePath) {
                                                              .toStdString());
     if (!reader.read(&prepared.image) || prepared.image.isNull())
       throw unreadable(QStringLiteral("Cannot read the image %1: %2").arg(imagePath, reader.errorString()));
-    if (!file.seek(0)) throw unreadable(QStringLiteral("Cannot read %1: %2").arg(imagePath, file.errorString()));
-    const QByteArray bytes = readWhole(file);
+    // The file's own bytes straight from the page cache, where it was just written: a read into
+    // fresh memory would have the kernel clear a page for every 4 KiB of it first.
+    QByteArray bytes = mapWholeFile(file);
+    if (bytes.isNull()) {
+      if (!file.seek(0)) throw unreadable(QStringLiteral("Cannot read %1: %2").arg(imagePath, file.errorString()));
+      bytes = readWhole(file);
+    }
     if (bytes.size() != file.size()) throw unreadable(QStringLiteral("Cannot read %1: %2").arg(imagePath, file.errorString()));
     const QByteArray ownType = mimeTypeOfFormat(format);
     if (!ownType.isEmpty()) prepared.formats.append({QString::fromLatin1(ownType), bytes});
@@ -136,6 +147,7 @@ QCoro::Task<std::shared_ptr<const PreparedImage>> QtClipboardImageChannel::prepa
     }
   });
   Outcome outcome = co_await future;
+  if (self && !self->mappingRelease_.isActive()) self->mappingRelease_.start();
   if (outcome.second) std::rethrow_exception(outcome.second);
   if (!self || !outcome.first || latest->load() != ticket || changes_ != changesAtStart)
     co_return std::shared_ptr<const PreparedImage>();

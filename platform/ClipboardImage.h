@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QString>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <qcoro/qcorotask.h>
 
@@ -56,7 +57,8 @@ class ClipboardImageChannel {
 };
 
 // Decodes on a worker of its own, one image at a time, and offers the file in its own format
-// (PNG, JPEG, BMP, GIF, TIFF, WebP), as PNG, and in every format Qt converts images to.
+// (PNG, JPEG, BMP, GIF, TIFF, WebP), as PNG, and in every format Qt converts images to. The
+// file's own format is offered from a mapping of the file (platform/LargeBuffer.h).
 class QtClipboardImageChannel : public QObject, public ClipboardImageChannel {
  public:
   QtClipboardImageChannel();
@@ -69,7 +71,10 @@ class QtClipboardImageChannel : public QObject, public ClipboardImageChannel {
   static PreparedImage prepareFile(const QString& imagePath);
 
  private:
+  static constexpr int kMappingReleaseMs = 2000;
+
   QThreadPool pool_;
+  QTimer mappingRelease_;
   std::shared_ptr<std::atomic<quint64>> latest_ = std::make_shared<std::atomic<quint64>>(0);
   quint64 changes_ = 0;
 };

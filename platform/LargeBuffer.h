@@ -3,9 +3,11 @@
 // Byte arrays of tens to hundreds of megabytes (an image read from the clipboard or from a
 // received file). The kernel maps such a block in pages of 4 KiB, each costing a fault on its
 // first touch; on a virtual machine that is about 10 ms a megabyte, so these arrays ask for huge
-// pages (2 MiB) where the system offers them.
+// pages (2 MiB) where the system offers them, and a file's bytes are mapped instead of read.
 
 #include <QByteArray>
+
+class QFile;
 
 namespace qb::platform {
 
@@ -16,5 +18,15 @@ void reserveLargeBuffer(QByteArray& bytes, qsizetype size);
 // Appends `length` bytes, growing `bytes` as reserveLargeBuffer does: by half its size at least,
 // so that appending n bytes copies each byte a bounded number of times.
 void appendToLargeBuffer(QByteArray& bytes, const char* data, qsizetype length);
+
+// The whole of an open regular file as an array backed by the page cache (a private read-only
+// mapping): no fresh memory to fault in, and resident only as far as it is read. The array and
+// every copy of it hold the mapping; releaseUnusedFileMappings() unmaps the mappings that no
+// copy holds any more. A null array when the file cannot be mapped (empty, or not a regular
+// file). The file must not shrink while it is mapped: reading past its new end raises SIGBUS.
+QByteArray mapWholeFile(const QFile& file);
+
+// Unmaps every mapping of mapWholeFile whose arrays are all gone; the number still held.
+int releaseUnusedFileMappings();
 
 }  // namespace qb::platform

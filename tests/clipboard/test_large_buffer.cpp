@@ -1,6 +1,7 @@
 // Large byte arrays: reserving and appending keep every byte, below and above the size from
-// which the array is moved into a block of its own.
+// which the array is moved into a block of its own; a mapped file lives as long as its copies.
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "platform/LargeBuffer.h"
@@ -66,6 +67,46 @@ class LargeBufferTest : public QObject {
     }
     QCOMPARE(bytes.size(), expected.size());
     QVERIFY(bytes == expected);
+  }
+
+  // Copies keep the mapping, even of a file deleted meanwhile; a changed copy is an array of its
+  // own; the mapping goes once no copy holds it.
+  void mappedFileLivesAsLongAsItsCopies() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("image.bin");
+    const QByteArray expected = pattern(3 << 20, 5);
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(expected), expected.size());
+    out.close();
+    const int before = releaseUnusedFileMappings();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray mapped = mapWholeFile(file);
+    file.close();
+    QVERIFY(QFile::remove(path));
+    QVERIFY(mapped == expected);
+
+    QByteArray copy = mapped;
+    mapped = QByteArray();
+    QCOMPARE(releaseUnusedFileMappings(), before + 1);
+    QByteArray changed = copy;
+    changed[0] = char(~expected[0]);
+    QVERIFY(copy == expected);
+    copy = QByteArray();
+    QCOMPARE(releaseUnusedFileMappings(), before);
+    QCOMPARE(changed.size(), expected.size());
+    QCOMPARE(changed.at(0), char(~expected[0]));
+    QVERIFY(changed.mid(1) == expected.mid(1));
+  }
+
+  void unmappableFilesGiveNothing() {
+    QTemporaryDir dir;
+    QFile empty(dir.filePath("empty.bin"));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    QVERIFY(mapWholeFile(empty).isNull());
+    QFile closed(dir.filePath("empty.bin"));
+    QVERIFY(mapWholeFile(closed).isNull());
   }
 };
 
