@@ -3,10 +3,14 @@
 #include <QFile>
 
 #ifdef Q_OS_UNIX
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -73,6 +77,70 @@ std::vector<FileMapping>& fileMappings() {
   return mappings;
 }
 
+#ifdef Q_OS_UNIX
+// Another program may shrink a mapped file (an editor saving over a received image): a read past
+// its new end raises SIGBUS. The handler puts a page of zeros where the read faulted inside one of
+// our mappings, so the reader gets zeros instead of the program ending; any other SIGBUS goes to
+// the action that was there before. The ranges are lock-free slots, as a signal handler needs.
+struct GuardedRange {
+  std::atomic<std::uintptr_t> begin{0};
+  std::atomic<std::uintptr_t> end{0};
+};
+std::array<GuardedRange, 64> guardedRanges;
+struct sigaction previousBusAction {};
+
+void onBusError(int signal, siginfo_t* info, void* context) {
+  const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  for (const GuardedRange& range : guardedRanges) {
+    if (address >= range.begin.load() && address < range.end.load()) {
+      const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+      void* at = reinterpret_cast<void*>(address & ~(page - 1));
+      if (::mmap(at, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) return;
+      break;
+    }
+  }
+  if (previousBusAction.sa_flags & SA_SIGINFO) {
+    if (previousBusAction.sa_sigaction) return previousBusAction.sa_sigaction(signal, info, context);
+  } else if (previousBusAction.sa_handler != SIG_DFL && previousBusAction.sa_handler != SIG_IGN) {
+    return previousBusAction.sa_handler(signal);
+  }
+  // The default action: the faulting read runs again and ends the program as it would have.
+  ::signal(SIGBUS, SIG_DFL);
+}
+
+// False when every slot is taken: the caller then reads the file instead of mapping it.
+bool guardRange(void* address, size_t length) {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    struct sigaction action {};
+    action.sa_sigaction = onBusError;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, &previousBusAction);
+  });
+  const auto begin = reinterpret_cast<std::uintptr_t>(address);
+  for (GuardedRange& range : guardedRanges) {
+    std::uintptr_t free = 0;
+    if (range.begin.compare_exchange_strong(free, begin)) {
+      range.end.store(begin + length);
+      return true;
+    }
+  }
+  return false;
+}
+
+void unguardRange(void* address) {
+  const auto begin = reinterpret_cast<std::uintptr_t>(address);
+  for (GuardedRange& range : guardedRanges) {
+    if (range.begin.load() == begin) {
+      range.end.store(0);
+      range.begin.store(0);
+      return;
+    }
+  }
+}
+#endif
+
 }  // namespace
 
 QByteArray mapWholeFile(const QFile& file) {
@@ -85,11 +153,16 @@ QByteArray mapWholeFile(const QFile& file) {
   const auto length = size_t(status.st_size);
   void* address = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, descriptor, 0);
   if (address == MAP_FAILED) return {};
+  if (!guardRange(address, length)) {
+    ::munmap(address, length);
+    return {};
+  }
   // A header of Qt's own layout, from the allocator Qt frees it with, ahead of data that lies in
   // the mapping: copies share and count it like any array's; when the last goes, Qt frees the
   // header alone and the mapping waits for releaseUnusedFileMappings().
   auto* header = static_cast<QTypedArrayData<char>*>(std::malloc(sizeof(QTypedArrayData<char>)));
   if (!header) {
+    unguardRange(address);
     ::munmap(address, length);
     return {};
   }
@@ -114,6 +187,7 @@ int releaseUnusedFileMappings() {
     if (it->holder.isDetached()) {
       it->holder = QByteArray();
 #ifdef Q_OS_UNIX
+      unguardRange(it->address);
       ::munmap(it->address, it->length);
 #endif
       it = mappings.erase(it);

@@ -100,6 +100,29 @@ class LargeBufferTest : public QObject {
     QVERIFY(changed.mid(1) == expected.mid(1));
   }
 
+  // Another program shrinking the file reads as zeros past its new end instead of ending the
+  // program (SIGBUS).
+  void mappedFileShrunkByAnotherReadsZeros() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("image.bin");
+    const QByteArray expected = pattern(1 << 20, 7);
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(expected), expected.size());
+    out.close();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray mapped = mapWholeFile(file);
+    file.close();
+    QVERIFY(!mapped.isNull());
+    QVERIFY(QFile::resize(path, 4096));
+    QCOMPARE(mapped.size(), expected.size());
+    QVERIFY(mapped.left(4096) == expected.left(4096));
+    QVERIFY(mapped.mid(4096) == QByteArray(expected.size() - 4096, '\0'));
+    mapped = QByteArray();
+    releaseUnusedFileMappings();
+  }
+
   void unmappableFilesGiveNothing() {
     QTemporaryDir dir;
     QFile empty(dir.filePath("empty.bin"));
