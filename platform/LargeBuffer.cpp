@@ -157,6 +157,7 @@ QByteArray mapWholeFile(const QFile& file) {
     ::munmap(address, length);
     return {};
   }
+  static_assert(QT_VERSION_MAJOR == 6, "the header below follows Qt 6's array layout, part of its inline ABI");
   // A header of Qt's own layout, from the allocator Qt frees it with, ahead of data that lies in
   // the mapping: copies share and count it like any array's; when the last goes, Qt frees the
   // header alone and the mapping waits for releaseUnusedFileMappings().
