@@ -135,6 +135,8 @@ QCoro::Task<ClipboardState> readClipboard(ClipboardNotifier& notifier) {
     if (!running->done) co_await nextSignal(running.get(), &PendingClipboardRead::finished);
     if (!alive) throw std::logic_error("clipboard container destroyed during a read");
     if (running->result) co_return *running->result;
+    // A newer change has a read of its own: pulling the clipboard again here would be stale too.
+    if (notifier.changes() != changes) co_return notifier.state();
   }
   const auto pending = std::make_shared<PendingClipboardRead>(changes);
   notifier.setPendingRead(pending);

@@ -102,9 +102,11 @@ bool HomePage::isShown() const { return navigator().isShown(this); }
 
 QWidget* HomePage::tabPage(HomeTab tab) const { return const_cast<HomePage*>(this)->builtTabPage(tab); }
 
+bool HomePage::isTabBuilt(HomeTab tab) const { return tab == HomeTab::clipboard || builtTabs_.contains(int(tab)); }
+
 QWidget* HomePage::builtTabPage(HomeTab tab) {
   const int index = int(tab);
-  if (tab == HomeTab::clipboard || builtTabs_.contains(index)) return pages_->widget(index);
+  if (isTabBuilt(tab)) return pages_->widget(index);
   builtTabs_.insert(index);
   QWidget* page = tab == HomeTab::history ? buildHistoryTab(*this, pages_) : buildDevicesTab(*this, pages_);
   if (tabClearance_) setTabBottomClearance(page, *tabClearance_);
@@ -314,7 +316,7 @@ void HomePage::placeOverlays() {
   // A tab not built yet takes the clearance when it is.
   tabClearance_ = clearance;
   for (HomeTab tab : {HomeTab::clipboard, HomeTab::history, HomeTab::devices})
-    if (tab == HomeTab::clipboard || builtTabs_.contains(int(tab))) setTabBottomClearance(pages_->widget(int(tab)), clearance);
+    if (isTabBuilt(tab)) setTabBottomClearance(pages_->widget(int(tab)), clearance);
   // The message bar keeps clear of the bottom bar.
   navigator().setMessageBarInset(this, narrow_ ? navBar_->height() : 0);
   dropOverlay_->setGeometry(body_->geometry());

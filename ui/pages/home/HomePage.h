@@ -102,6 +102,8 @@ class HomePage : public QWidget {
  private:
   void buildChrome();
   QWidget* builtTabPage(HomeTab tab);
+  // The clipboard tab always; the others once first shown or asked for.
+  bool isTabBuilt(HomeTab tab) const;
   void showTabPage(HomeTab tab);
   void rebuildMenus();
   void updateFab();
