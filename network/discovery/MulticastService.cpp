@@ -164,7 +164,8 @@ void MulticastService::handleDatagram(const QByteArray& payload, const QHostAddr
   }
   const QString fingerprint = parsed.fingerprint;
   const int port = parsed.port;
-  auto answer = [this, ip, port, fingerprint] { return answerAnnouncement(ip, port, fingerprint); };
+  const auto heard = std::chrono::steady_clock::now();
+  auto answer = [this, ip, port, fingerprint, heard] { return answerAnnouncement(ip, port, fingerprint, heard); };
   announcers_.submit(ip + QLatin1Char('|') + fingerprint, answer, [this, &ip, port] {
     context_.addLogLine(QStringLiteral("[UDP] Announcement from %1, port %2").arg(ip).arg(port));
   });
@@ -179,7 +180,8 @@ std::chrono::milliseconds randomUpTo(std::chrono::milliseconds limit) {
 
 }  // namespace
 
-QCoro::Task<void> MulticastService::answerAnnouncement(QString ip, int port, QString fingerprint) {
+QCoro::Task<void> MulticastService::answerAnnouncement(QString ip, int port, QString fingerprint,
+                                                     std::chrono::steady_clock::time_point heard) {
   QPointer<MulticastService> alive(this);
   const auto listed = [this, &ip, &fingerprint] {
     const Device* found = nearby_().state().devices.find(ip);
@@ -189,6 +191,9 @@ QCoro::Task<void> MulticastService::answerAnnouncement(QString ip, int port, QSt
     co_await QCoro::sleepFor(delay);
     if (!alive) co_return;
   }
+  // On a crowded LAN the announcer often greets this device (it heard this device's own
+  // announcement) while the answer waits: both already list each other then.
+  if (nearby_().greetedSince(ip, fingerprint, heard)) co_return;
   try {
     for (std::size_t attempt = 0;; ++attempt) {
       const bool registered = co_await nearby_().helloAndRegister(ip, port, fingerprint);

@@ -71,7 +71,8 @@ class MulticastService : public QObject {
  private:
   void onReadyRead();
   void handleDatagram(const QByteArray& payload, const QHostAddress& sender);
-  QCoro::Task<void> answerAnnouncement(QString ip, int port, QString fingerprint);
+  QCoro::Task<void> answerAnnouncement(QString ip, int port, QString fingerprint,
+                                       std::chrono::steady_clock::time_point heard);
 
   DiscoveryContext context_;
   std::function<NearbyDevicesNotifier&()> nearby_;

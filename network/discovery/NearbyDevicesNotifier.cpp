@@ -45,6 +45,7 @@ void NearbyDevicesNotifier::addOrUpdateDevice(const Device& device) {
 }
 
 void NearbyDevicesNotifier::removeDeviceByIp(const QString& ip) {
+  greetings_.remove(ip);
   if (!state().devices.contains(ip)) return;
   NearbyDevicesState next = state();
   next.devices.remove(ip);
@@ -60,6 +61,7 @@ void NearbyDevicesNotifier::setScanning(bool value) {
 void NearbyDevicesNotifier::clearNearbyDevices() {
   NearbyDevicesState next = state();
   next.devices.clear();
+  greetings_.clear();
   setState(std::move(next));
 }
 
@@ -105,6 +107,7 @@ QCoro::Task<bool> NearbyDevicesNotifier::helloAndRegister(QString ip, int port, 
   const std::optional<Device> device = co_await context_.sendHello(ip, port, expected);
   if (!alive || !device) co_return false;
   addOrUpdateDevice(*device);
+  noteGreeting(device->ip, device->fingerprint);
   co_await context_.updateFavoriteAddress(device->fingerprint, device->alias, ip, port);
   co_return true;
 }
@@ -130,6 +133,25 @@ QCoro::Task<void> NearbyDevicesNotifier::recheckKnownDevices() {
     else addOrUpdateDevice(*result.second);
   });
   co_await queue->untilClosed();
+}
+
+void NearbyDevicesNotifier::noteGreeting(const QString& ip, const QString& fingerprint) {
+  const Device* listed = state().devices.find(ip);
+  if (!listed || listed->fingerprint != fingerprint) return;
+  // Entries of devices that left or moved go before the table outgrows the list.
+  if (greetings_.size() >= state().devices.size()) {
+    for (auto it = greetings_.begin(); it != greetings_.end();) {
+      const Device* d = state().devices.find(it.key());
+      it = d && d->fingerprint == it->fingerprint ? std::next(it) : greetings_.erase(it);
+    }
+  }
+  greetings_.insert(ip, Greeting{fingerprint, std::chrono::steady_clock::now()});
+}
+
+bool NearbyDevicesNotifier::greetedSince(const QString& ip, const QString& fingerprint,
+                                         std::chrono::steady_clock::time_point since) const {
+  const auto found = greetings_.constFind(ip);
+  return found != greetings_.cend() && found->fingerprint == fingerprint && found->at > since;
 }
 
 QCoro::Task<void> NearbyDevicesNotifier::announce(bool exit) { return multicast_().announce(exit); }

@@ -6,6 +6,9 @@
 #include "core/model/States.h"
 #include "network/discovery/DiscoveryContext.h"
 
+#include <QHash>
+
+#include <chrono>
 #include <functional>
 
 namespace qb {
@@ -35,6 +38,12 @@ class NearbyDevicesNotifier : public Store<NearbyDevicesState> {
   // Probes every listed device at once through a task queue.
   QCoro::Task<void> recheckKnownDevices();
 
+  // A hello between this device and the listed one at `ip` went through, in either direction:
+  // each now lists the other.
+  void noteGreeting(const QString& ip, const QString& fingerprint);
+  // Whether such a hello with the device at `ip` that has `fingerprint` went through after `since`.
+  bool greetedSince(const QString& ip, const QString& fingerprint, std::chrono::steady_clock::time_point since) const;
+
   QCoro::Task<void> announce(bool exit = false);
   QCoro::Task<void> announceExit();
   QCoro::Task<bool> applyMulticastSetting();
@@ -44,6 +53,12 @@ class NearbyDevicesNotifier : public Store<NearbyDevicesState> {
  private:
   DiscoveryContext context_;
   std::function<MulticastService&()> multicast_;
+  struct Greeting {
+    QString fingerprint;
+    std::chrono::steady_clock::time_point at;
+  };
+  // Of listed devices only.
+  QHash<QString, Greeting> greetings_;
 };
 
 }  // namespace qb

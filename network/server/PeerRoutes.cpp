@@ -113,6 +113,7 @@ QCoro::Task<HttpResponse> DeviceRoutes::handleHelloRequest(std::shared_ptr<HttpR
   routes.addLogLine(QStringLiteral("[TCP] Received /HELLO from %1, %2").arg(logSafeText(body.alias), ip));
   const Device device = body.toDevice(ip, self.port);
   routes.nearby().addOrUpdateDevice(device);
+  routes.nearby().noteGreeting(ip, body.fingerprint);
   co_await routes.updateFavoriteAddress(body.fingerprint, body.alias, ip, device.port);
   co_return jsonResponse(200, ownDescription(context_, self).toJson());
 }

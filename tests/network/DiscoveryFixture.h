@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <coroutine>
+#include <functional>
 #include <vector>
 
 #include "network/discovery/MulticastService.h"
@@ -61,6 +62,7 @@ struct World {
   QList<Probe> hellos;
   QStringList favoriteUpdates;
   QStringList log;
+  std::function<void(const QString&)> onLogLine;  // runs after each line is added
   int failingHellos = 0;  // this many hellos fail before peers answer them
   bool holdProbes = false;
   bool holdHellos = false;
@@ -79,7 +81,10 @@ struct World {
       favoriteUpdates << QStringLiteral("%1 %2 %3:%4").arg(f.left(4), alias, ip).arg(port);
       co_return;
     };
-    c.addLogLine = [this](const QString& line) { log << line; };
+    c.addLogLine = [this](const QString& line) {
+      log << line;
+      if (onLogLine) onLogLine(line);
+    };
     c.fetchDeviceInfo = [this](bool announce, QString ip, int port,
                                std::optional<QString> expected) -> QCoro::Task<std::optional<Device>> {
       probes << Probe{ip, port, announce, expected};

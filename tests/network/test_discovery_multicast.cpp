@@ -17,6 +17,12 @@ class DiscoveryMulticastTest : public QObject {
     QCOMPARE(sender.writeDatagram(payload, QHostAddress::LocalHost, f.multicast->listenerPort()), payload.size());
   }
 
+  // The listener running, with device 1 answering hellos on loopback.
+  static void listenWithPeer(Fixture& f) {
+    f.world.peers.insert("127.0.0.1", device("127.0.0.1", 1));
+    Fixture::run(f.multicast->startMulticastListener());
+  }
+
  private slots:
   void init() { setRootLogListener([](const LogRecord&) {}); }
   void cleanup() { setRootLogListener(printLogRecord); }
@@ -66,8 +72,7 @@ class DiscoveryMulticastTest : public QObject {
     QFETCH(QStringList, listed);
     QFETCH(int, helloPort);
     Fixture f;
-    f.world.peers.insert("127.0.0.1", device("127.0.0.1", 1));
-    Fixture::run(f.multicast->startMulticastListener());
+    listenWithPeer(f);
     f.world.log.clear();
     sendTo(f, payload);
     // A marker datagram of another program, handled after the one under test.
@@ -127,6 +132,42 @@ class DiscoveryMulticastTest : public QObject {
     QCOMPARE(f.world.hellos.size(), 1);
   }
 
+  // An announcer that greets this device while the answer waits is not greeted back; a greeting
+  // from before its announcement (it may have restarted since) or in another device's name is no
+  // reason to keep quiet.
+  void answerSkipsAnnouncerThatGreetedMeanwhile_data() {
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<int>("greeter");
+    QTest::addColumn<int>("hellos");
+    QTest::newRow("greeted meanwhile") << false << 1 << 0;
+    QTest::newRow("greeted before the announcement") << true << 1 << 1;
+    QTest::newRow("another fingerprint greeted meanwhile") << false << 2 << 1;
+  }
+  void answerSkipsAnnouncerThatGreetedMeanwhile() {
+    QFETCH(bool, before);
+    QFETCH(int, greeter);
+    QFETCH(int, hellos);
+    Fixture f;
+    listenWithPeer(f);
+    const auto greet = [&f, greeter] {
+      f.nearby->addOrUpdateDevice(device("127.0.0.1", greeter));
+      f.nearby->noteGreeting("127.0.0.1", fp(greeter));
+    };
+    if (before) {
+      greet();
+      QTest::qWait(5);
+    } else {
+      // The greeting comes in once the announcement is taken, before its answer starts.
+      f.world.onLogLine = [&greet](const QString& line) {
+        if (line.startsWith("[UDP] Announcement from")) greet();
+      };
+    }
+    sendTo(f, "Q10|" + fp(1).toUtf8() + "|50000");
+    QTRY_VERIFY(!f.world.log.filter("[UDP] Announcement from").isEmpty());
+    QTest::qWait(50);
+    QCOMPARE(f.world.hellos.size(), hellos);
+  }
+
   // Announcements close together go out once; exit announcements always go out.
   void repeatedAnnouncementsGoOutOnce() {
     HelloPacing pacing = HelloPacing::immediate();
@@ -152,8 +193,7 @@ class DiscoveryMulticastTest : public QObject {
   void floodFromOneSenderIsBounded() {
     Fixture f;
     f.world.holdHellos = true;
-    f.world.peers.insert("127.0.0.1", device("127.0.0.1", 1));
-    Fixture::run(f.multicast->startMulticastListener());
+    listenWithPeer(f);
     f.world.log.clear();
     const AnnouncementLimits limits = f.multicast->announcers().limits();
     for (int i = 0; i < 500; ++i) sendTo(f, "Q10|" + fp(i + 2).toUtf8() + "|50000");

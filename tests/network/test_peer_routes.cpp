@@ -323,9 +323,12 @@ class PeerRoutesTest : public QObject {
     auto& favorites = container_->read(favoriteDevicesProvider);
     await(favorites.dispatch(SaveFavoriteAction{favorite(other_.fingerprint, "id1", "p1")}));
     await(favorites.dispatch(SaveFavoriteAction{favorite(QString(40, 'c'), "id2", "p2")}));
+    const auto sent = std::chrono::steady_clock::now();
     const QJsonObject answer =
         request("POST", "/velmora/quillbay/hello", QString(body).replace("OWN", own_.fingerprint), anonymous);
     QCOMPARE(answer.value("status").toInt(), status);
+    // Only an accepted hello counts as a greeting, which the multicast listener need not answer.
+    QCOMPARE(container_->read(nearbyDevicesProvider).greetedSince("127.0.0.1", other_.fingerprint, sent), status == 200);
     const auto& nearby = container_->read(nearbyDevicesProvider).state();
     const FavoriteDevice stored = container_->read(favoriteDevicesProvider).state().first();
     if (status != 200) {
