@@ -50,6 +50,8 @@ ClipboardPage::ClipboardPage(HomePage& home, QWidget* parent) : QWidget(parent),
     card_->restyle();
     list_->restyle();
     list_->forgetShownCards();
+    shownClipboard_.reset();
+    tabOrder_.clear();
     showModel(model.state());
   });
   QTimer::singleShot(0, this, [this] { firstFrame(); });
@@ -90,8 +92,16 @@ void ClipboardPage::setProcessing(bool processing) {
 }
 
 void ClipboardPage::showModel(const HomeViewModel& model) {
-  card_->setClipboard(model.clipboard, processing_);
+  // Most changes are of the device list (a crowd of devices answering at once): the card is set
+  // again when its own content changed, and Tab's order when the controls in it did.
+  if (!shownClipboard_ || !(shownClipboard_->clipboard == model.clipboard) || shownClipboard_->processing != processing_) {
+    card_->setClipboard(model.clipboard, processing_);
+    shownClipboard_ = ShownClipboard{model.clipboard, processing_};
+  }
   list_->setModel(model);
+  QList<QWidget*> order = focusOrder();
+  if (order == tabOrder_) return;
+  tabOrder_ = std::move(order);
   home_.orderTabs();
 }
 

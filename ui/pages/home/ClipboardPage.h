@@ -6,6 +6,10 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
+#include "core/model/Clipboard.h"
+
 namespace qb {
 
 class ClipboardCard;
@@ -44,6 +48,13 @@ class ClipboardPage : public QWidget {
   DeviceListPanel* list_;
   bool processing_ = false;
   bool areas_ = false;
+  // What the card and Tab's order were last given.
+  struct ShownClipboard {
+    ClipboardState clipboard;
+    bool processing;
+  };
+  std::optional<ShownClipboard> shownClipboard_;
+  QList<QWidget*> tabOrder_;
 };
 
 }  // namespace qb
