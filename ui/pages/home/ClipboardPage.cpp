@@ -99,9 +99,11 @@ void ClipboardPage::showModel(const HomeViewModel& model) {
     shownClipboard_ = ShownClipboard{model.clipboard, processing_};
   }
   list_->setModel(model);
-  QList<QWidget*> order = focusOrder();
-  if (order == tabOrder_) return;
-  tabOrder_ = std::move(order);
+  const QList<QWidget*> order = focusOrder();
+  if (std::equal(order.cbegin(), order.cend(), tabOrder_.cbegin(), tabOrder_.cend(),
+                 [](QWidget* shown, const QPointer<QWidget>& kept) { return shown == kept.data(); }))
+    return;
+  tabOrder_ = QList<QPointer<QWidget>>(order.cbegin(), order.cend());
   home_.orderTabs();
 }
 

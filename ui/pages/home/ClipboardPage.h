@@ -4,6 +4,7 @@
 // network, split by a divider whose position is stored.
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -54,7 +55,8 @@ class ClipboardPage : public QWidget {
     bool processing;
   };
   std::optional<ShownClipboard> shownClipboard_;
-  QList<QWidget*> tabOrder_;
+  // Guarded: a control deleted and another made at its address is a change.
+  QList<QPointer<QWidget>> tabOrder_;
 };
 
 }  // namespace qb
