@@ -11,6 +11,9 @@
 
 #include <http_parser.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include <unistd.h>
 
 namespace qb {
@@ -26,6 +29,11 @@ std::optional<QByteArray> findHeader(const HttpHeaders& headers, QByteArrayView 
 }
 
 constexpr qint64 kParseSlice = 64 * 1024;
+// Decrypted bytes the socket holds ahead of the parser, and as much again still encrypted.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
+// The same for a body that its handler reads as a stream: it has seen the request's head and
+// certificate and wants the body, which then arrives in fewer, larger reads.
+constexpr qint64 kStreamedReadBufferBytes = 1024 * 1024;
 // After an answer that leaves part of the request unread, the rest is read and dropped for
 // this long before the connection closes, so that the client gets the answer and no reset.
 constexpr int kLingerMs = 2000;
@@ -155,6 +163,8 @@ class HttpConnection : public QObject {
   void abort();
   void sendContinue(HttpRequest* request);
   void bodyStreamed(HttpRequest* request);
+  // Back to the usual read buffer once the streamed request is answered.
+  void endLargeReads();
   // Runs `process` once from the event loop, however often it is asked for before then.
   void scheduleProcess();
 
@@ -173,7 +183,12 @@ class HttpConnection : public QObject {
 
   bool countHeaderBytes(size_t length);
   bool canParse() const;
+  // Drops the first `parsed` bytes of the block being parsed.
+  void dropParsed(size_t parsed);
   void parsePending();
+  // Reads what has arrived of a streamed body into the request's buffer and parses it there, so
+  // that its bytes are not copied once more; false when the socket has nothing to read.
+  bool parseIntoBody();
   void startHandler();
   void finish(HttpRequest* request, HttpResponse response);
   void writeResponse(HttpResponse response, bool close);
@@ -193,6 +208,8 @@ class HttpConnection : public QObject {
   QHostAddress peer_;
   http_parser parser_{};
   QByteArray pending_;
+  // While a block is parsed inside the request's buffer: where its body bytes so far end.
+  qsizetype bodyEnd_ = -1;
   QTimer idle_;
   QTimer head_;
   QTimer body_;
@@ -209,6 +226,7 @@ class HttpConnection : public QObject {
   bool drainOnly_ = false;
   bool gone_ = false;
   bool processScheduled_ = false;
+  bool largeReads_ = false;
 
   // Header assembly.
   QByteArray url_;
@@ -226,7 +244,7 @@ HttpConnection::HttpConnection(HttpServer* server, QSslSocket* socket)
     : QObject(server), server_(server), socket_(socket), peer_(socket->peerAddress()),
       idleSince_(server->nextSerial()) {
   socket_->setParent(this);
-  socket_->setReadBufferSize(256 * 1024);
+  socket_->setReadBufferSize(kReadBufferBytes);
   http_parser_init(&parser_, HTTP_REQUEST);
   parser_.data = this;
   idle_.setSingleShot(true);
@@ -369,8 +387,12 @@ int HttpConnection::onHeadersComplete(http_parser* p) {
 int HttpConnection::onBody(http_parser* p, const char* at, size_t length) {
   auto* self = static_cast<HttpConnection*>(p->data);
   if (self->current_) {
-    // An answered request whose body is still arriving only drains it.
-    if (!self->lingering_) {
+    if (self->bodyEnd_ >= 0) {
+      // Parsed inside the buffer: the body bytes close up behind those before them.
+      char* end = self->current_->buffer_.data() + self->bodyEnd_;
+      if (at != end) std::memmove(end, at, length);
+      self->bodyEnd_ += qsizetype(length);
+    } else if (!self->lingering_) {  // an answered request whose body is still arriving only drains it
       QByteArray& buffer = self->current_->buffer_;
       const QByteArray& pending = self->pending_;
       if (buffer.isEmpty() && at == pending.constData() && qsizetype(length) == pending.size())
@@ -393,6 +415,14 @@ int HttpConnection::onMessageComplete(http_parser* p) {
   return 0;
 }
 
+void HttpConnection::dropParsed(size_t parsed) {
+  // All of it: the block's bytes may be shared with the body, which removing would copy.
+  if (qsizetype(parsed) >= pending_.size())
+    pending_.clear();
+  else
+    pending_.remove(0, qsizetype(parsed));
+}
+
 bool HttpConnection::canParse() const {
   if (gone_) return false;
   if (lingering_) return true;
@@ -401,24 +431,52 @@ bool HttpConnection::canParse() const {
   return current_->buffer_.size() < server_->limits().bodyBufferBytes;
 }
 
+bool HttpConnection::parseIntoBody() {
+  QByteArray& buffer = current_->buffer_;
+  const qsizetype start = buffer.size();
+  // All that the socket holds, up to the buffer's limit, in one read: the buffer, which the
+  // handler takes as it is, is made as large as that and no larger.
+  const qint64 wanted =
+      std::min(socket_->bytesAvailable(), std::max(kParseSlice, server_->limits().bodyBufferBytes - qint64(start)));
+  if (wanted <= 0) return false;
+  buffer.resize(start + qsizetype(wanted));
+  const qint64 got = socket_->read(buffer.data() + start, wanted);
+  if (got <= 0) {
+    buffer.resize(start);
+    return false;
+  }
+  bodyEnd_ = start;
+  const size_t parsed = http_parser_execute(&parser_, &settings(), buffer.constData() + start, size_t(got));
+  // Whatever follows the body (the next request) waits to be parsed like any other block.
+  if (qint64(parsed) < got) pending_ = QByteArray(buffer.constData() + start + parsed, qsizetype(got - qint64(parsed)));
+  buffer.resize(bodyEnd_);
+  bodyEnd_ = -1;
+  return true;
+}
+
 void HttpConnection::parsePending() {
   while (canParse()) {
-    if (pending_.isEmpty()) {
-      pending_ = socket_->read(kParseSlice);
-      if (pending_.isEmpty()) break;
+    size_t parsed = 0;
+    if (pending_.isEmpty() && current_ && current_->streamed_ && !lingering_ && !messageComplete_) {
+      if (!parseIntoBody()) break;
+    } else {
+      if (pending_.isEmpty()) {
+        pending_ = socket_->read(kParseSlice);
+        if (pending_.isEmpty()) break;
+      }
+      if (HTTP_PARSER_ERRNO(&parser_) == HPE_PAUSED) http_parser_pause(&parser_, 0);
+      if (lingering_ && (drainOnly_ || messageComplete_)) {
+        // Everything after an answer that closes the connection is dropped.
+        pending_.clear();
+        socket_->readAll();
+        if (messageComplete_) socket_->disconnectFromHost();
+        break;
+      }
+      parsed = http_parser_execute(&parser_, &settings(), pending_.constData(), size_t(pending_.size()));
     }
-    if (HTTP_PARSER_ERRNO(&parser_) == HPE_PAUSED) http_parser_pause(&parser_, 0);
-    if (lingering_ && (drainOnly_ || messageComplete_)) {
-      // Everything after an answer that closes the connection is dropped.
-      pending_.clear();
-      socket_->readAll();
-      if (messageComplete_) socket_->disconnectFromHost();
-      break;
-    }
-    const size_t parsed = http_parser_execute(&parser_, &settings(), pending_.constData(), size_t(pending_.size()));
     const auto error = HTTP_PARSER_ERRNO(&parser_);
     if (lingering_) {
-      pending_.remove(0, qsizetype(parsed));
+      dropParsed(parsed);
       if (error != HPE_OK && error != HPE_PAUSED) drainOnly_ = true;
       if (messageComplete_) {
         socket_->disconnectFromHost();
@@ -426,7 +484,7 @@ void HttpConnection::parsePending() {
       }
       continue;
     }
-    pending_.remove(0, qsizetype(parsed));
+    dropParsed(parsed);
     if (error == HPE_PAUSED) break;
     if (error != HPE_OK) {
       if (headerTooLarge_ || error == HPE_HEADER_OVERFLOW)
@@ -520,7 +578,18 @@ void HttpConnection::sendContinue(HttpRequest* request) {
 }
 
 void HttpConnection::bodyStreamed(HttpRequest* request) {
-  if (request == current_.get()) body_.stop();
+  if (request != current_.get()) return;
+  body_.stop();
+  if (!largeReads_) {
+    largeReads_ = true;
+    socket_->setReadBufferSize(kStreamedReadBufferBytes);
+  }
+}
+
+void HttpConnection::endLargeReads() {
+  if (!largeReads_) return;
+  largeReads_ = false;
+  socket_->setReadBufferSize(kReadBufferBytes);
 }
 
 void HttpRequest::askForBody() {
@@ -562,6 +631,7 @@ void HttpConnection::finish(HttpRequest* request, HttpResponse response) {
   const bool close = !keepAlive_ || !messageComplete_;
   writeResponse(std::move(response), close);
   body_.stop();
+  endLargeReads();
   if (close) {
     lingering_ = true;
     current_->connection_ = nullptr;

@@ -3,6 +3,7 @@
 #include "network/http/HttpServer.h"
 #include "network/http/JsonResponse.h"
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -92,6 +93,11 @@ class HttpServerTest : public QObject {
       qint64 total = 0;
       while (auto chunk = co_await r->readChunk()) total += chunk->size();
       co_return HttpResponse::text(200, QByteArray::number(total));
+    });
+    router.add("POST", "/digest", [](std::shared_ptr<HttpRequest> r) -> QCoro::Task<HttpResponse> {
+      QCryptographicHash hash(QCryptographicHash::Sha256);
+      while (auto chunk = co_await r->readChunk()) hash.addData(*chunk);
+      co_return HttpResponse::text(200, hash.result().toHex());
     });
     router.add("POST", "/slow", [this](std::shared_ptr<HttpRequest> r) -> QCoro::Task<HttpResponse> {
       lastSlow_ = r;
@@ -451,6 +457,37 @@ class HttpServerTest : public QObject {
     const QJsonObject r = peer({"stream", "/stream", "--chunks", "400", "--chunk-size", "65536"});
     QCOMPARE(r.value("status").toInt(), 200);
     QCOMPARE(r.value("body").toString(), QString::number(400 * 65536));
+  }
+
+  // Streamed bodies arrive byte for byte, whether sized or chunked (odd chunk sizes, framing
+  // inside every read), and a request sent right behind one is parsed as a request of its own.
+  void streamedBodiesArriveIntactBeforeTheNextRequest() {
+    QByteArray sized;
+    for (int i = 0; sized.size() < 200000; ++i) sized += QByteArray::number(i) + ' ';
+    QByteArray chunked;
+    QByteArray framed;
+    const int sizes[] = {1, 7, 4093, 9000, 65536, 3, 70001, 12};
+    for (int n = 0; const int size : sizes) {
+      QByteArray piece;
+      while (piece.size() < size) piece += QByteArray::number(n++) + ',';
+      piece.truncate(size);
+      chunked += piece;
+      framed += QByteArray::number(size, 16) + "\\r\\n" + piece + "\\r\\n";
+    }
+    // Each argument stays below the system's limit for one.
+    QStringList args{"raw", "--send", QString("POST /digest HTTP/1.1\\r\\nContent-Length: %1\\r\\n\\r\\n").arg(sized.size())};
+    for (qsizetype at = 0; at < sized.size(); at += 50000) args << "--send" << QString::fromLatin1(sized.mid(at, 50000));
+    args << "--send" << "POST /digest HTTP/1.1\\r\\nTransfer-Encoding: chunked\\r\\n\\r\\n";
+    for (qsizetype at = 0; at < framed.size(); at += 50000) args << "--send" << QString::fromLatin1(framed.mid(at, 50000));
+    args << "--send" << "0\\r\\n\\r\\nGET /query?a=2 HTTP/1.1\\r\\nHost: x\\r\\nConnection: close\\r\\n\\r\\n";
+    const QString got = peer(args).value("received").toString();
+    const auto digest = [](const QByteArray& bytes) {
+      return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    };
+    const int first = got.indexOf(digest(sized));
+    const int second = got.indexOf(digest(chunked));
+    const int third = got.indexOf("\"a\":\"2\"");
+    QVERIFY2(first >= 0 && second > first && third > second, qPrintable(got));
   }
 
   void continueIsSentWhenTheBodyIsWanted() {
