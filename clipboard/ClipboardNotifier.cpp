@@ -157,8 +157,9 @@ QCoro::Task<ClipboardState> readClipboard(ClipboardNotifier& notifier) {
     read = co_await readOnce();
   }
   // A change reported while this read ran has a read of its own, which may already have ended:
-  // the state is that read's to set, not this older one's.
-  if (reported && notifier.changes() != changes) co_return notifier.state();
+  // the state is that read's to set, not this older one's. That holds as well for the first
+  // read, which starts before the changes are reported.
+  if (notifier.changes() != changes) co_return notifier.state();
   // A format whose data the owner did not deliver is asked for again next time.
   const bool whole = read && !(read->imageFormat && !read->image);
   notifier.setReadAt(reported && whole ? std::optional(changes) : std::nullopt);

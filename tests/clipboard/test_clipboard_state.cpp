@@ -338,23 +338,40 @@ class ClipboardStateTest : public QObject {
     QCOMPARE(facility->fetches - before, 3);
   }
 
+  void readOfAnEarlierChangeEndingLastKeepsTheNewerState_data() {
+    QTest::addColumn<QString>("slowRead");
+    QTest::newRow("the emptied clipboard's read") << "emptied";
+    QTest::newRow("a refresh waiting for that read") << "waited for";
+    QTest::newRow("the first use's read, before changes are reported") << "first use";
+  }
   void readOfAnEarlierChangeEndingLastKeepsTheNewerState() {
+    QFETCH(QString, slowRead);
     auto facility = std::make_shared<SnapshotFacility>();
     AppContainer container;
     container.overrideWith<ClipboardFacility>(clipboardFacilityProvider, facility);
+    if (slowRead == "first use") facility->delays = {200ms};
     ClipboardNotifier& notifier = container.read(clipboardProvider);
-    QTRY_COMPARE(facility->fetched, 1);  // the first use's read
-    startClipboardWatching(container);
-
-    // The clipboard is emptied and its read is slow; an image follows and its read is quick.
-    facility->delays = {200ms, 10ms};
-    facility->clipboard = {};
-    emit facility->changed();
+    std::optional<QCoro::Task<ClipboardState>> waiting;
+    if (slowRead == "first use") {
+      startClipboardWatching(container);
+    } else {
+      QTRY_COMPARE(facility->fetched, 1);  // the first use's read
+      startClipboardWatching(container);
+      // The clipboard is emptied and its read is slow; an image follows and its read is quick.
+      facility->delays = {200ms, 10ms};
+      facility->clipboard = {};
+      emit facility->changed();
+      // A refresh asked for before the image's change waits for the slow read.
+      if (slowRead == "waited for") waiting.emplace(notifier.dispatch(RefreshClipboardAction{}));
+    }
     facility->clipboard = {{{d("image/png", kPng)}}};
     emit facility->changed();
-    QTRY_COMPARE(facility->fetched, 3);
+    const int reads = slowRead == "first use" ? 2 : 3;
+    QTRY_COMPARE(facility->fetched, reads);
+    if (waiting) QCOMPARE(QCoro::waitFor(std::move(*waiting)).image, std::optional<QByteArray>(kPng));
     QTest::qWait(20);
     QCOMPARE(notifier.state().image, std::optional<QByteArray>(kPng));
+    QCOMPARE(facility->fetched, reads);
     // And a later refresh reads nothing new.
     QCOMPARE(QCoro::waitFor(notifier.dispatch(RefreshClipboardAction{})).image, std::optional<QByteArray>(kPng));
   }
