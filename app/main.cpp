@@ -7,10 +7,6 @@
 #include <exception>
 #include <memory>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "core/AppContainer.h"
 #include "core/IdentityMaking.h"
 #include "core/Logger.h"
@@ -20,6 +16,7 @@
 #include "locales/LocaleStartup.h"
 #include "platform/AutostartList.h"
 #include "platform/FontConfiguration.h"
+#include "platform/LargeBuffer.h"
 #include "texts/LanguageFiles.h"
 #include "ui/AppRoot.h"
 #include "ui/ShellServices.h"
@@ -94,12 +91,7 @@ QCoro::Task<> start(Program& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef __GLIBC__
-  // Request bodies of up to a few MiB come and go with every peer. A fixed threshold maps each
-  // such block on its own, so it goes back to the system when freed; glibc's moving threshold
-  // would instead rise to their size and keep them in a heap that does not shrink.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
+  qb::platform::fixHeapMappingThreshold();
   // The window's first text needs it; it is read while the toolkit connects to the display.
   qb::platform::readFontConfigurationAhead();
   Program program;

@@ -7,6 +7,10 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #endif
 
 #include <array>
@@ -197,6 +201,13 @@ int releaseUnusedFileMappings() {
     }
   }
   return int(mappings.size());
+}
+
+void fixHeapMappingThreshold() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+#endif
 }
 
 }  // namespace qb::platform

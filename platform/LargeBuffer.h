@@ -29,4 +29,13 @@ QByteArray mapWholeFile(const QFile& file);
 // Unmaps every mapping of mapWholeFile whose arrays are all gone; the number still held.
 int releaseUnusedFileMappings();
 
+// Fixes the heap's thresholds for the whole process, before its first allocations. Blocks
+// under 4 MiB (a connection's buffers, a request body's slices of 1 MiB, the file writer's
+// batches) come from the heap and are reused: mapped on their own instead, each would be faulted
+// in fresh, and on a virtual machine that costs about 10 ms a megabyte, which held a received
+// upload to about 90 MB/s. Up to 8 MiB of free heap is kept for them, and larger blocks are
+// mapped on their own and go back to the system when freed. glibc's moving thresholds would
+// instead rise with the largest block freed, keeping tens of megabytes after a large transfer.
+void fixHeapMappingThreshold();
+
 }  // namespace qb::platform

@@ -56,7 +56,7 @@ struct X11SelectionReader::Connection {
 
   xcb_atom_t atom(const char* name) const {
     Freed reply(xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, uint16_t(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
   }
 
   void fail(const char* what) const {

@@ -21,7 +21,7 @@ namespace {
 
 // One block read from the device per write, encrypted and handed to the kernel at once; the
 // buffer is refilled while less than the queue limit waits in the socket, so only a full send
-// buffer waits for the event loop. Blocks stay below the process's mmap threshold (app/main.cpp):
+// buffer waits for the event loop. Blocks stay below the heap's mapping threshold (platform/LargeBuffer.h):
 // the socket's buffers for them come from the heap and are reused, instead of being mapped and
 // faulted in fresh for every block.
 constexpr qint64 kBlockBytes = 128 * 1024;

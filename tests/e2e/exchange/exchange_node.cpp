@@ -56,6 +56,7 @@
 #include "network/exchange/SendSideAccess.h"
 #include "network/copypaste/SendClipboard.h"
 #include "network/transfer/SendSessions.h"
+#include "platform/LargeBuffer.h"
 #include "network/state/FavoriteDevices.h"
 #include "ui/AppRoot.h"
 #include "ui/dialogs/Frames.h"
@@ -354,6 +355,8 @@ QCoro::Task<> start(Node& node) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The program's own heap policy, so that the node's memory and speed are the program's.
+  qb::platform::fixHeapMappingThreshold();
   Node node;
   for (int i = 1; i < argc; ++i) node.arguments << QString::fromLocal8Bit(argv[i]);
   QApplication app(argc, argv);
