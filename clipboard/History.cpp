@@ -12,28 +12,62 @@
 
 namespace qb {
 
-QList<ClipboardEntry> loadHistory(const PersistenceService& persistence) {
-  QList<ClipboardEntry> entries;
+namespace {
+
+QString entryText(const ClipboardEntry& entry) { return QString::fromUtf8(toJsonText(entry.toJson())); }
+
+// Each stored entry that parses, with its stored text, in stored order.
+template <class Take>
+void forEachStoredEntry(const PersistenceService& persistence, Take take) {
   const QStringList texts = persistence.historyTexts();
   for (qsizetype i = 0; i < texts.size(); ++i) {
     if (auto entry = parseJson<ClipboardEntry>(texts[i].toUtf8())) {
-      entries.append(std::move(*entry));
+      take(std::move(*entry), texts[i]);
     } else {
       clipboardLogger().warning(QStringLiteral("Skipped history entry %1: not a valid entry").arg(i));
     }
   }
+}
+
+}  // namespace
+
+QList<ClipboardEntry> loadHistory(const PersistenceService& persistence) {
+  QList<ClipboardEntry> entries;
+  forEachStoredEntry(persistence, [&](ClipboardEntry entry, const QString&) { entries.append(std::move(entry)); });
   return entries;
 }
 
 QCoro::Task<void> saveHistory(PersistenceService& persistence, QList<ClipboardEntry> entries) {
   QStringList texts;
   texts.reserve(entries.size());
-  for (const ClipboardEntry& entry : entries) texts.append(QString::fromUtf8(toJsonText(entry.toJson())));
+  for (const ClipboardEntry& entry : entries) texts.append(entryText(entry));
   co_await persistence.setHistoryTexts(std::move(texts));
 }
 
+QList<ClipboardEntry> PersistenceHistoryStore::load() {
+  QList<ClipboardEntry> entries;
+  texts_.clear();
+  forEachStoredEntry(persistence_, [&](ClipboardEntry entry, const QString& text) {
+    texts_.insert(entry.id, Stored{entry, text});
+    entries.append(std::move(entry));
+  });
+  return entries;
+}
+
 QCoro::Task<void> PersistenceHistoryStore::save(QList<ClipboardEntry> entries) {
-  co_await saveHistory(persistence_, std::move(entries));
+  QStringList texts;
+  texts.reserve(entries.size());
+  QHash<QString, Stored> next;
+  next.reserve(entries.size());
+  for (const ClipboardEntry& entry : entries) {
+    const auto known = texts_.constFind(entry.id);
+    QString text = known != texts_.constEnd() && known->entry == entry ? known->text : entryText(entry);
+    texts.append(text);
+    next.insert(entry.id, Stored{entry, std::move(text)});
+  }
+  // The texts are the entries' whatever the write's outcome: they are kept either way.
+  texts_ = std::move(next);
+  co_await persistence_.setHistoryTexts(std::move(texts));
 }
 
 QStringList entryFileNames(const ClipboardEntry& entry) {

@@ -3,6 +3,7 @@
 // The clipboard history: entries newest first in the settings store under "history", their long
 // texts, HTML and images as files in the history folder.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,14 +38,22 @@ class HistoryStore {
   virtual QCoro::Task<void> save(QList<ClipboardEntry> entries) = 0;
 };
 
+// Keeps the JSON text of each entry it loaded or saved last: a save serializes only the entries
+// that are new or changed since.
 class PersistenceHistoryStore : public HistoryStore {
  public:
   explicit PersistenceHistoryStore(PersistenceService& persistence) : persistence_(persistence) {}
-  QList<ClipboardEntry> load() override { return loadHistory(persistence_); }
+  QList<ClipboardEntry> load() override;
   QCoro::Task<void> save(QList<ClipboardEntry> entries) override;
 
  private:
+  struct Stored {
+    ClipboardEntry entry;
+    QString text;
+  };
+
   PersistenceService& persistence_;
+  QHash<QString, Stored> texts_;  // by entry id
 };
 
 inline const Provider<HistoryStore> historyStoreProvider{

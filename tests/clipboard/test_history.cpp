@@ -116,6 +116,27 @@ class HistoryTest : public QObject {
     QCOMPARE(loadHistory(*f.persistence), entries);
   }
 
+  // The store reuses the texts of entries it loaded or saved before: an entry that changed under
+  // its id is stored as it is now, an unchanged one keeps its stored text, and a fresh store over
+  // the same file reads them all back.
+  void savedEntriesAreStoredAsTheyAreNow() {
+    ClipboardEntry kept = entry("kept");
+    // Stored by an earlier run with a field this version does not know: the text stays as it was.
+    QString keptText = QString::fromUtf8(toJsonText(kept.toJson()));
+    keptText.insert(1, QStringLiteral(R"("extra":1,)"));
+    Fixture f(100, {keptText}, true);
+    PersistenceHistoryStore store(*f.persistence);
+    QCOMPARE(store.load(), QList<ClipboardEntry>{kept});
+    ClipboardEntry changed = entry("changed");
+    QCoro::waitFor(store.save({changed, kept}));
+    changed.text = QStringLiteral("edited");
+    changed.files = {"f1"};
+    QCoro::waitFor(store.save({changed, kept}));
+    QCOMPARE(f.persistence->historyTexts().value(1), keptText);
+    QCOMPARE(loadHistory(*f.persistence), (QList<ClipboardEntry>{changed, kept}));
+    QCOMPARE(PersistenceHistoryStore(*f.persistence).load(), (QList<ClipboardEntry>{changed, kept}));
+  }
+
   void depthIsClamped_data() {
     QTest::addColumn<int>("depth");
     QTest::addColumn<int>("kept");
