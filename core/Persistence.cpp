@@ -79,16 +79,20 @@ namespace {
 // Writes the store's file; the error text, or none. Runs on the worker: it touches nothing but
 // its arguments.
 std::optional<QString> writeStoreFile(const QString& filePath, const Json& values) {
-  const QFileInfo info(filePath);
-  if (!QDir().mkpath(info.absolutePath()))
-    return QStringLiteral("Cannot create folder %1").arg(QDir::toNativeSeparators(info.absolutePath()));
   // Unbuffered: a buffered QSaveFile flushes its last bytes inside commit(), loses the error of
   // that flush (a full disk) and renames the short file over the good one.
   QSaveFile file(filePath);
   auto failure = [&] {
     return QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(filePath), file.errorString());
   };
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure();
+  constexpr auto mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+  // The folder is made when the file cannot be opened without it: not looked up on every write.
+  if (!file.open(mode)) {
+    const QString folder = QFileInfo(filePath).absolutePath();
+    if (QFileInfo::exists(folder)) return failure();
+    if (!QDir().mkpath(folder)) return QStringLiteral("Cannot create folder %1").arg(QDir::toNativeSeparators(folder));
+    if (!file.open(mode)) return failure();
+  }
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   const std::string text = values.dump(-1, ' ', false, Json::error_handler_t::replace);
   const char* data = text.data();
