@@ -37,13 +37,6 @@ QList<ClipboardEntry> loadHistory(const PersistenceService& persistence) {
   return entries;
 }
 
-QCoro::Task<void> saveHistory(PersistenceService& persistence, QList<ClipboardEntry> entries) {
-  QStringList texts;
-  texts.reserve(entries.size());
-  for (const ClipboardEntry& entry : entries) texts.append(entryText(entry));
-  co_await persistence.setHistoryTexts(std::move(texts));
-}
-
 QList<ClipboardEntry> PersistenceHistoryStore::load() {
   QList<ClipboardEntry> entries;
   texts_.clear();

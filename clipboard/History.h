@@ -27,8 +27,6 @@ inline constexpr int kMaxHistoryDepth = 1000;
 
 // The stored entries in stored order; a text that is not an entry is left out (with a warning).
 QList<ClipboardEntry> loadHistory(const PersistenceService& persistence);
-// Stores the entries' JSON texts under "history", replacing the list, and waits for the write.
-QCoro::Task<void> saveHistory(PersistenceService& persistence, QList<ClipboardEntry> entries);
 
 // Where the notifier keeps its list: the settings store, or a test's own.
 class HistoryStore {
@@ -38,6 +36,7 @@ class HistoryStore {
   virtual QCoro::Task<void> save(QList<ClipboardEntry> entries) = 0;
 };
 
+// Stores the entries' JSON texts under "history", replacing the list, and waits for the write.
 // Keeps the JSON text of each entry it loaded or saved last: a save serializes only the entries
 // that are new or changed since.
 class PersistenceHistoryStore : public HistoryStore {

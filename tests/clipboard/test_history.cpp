@@ -109,7 +109,7 @@ class HistoryTest : public QObject {
   void saveWritesOneJsonTextPerEntry() {
     Fixture f;
     const QList<ClipboardEntry> entries{entry("b", "IMG.png"), entry("a", std::nullopt, "TXT.txt", {"f1"})};
-    QCoro::waitFor(saveHistory(*f.persistence, entries));
+    QCoro::waitFor(PersistenceHistoryStore(*f.persistence).save(entries));
     const QStringList texts = f.persistence->historyTexts();
     QCOMPARE(texts.size(), 2);
     QVERIFY(texts[0].startsWith(R"({"id":"b","text":"text of b",)"));
