@@ -114,6 +114,22 @@ class NavigationTest : public QObject {
     QCOMPARE(bar->width(), shell.root->width());
   }
 
+  // The window resized and the page's inset changed while no message showed: the next message
+  // sits along the bottom as it is then, and follows the window while it shows.
+  void messagePlacedWhenShown() {
+    Shell shell(QSize(500, 600));
+    MessageBar* bar = shell.nav().messageBar();
+    shell.root->resize(420, 700);
+    QTRY_COMPARE(shell.root->size(), QSize(420, 700));
+    bar->setBottomInset(30);
+    showInfoMessage(shell.nav(), "done");
+    QCOMPARE(bar->width(), 420);
+    QCOMPARE(bar->geometry().bottom(), 700 - 30 - 1);
+    shell.root->resize(460, 640);
+    QTRY_COMPARE(bar->width(), 460);
+    QCOMPARE(bar->geometry().bottom(), 640 - 30 - 1);
+  }
+
   // A long message wraps into as many lines as it needs and keeps its end; one beyond the
   // length bound is cut before it is laid out, and the bar never takes more than half the window.
   void longMessagesWrapWhole() {

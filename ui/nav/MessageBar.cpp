@@ -77,7 +77,7 @@ void MessageBar::showMessage(MessageKind kind, const QString& text, std::optiona
       style()->polish(child);
     }
   }
-  relayout();
+  place();
   show();
   raise();
   timer_.start(kDurationMs);
@@ -96,6 +96,10 @@ void MessageBar::setCloseLabel(const QString& label) { static_cast<IconButton*>(
 QString MessageBar::text() const { return label_->text(); }
 
 void MessageBar::relayout() {
+  if (!isHidden()) place();
+}
+
+void MessageBar::place() {
   QWidget* host = parentWidget();
   if (!host) return;
   const int width = host->width();

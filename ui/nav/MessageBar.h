@@ -46,7 +46,8 @@ class MessageBar : public QFrame {
   QToolButton* closeButton() const { return close_; }
   int durationMs() const { return timer_.interval(); }
   bool timerRunning() const { return timer_.isActive(); }
-  // Places the bar along the bottom of its parent, `bottomInset` above its lower edge.
+  // Places the bar along the bottom of its parent, `bottomInset` above its lower edge; a hidden
+  // bar is placed when it next shows (measuring its text loads fonts the window may not need yet).
   void relayout();
   void setBottomInset(int inset);
 
@@ -58,6 +59,8 @@ class MessageBar : public QFrame {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
+  void place();
+
   QLabel* icon_;
   WrappedLabel* label_;
   QPushButton* action_;
