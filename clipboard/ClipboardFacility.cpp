@@ -78,6 +78,8 @@ QList<const QMimeData*> X11ClipboardFacility::items() {
   return QtClipboardFacility::items();
 }
 
+void X11ClipboardFacility::releaseFetched() { fetched_.reset(); }
+
 std::shared_ptr<ClipboardFacility> makeClipboardFacility() {
   if (QGuiApplication::platformName() == u"xcb")
     if (auto reader = platform::X11SelectionReader::connect())

@@ -31,9 +31,13 @@ class ClipboardFacility : public QObject {
   // Reads another program's clipboard off the interface thread, for the next `items()`; does
   // nothing where `items()` reads it itself.
   virtual QCoro::Task<void> fetch() { co_return; }
-  // The clipboard's items, in the clipboard's order (as fetched, when `fetch` reads); valid until
-  // the clipboard next changes. Throws ClipboardError when the clipboard cannot be read.
+  // The clipboard's items, in the clipboard's order (as fetched, when `fetch` reads, until
+  // `releaseFetched`); valid until the clipboard next changes. Throws ClipboardError when the
+  // clipboard cannot be read.
   virtual QList<const QMimeData*> items() = 0;
+  // Lets go of what `fetch` read, once its items were taken: of a large image, they would
+  // otherwise be a second copy beside the clipboard state's until the next change.
+  virtual void releaseFetched() {}
   // Replaces the clipboard's content; an empty list empties it. Throws ClipboardError.
   virtual void write(std::vector<std::unique_ptr<QMimeData>> items) = 0;
 
@@ -75,6 +79,7 @@ class X11ClipboardFacility : public QtClipboardFacility {
 
   QCoro::Task<void> fetch() override;
   QList<const QMimeData*> items() override;
+  void releaseFetched() override;
 
  private:
   std::unique_ptr<platform::X11SelectionReader> reader_;

@@ -125,7 +125,9 @@ QCoro::Task<ClipboardState> readClipboard(ClipboardNotifier& notifier) {
   const auto readOnce = [&facility, &alive]() -> QCoro::Task<std::optional<ClipboardState>> {
     co_await facility.fetch();
     if (!alive) throw std::logic_error("clipboard container destroyed during a read");
-    co_return readClipboardOnce(facility);
+    std::optional<ClipboardState> read = readClipboardOnce(facility);
+    facility.releaseFetched();
+    co_return read;
   };
   const bool reported = facility.isWatching();
   const quint64 changes = notifier.changes();

@@ -30,11 +30,13 @@ constexpr qsizetype kLargeBytes = 8 * 1024 * 1024;
 
 void adviseHugePages([[maybe_unused]] char* data, [[maybe_unused]] qsizetype size) {
 #if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kHuge = 2 * 1024 * 1024;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(data) + std::uintptr_t(size)) & ~(kHuge - 1);
+  // The whole pages the block spans, which for a block of its own are its whole mapping: advice
+  // on a part would split the mapping, and realloc could then no longer grow it with mremap.
+  const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + std::uintptr_t(size) + page - 1) & ~(page - 1);
   // Only a hint: without transparent huge pages the block stays in small pages.
-  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #endif
 }
 
@@ -42,17 +44,11 @@ void adviseHugePages([[maybe_unused]] char* data, [[maybe_unused]] qsizetype siz
 
 void reserveLargeBuffer(QByteArray& bytes, qsizetype size) {
   if (size <= bytes.capacity()) return;
-  if (size < kLargeBytes) {
-    bytes.reserve(size);
-    return;
-  }
-  // The advice must come before the first touch of the new room: a fresh array is advised, then
-  // the old content copied into it.
-  QByteArray next;
-  next.reserve(size);
-  adviseHugePages(next.data(), next.capacity());
-  next.append(bytes.constData(), bytes.size());
-  bytes.swap(next);
+  // An unshared array grows by realloc, which moves a mapped block's pages (mremap) instead of
+  // copying them: the old and the new block are never resident side by side. The advice covers
+  // the room not yet touched; pages already written stay as they are.
+  bytes.reserve(size);
+  if (size >= kLargeBytes) adviseHugePages(bytes.data(), bytes.capacity());
 }
 
 void appendToLargeBuffer(QByteArray& bytes, const char* data, qsizetype length) {

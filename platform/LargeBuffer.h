@@ -12,7 +12,8 @@ class QFile;
 namespace qb::platform {
 
 // Makes room for at least `size` bytes in `bytes` (its content kept), the new room backed by
-// huge pages when there are any.
+// huge pages when there are any. An unshared large array grows in place, without a transient
+// second copy of its content.
 void reserveLargeBuffer(QByteArray& bytes, qsizetype size);
 
 // Appends `length` bytes, growing `bytes` as reserveLargeBuffer does: by half its size at least,

@@ -1,6 +1,7 @@
 // Large byte arrays: reserving and appending keep every byte, below and above the size from
 // which the array is moved into a block of its own; a mapped file lives as long as its copies.
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -9,6 +10,15 @@
 using namespace qb::platform;
 
 namespace {
+
+// A field of /proc/self/status in KiB; -1 where there is none.
+qint64 statusKb(const char* field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(field)) return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
+  return -1;
+}
 
 QByteArray pattern(qsizetype size, int seed) {
   QByteArray bytes(size, Qt::Uninitialized);
@@ -67,6 +77,30 @@ class LargeBufferTest : public QObject {
     }
     QCOMPARE(bytes.size(), expected.size());
     QVERIFY(bytes == expected);
+  }
+
+  // Appending without an estimate holds the content once: a larger block filled with a copy of
+  // the old one, while the old one is still there, would peak at about twice the size reached
+  // before the last growth.
+  void growingHoldsTheContentOnce() {
+#ifndef Q_OS_LINUX
+    QSKIP("The peak resident size is read from Linux's /proc");
+#else
+    fixHeapMappingThreshold();
+    const QByteArray piece = pattern(1 << 20, 3);
+    constexpr int kPieces = 96;
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    QVERIFY2(clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1, "cannot reset the peak resident size");
+    clearRefs.close();
+    const qint64 startKb = statusKb("VmRSS:");
+    QVERIFY(startKb > 0);
+    QByteArray bytes;
+    for (int i = 0; i < kPieces; ++i) appendToLargeBuffer(bytes, piece.constData(), piece.size());
+    const qint64 riseMb = (statusKb("VmHWM:") - startKb) / 1024;
+    QCOMPARE(bytes.size(), qsizetype(kPieces) << 20);
+    QVERIFY(bytes.endsWith(piece));
+    QVERIFY2(riseMb <= kPieces + kPieces / 5, qPrintable(QStringLiteral("peak rise %1 MB").arg(riseMb)));
+#endif
   }
 
   // Copies keep the mapping, even of a file deleted meanwhile; a changed copy is an array of its
