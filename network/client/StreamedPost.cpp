@@ -1,5 +1,6 @@
 #include "network/client/StreamedPost.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QNetworkProxy>
 #include <QScopeGuard>
@@ -19,9 +20,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// One block read from the device per write, encrypted and handed to the kernel at once; the
-// buffer is refilled while less than the queue limit waits in the socket, so only a full send
-// buffer waits for the event loop. Blocks stay below the heap's mapping threshold (platform/LargeBuffer.h):
+// One block per write (read from the device, or taken where a body in memory lies), encrypted
+// and handed to the kernel at once; blocks follow while less than the queue limit waits in the
+// socket, so only a full send buffer waits for the event loop. Blocks stay below the heap's mapping threshold (platform/LargeBuffer.h):
 // the socket's buffers for them come from the heap and are reused, instead of being mapped and
 // faulted in fresh for every block.
 constexpr qint64 kBlockBytes = 128 * 1024;
@@ -51,7 +52,9 @@ class StreamedPost : public QObject {
                std::chrono::milliseconds timeout)
       : socket_(socket), reused_(reused), request_(request), head_(std::move(head)), remaining_(total), total_(total) {
     socket_->setParent(this);
-    buffer_.resize(kBlockBytes);
+    // A body in memory is written to the socket from where it lies; a file's is read into a block.
+    memory_ = qobject_cast<QBuffer*>(request_.bodyDevice.get());
+    if (!memory_) buffer_.resize(kBlockBytes);
     http_parser_init(&parser_, HTTP_RESPONSE);
     parser_.data = this;
     if (timeout.count() <= INT_MAX) {
@@ -142,7 +145,17 @@ class StreamedPost : public QObject {
         }
         break;
       }
-      const qint64 got = request_.bodyDevice->read(buffer_.data(), qMin(remaining_, kBlockBytes));
+      const char* block = buffer_.constData();
+      qint64 got = 0;
+      if (memory_) {
+        const QByteArray& data = memory_->data();
+        const qint64 at = memory_->pos();
+        got = qBound<qint64>(0, qint64(data.size()) - at, qMin(remaining_, kBlockBytes));
+        block = data.constData() + at;
+        if (got > 0) memory_->seek(at + got);
+      } else {
+        got = request_.bodyDevice->read(buffer_.data(), qMin(remaining_, kBlockBytes));
+      }
       if (got <= 0) {
         // The file shrank or cannot be read: the receiver must not take the shorter body for the whole.
         errorText_ = QStringLiteral("Request failed: the body ended after %1 of %2 bytes")
@@ -151,7 +164,7 @@ class StreamedPost : public QObject {
         end(End::failed);
         return;
       }
-      socket_->write(buffer_.constData(), got);
+      socket_->write(block, got);
       remaining_ -= got;
       socket_->flush();
       // The caller may cancel from its progress callback.
@@ -288,6 +301,7 @@ class StreamedPost : public QObject {
   const bool reused_;
   const PeerRequest& request_;
   const QByteArray head_;
+  QBuffer* memory_ = nullptr;
   QByteArray buffer_;
   qint64 remaining_;
   const qint64 total_;

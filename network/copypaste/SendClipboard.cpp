@@ -157,8 +157,9 @@ QCoro::Task<bool> addSentToHistory(const SendContext& context, const OutgoingPas
 
 // Uploads the parts the receiver gave a token; the others are skipped.
 QCoro::Task<void> uploadAnswered(const SendContext& context, const OutgoingPaste& paste,
-                                 const OrderedMap<QString, SendingFile>& parts, const PasteResponseDto& answer,
+                                 const PastePlan& plan, const PasteResponseDto& answer,
                                  std::shared_ptr<PeerClient> client) {
+  const OrderedMap<QString, SendingFile>& parts = plan.parts;
   OrderedMap<QString, SendingFile> withTokens = parts;
   for (const auto& [id, part] : parts) {
     SendingFile* file = withTokens.find(id);
@@ -169,7 +170,8 @@ QCoro::Task<void> uploadAnswered(const SendContext& context, const OutgoingPaste
     s.status = SessionStatus::sending;
     s.files = withTokens;
   });
-  co_await uploadFiles(context, paste.sessionId, std::move(client), paste.target, withTokens, paste.answersCopy());
+  co_await uploadFiles(context, paste.sessionId, std::move(client), paste.target, withTokens, paste.answersCopy(),
+                       plan.bodies);
 }
 
 // The paste's steps after its session was put. A failure is logged; the outcome says what the
@@ -191,7 +193,7 @@ QCoro::Task<PasteOutcome> runPaste(SendContext context, OutgoingPaste paste, Cli
       outcome.historyAdded = co_await addSentToHistory(context, paste, outcome.files);
       if (!context.alive) co_return outcome;
     }
-    if (answer->wantsUploads()) co_await uploadAnswered(context, paste, plan->parts, *answer->response, client);
+    if (answer->wantsUploads()) co_await uploadAnswered(context, paste, *plan, *answer->response, client);
   } catch (const std::exception& e) {
     if (context.alive)
       context.addLogLine(
@@ -217,8 +219,14 @@ QCoro::Task<bool> offerCancelOfRunning(const SendContext& context, const Favorit
   co_return false;
 }
 
-// A body stream for one part: its file, else its bytes in memory.
-std::unique_ptr<QIODevice> openBody(const SendingFile& file) {
+// A body stream for one part: the bytes at hand, else its file, else the bytes it carries.
+std::unique_ptr<QIODevice> openBody(const SendingFile& file, const std::optional<QByteArray>& body) {
+  if (body) {
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(*body);
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+  }
   if (file.path) {
     auto device = std::make_unique<QFile>(*file.path);
     if (!device->open(QIODevice::ReadOnly)) throw std::runtime_error(("Could not open " + *file.path).toStdString());
@@ -247,11 +255,11 @@ struct PartUpload {
 // Streams one part to the receiver, reporting its progress.
 QCoro::Task<PartUpload> uploadPart(const SendContext& context, std::shared_ptr<PeerClient> client,
                                    const UploadTarget& to, QString id, SendingFile part,
-                                   std::shared_ptr<CancelToken> token) {
+                                   std::optional<QByteArray> bytes, std::shared_ptr<CancelToken> token) {
   PartUpload result;
   std::shared_ptr<QIODevice> body;
   try {
-    body = openBody(part);
+    body = openBody(part, bytes);
     QList<QPair<QString, QString>> query;
     if (to.remoteSessionId) query.append({QStringLiteral("sessionId"), *to.remoteSessionId});
     query.append({QStringLiteral("fileId"), id});
@@ -339,7 +347,8 @@ QCoro::Task<void> sendClipboard(SendContext context, ClipboardState clipboard, s
 }
 
 QCoro::Task<void> uploadFiles(SendContext context, QString sessionId, std::shared_ptr<PeerClient> client,
-                              Device target, OrderedMap<QString, SendingFile> files, bool answersCopy) {
+                              Device target, OrderedMap<QString, SendingFile> files, bool answersCopy,
+                              QHash<QString, QByteArray> bodies) {
   const auto first = context.sessions().session(sessionId);
   const UploadTarget to{sessionId, first ? first->remoteSessionId : std::nullopt, target};
   context.sessions().update(sessionId, [](SendSessionState& s) { s.startTime = QDateTime::currentMSecsSinceEpoch(); });
@@ -366,7 +375,10 @@ QCoro::Task<void> uploadFiles(SendContext context, QString sessionId, std::share
     auto token = std::make_shared<CancelToken>();
     context.sessions().update(sessionId, [&](SendSessionState& s) { s.cancelToken = token; });
 
-    const PartUpload result = co_await uploadPart(context, client, to, id, part, token);
+    const auto body = bodies.constFind(id);
+    auto uploading = uploadPart(context, client, to, id, part,
+                                body == bodies.cend() ? std::nullopt : std::optional<QByteArray>(*body), token);
+    const PartUpload result = co_await std::move(uploading);
     if (result.contextGone) co_return;
     errors = errors || result.failure.has_value();
     setFile(id, [&](SendingFile& f) {

@@ -30,9 +30,11 @@ inline constexpr qint64 kProgressIntervalMs = 100;
 QCoro::Task<void> sendClipboard(SendContext context, ClipboardState clipboard, std::optional<FavoriteDevice> favorite,
                                 Device target, std::optional<QString> copyId = std::nullopt);
 
-// Uploads the parts that got a token, one after another, each streamed from its file.
+// Uploads the parts that got a token, one after another, each streamed from its file or, for a
+// part in `bodies`, from those bytes.
 QCoro::Task<void> uploadFiles(SendContext context, QString sessionId, std::shared_ptr<PeerClient> client,
-                              Device target, OrderedMap<QString, SendingFile> files, bool answersCopy);
+                              Device target, OrderedMap<QString, SendingFile> files, bool answersCopy,
+                              QHash<QString, QByteArray> bodies = {});
 
 // Stops the outgoing session here and tells the receiver (not waited for).
 void sendCancel(const SendContext& context, const QString& sessionId);

@@ -98,24 +98,28 @@ QCoro::Task<PastePlan> preparePaste(ClipboardState clipboard, QString folder, bo
   PastePlan plan;
   if (clipboard.image && !clipboard.image->isEmpty()) {
     QByteArray bytes = *clipboard.image;
+    bool reencoded = false;
     ClipboardImageFormat format = clipboard.imageFormat.value_or(ClipboardImageFormat::png);
     if (format == ClipboardImageFormat::png) {
       const std::optional<QByteArray> prepared = co_await preparePngForSending(bytes);
       if (prepared) {
         bytes = *prepared;
+        reencoded = true;
         format = ClipboardImageFormat::jpeg;
       }
     } else if (format == ClipboardImageFormat::bmp) {
       const std::optional<QByteArray> prepared = co_await prepareBmpForSending(bytes);
       if (prepared && !prepared->isEmpty()) {
         bytes = *prepared;
+        reencoded = true;
         format = static_cast<unsigned char>(bytes.at(0)) == 0x89 ? ClipboardImageFormat::png
                                                                   : ClipboardImageFormat::jpeg;
       }
     }
     const QString extension = imageFormatExtension(format);
     const QString path = co_await partFilePath(folder, QStringLiteral("IMG"), extension, startTime);
-    if (co_await writePartFile(path, bytes)) files->written.append(path);
+    const bool written = co_await writePartFile(path, bytes);
+    if (written) files->written.append(path);
     files->imageFile = QFileInfo(path).fileName();
     FileDto part = newPart(extension, FileType::image, startTime);
     part.size = bytes.size();
@@ -125,6 +129,10 @@ QCoro::Task<PastePlan> preparePaste(ClipboardState clipboard, QString folder, bo
     sending.path = path;
     plan.imageId = part.id;
     plan.parts.insert(part.id, sending);
+    // The clipboard state holds these bytes in any case: sent from memory, they cost no read of
+    // the file back. A re-encoded image is left to its file, and so is one whose file failed
+    // (its upload fails as the file's would).
+    if (written && !reencoded) plan.bodies.insert(part.id, bytes);
   } else if (clipboard.text) {
     auto [textDto, textSending] = co_await textPart(*clipboard.text, QStringLiteral("txt"), QStringLiteral("TXT"),
                                                     folder, startTime, files, false);

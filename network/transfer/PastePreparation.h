@@ -7,6 +7,8 @@
 #include "core/model/OrderedMap.h"
 #include "core/model/Sessions.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +40,9 @@ void deletePasteFiles(const QStringList& paths);
 struct PastePlan {
   OrderedMap<QString, SendingFile> parts;
   std::optional<QString> textId, htmlId, imageId;
+  // Parts whose bytes, as written to their files, are at hand in memory anyway (the clipboard's
+  // own image): uploaded from there instead of being read back from the file.
+  QHash<QString, QByteArray> bodies;
 };
 
 // The image alone (re-encoded for sending), else the text and, with `preserveFormatting`, the
