@@ -83,8 +83,10 @@ class LargeBufferTest : public QObject {
   // the old one, while the old one is still there, would peak at about twice the size reached
   // before the last growth.
   void growingHoldsTheContentOnce() {
-#ifndef Q_OS_LINUX
+#if !defined(Q_OS_LINUX)
     QSKIP("The peak resident size is read from Linux's /proc");
+#elif defined(__SANITIZE_ADDRESS__)
+    QSKIP("The address sanitizer's realloc always copies");
 #else
     fixHeapMappingThreshold();
     const QByteArray piece = pattern(1 << 20, 3);
