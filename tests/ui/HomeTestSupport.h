@@ -46,7 +46,11 @@ struct HomeShell {
     container().read(clipboardProvider).setState(std::move(state));
     QCoreApplication::processEvents();
   }
-  void addNearby(const Device& device) { container().read(nearbyDevicesProvider).addOrUpdateDevice(device); }
+  // Lists the device and waits for the list to show it (a change right after another is gathered).
+  void addNearby(const Device& device) {
+    container().read(nearbyDevicesProvider).addOrUpdateDevice(device);
+    if (!QTest::qWaitFor([this] { return !clipboardPage()->isGathering(); })) qWarning("device list not shown");
+  }
   void setFavorites(QList<FavoriteDevice> favorites) {
     for (const FavoriteDevice& favorite : favorites)
       testing::await(container().read(favoriteDevicesProvider).dispatch(SaveFavoriteAction{favorite}));

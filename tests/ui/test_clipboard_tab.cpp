@@ -848,6 +848,47 @@ class ClipboardTabTest : public QObject {
     QCOMPARE(fifth->card()->nameLabel()->text(), QStringLiteral("Renamed *"));
   }
 
+  // Devices that keep arriving are laid out together instead of once each; a device found after a
+  // quiet spell, and a scan that starts, show at once; Tab then visits the gathered cards in order.
+  void devicesArrivingTogetherAreGathered() {
+    HomeShell shell;
+    ClipboardPage* page = shell.clipboardPage();
+    DeviceListPanel* list = shell.list();
+    auto& nearby = shell.container().read(nearbyDevicesProvider);
+    QTRY_VERIFY(!nearby.state().scanningNow && !page->isGathering());
+    QTest::qWait(int(ClipboardPage::kGatherInterval.count()));
+    const int before = page->passes();
+    nearby.addOrUpdateDevice(nearbyDevice("D0", "10.77.0.10"));
+    QCOMPARE(list->visibleRows().size(), 1);
+    for (int i = 1; i <= 10; ++i)
+      nearby.addOrUpdateDevice(nearbyDevice(QString("D%1").arg(i), QString("10.77.0.%1").arg(10 + i)));
+    QVERIFY(page->isGathering());
+    QCOMPARE(list->visibleRows().size(), 1);
+    nearby.setScanning(true);
+    QVERIFY(!page->isGathering());
+    QVERIFY(list->placeholder()->isVisible());
+    QTRY_COMPARE(list->visibleRows().size(), 11);
+    nearby.setScanning(false);
+    nearby.addOrUpdateDevice(nearbyDevice("D11", "10.77.0.21"));
+    nearby.addOrUpdateDevice(nearbyDevice("D12", "10.77.0.22"));
+    QTRY_COMPARE(list->visibleRows().size(), 13);
+    QCOMPARE(page->passes() - before, 4);
+
+    list->filterButton()->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> seen;
+    for (int i = 0; i < 100 && QApplication::focusWidget() != list->expandButton(); ++i) {
+      QTest::keyClick(shell.root->windowHandle(), Qt::Key_Tab);
+      seen << QApplication::focusWidget();
+    }
+    QCOMPARE(seen.last(), list->expandButton());
+    qsizetype at = -1;
+    for (DeviceRow* row : list->visibleRows()) {
+      const qsizetype next = seen.indexOf(row->card()->focusOrder().front());
+      QVERIFY2(next > at, qPrintable(row->device().alias));
+      at = next;
+    }
+  }
+
   // A scan's worth of devices at once is built over several turns of the event loop; in the end
   // every device has one card, in the model's order, placed in that order in the list.
   void manyDevicesAtOnceAllListedInOrder() {

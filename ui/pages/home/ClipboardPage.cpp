@@ -44,13 +44,16 @@ ClipboardPage::ClipboardPage(HomePage& home, QWidget* parent) : QWidget(parent),
   });
 
   auto& model = c.read(homeViewModelProvider);
-  model.listen(this, [this](const HomeViewModel& m) { showModel(m); });
+  gather_.setSingleShot(true);
+  connect(&gather_, &QTimer::timeout, this, [this, &model] { showModel(model.state()); });
+  model.listen(this, [this](const HomeViewModel& m) { modelChanged(m); });
   showModel(model.state());
   connect(&home_.root(), &AppRoot::restyled, this, [this, &model] {
     card_->restyle();
     list_->restyle();
     list_->forgetShownCards();
     shownClipboard_.reset();
+    shownModel_.reset();
     tabOrder_.clear();
     showModel(model.state());
   });
@@ -91,7 +94,24 @@ void ClipboardPage::setProcessing(bool processing) {
   showModel(home_.container().read(homeViewModelProvider).state());
 }
 
+void ClipboardPage::modelChanged(const HomeViewModel& model) {
+  // Only the devices found are gathered: the clipboard, the scan, the favourites and the settings
+  // that the user changes show at once.
+  const bool onlyDevices = shownModel_ && shownModel_->clipboard == model.clipboard &&
+                           shownModel_->favorites == model.favorites && shownModel_->shortenIp == model.shortenIp &&
+                           shownModel_->scanning == model.scanning && shownModel_->hiddenTypes == model.hiddenTypes;
+  // The pending pass shows the latest model.
+  if (onlyDevices && gather_.isActive()) return;
+  const auto since = std::chrono::milliseconds(sinceShown_.isValid() ? sinceShown_.elapsed() : kGatherInterval.count());
+  if (!onlyDevices || since >= kGatherInterval) {
+    showModel(model);
+    return;
+  }
+  gather_.start(kGatherInterval - since);
+}
+
 void ClipboardPage::showModel(const HomeViewModel& model) {
+  gather_.stop();
   // Most changes are of the device list (a crowd of devices answering at once): the card is set
   // again when its own content changed, and Tab's order when the controls in it did.
   if (!shownClipboard_ || !(shownClipboard_->clipboard == model.clipboard) || shownClipboard_->processing != processing_) {
@@ -99,12 +119,15 @@ void ClipboardPage::showModel(const HomeViewModel& model) {
     shownClipboard_ = ShownClipboard{model.clipboard, processing_};
   }
   list_->setModel(model);
+  shownModel_ = model;
+  ++passes_;
   const QList<QWidget*> order = focusOrder();
-  if (std::equal(order.cbegin(), order.cend(), tabOrder_.cbegin(), tabOrder_.cend(),
-                 [](QWidget* shown, const QPointer<QWidget>& kept) { return shown == kept.data(); }))
-    return;
-  tabOrder_ = QList<QPointer<QWidget>>(order.cbegin(), order.cend());
-  home_.orderTabs();
+  if (!std::equal(order.cbegin(), order.cend(), tabOrder_.cbegin(), tabOrder_.cend(),
+                  [](QWidget* shown, const QPointer<QWidget>& kept) { return shown == kept.data(); })) {
+    tabOrder_ = QList<QPointer<QWidget>>(order.cbegin(), order.cend());
+    home_.orderTabs();
+  }
+  sinceShown_.start();
 }
 
 QList<QWidget*> ClipboardPage::focusOrder() const {
