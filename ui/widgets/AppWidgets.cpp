@@ -314,7 +314,11 @@ void WrappedLabel::setMaxLines(int maxLines) {
 
 QStringList WrappedLabel::linesAt(int width) const {
   width = std::max(1, width);
-  QString shaped = text();
+  const QString& current = text();
+  if (width == linesWidth_ && maxLines_ == linesMaxLines_ && logicalDpiX() == linesDpi_ && current == linesText_ &&
+      font() == linesFont_)
+    return lines_;
+  QString shaped = current;
   shaped.replace(QLatin1Char('\n'), QChar::LineSeparator);
   QStringList lines;
   for (const TextLineSpan& line : wrapTextLines(shaped, font(), width, maxLines_)) {
@@ -326,6 +330,12 @@ QStringList WrappedLabel::linesAt(int width) const {
     }
     lines << shaped.mid(line.start, line.length).remove(QChar::LineSeparator).trimmed();
   }
+  linesText_ = current;
+  linesFont_ = font();
+  linesWidth_ = width;
+  linesDpi_ = logicalDpiX();
+  linesMaxLines_ = maxLines_;
+  lines_ = lines;
   return lines;
 }
 

@@ -115,6 +115,13 @@ class WrappedLabel : public QLabel {
 
  private:
   int maxLines_;
+  // The lines last laid out: a layout asks for the height at the width it then paints at.
+  mutable QString linesText_;
+  mutable QFont linesFont_;
+  mutable int linesWidth_ = -1;
+  mutable int linesDpi_ = 0;
+  mutable int linesMaxLines_ = 0;
+  mutable QStringList lines_;
 };
 
 }  // namespace qb
