@@ -14,15 +14,16 @@ namespace qb {
 
 namespace {
 
-QString entryText(const ClipboardEntry& entry) { return QString::fromUtf8(toJsonText(entry.toJson())); }
+std::string entryText(const ClipboardEntry& entry) { return toJsonText(entry.toJson()).toStdString(); }
 
-// Each stored entry that parses, with its stored text, in stored order.
+// Each stored entry that parses, with its stored UTF-8 text, in stored order.
 template <class Take>
 void forEachStoredEntry(const PersistenceService& persistence, Take take) {
   const QStringList texts = persistence.historyTexts();
   for (qsizetype i = 0; i < texts.size(); ++i) {
-    if (auto entry = parseJson<ClipboardEntry>(texts[i].toUtf8())) {
-      take(std::move(*entry), texts[i]);
+    const QByteArray text = texts[i].toUtf8();
+    if (auto entry = parseJson<ClipboardEntry>(text)) {
+      take(std::move(*entry), text);
     } else {
       clipboardLogger().warning(QStringLiteral("Skipped history entry %1: not a valid entry").arg(i));
     }
@@ -33,34 +34,34 @@ void forEachStoredEntry(const PersistenceService& persistence, Take take) {
 
 QList<ClipboardEntry> loadHistory(const PersistenceService& persistence) {
   QList<ClipboardEntry> entries;
-  forEachStoredEntry(persistence, [&](ClipboardEntry entry, const QString&) { entries.append(std::move(entry)); });
+  forEachStoredEntry(persistence, [&](ClipboardEntry entry, const QByteArray&) { entries.append(std::move(entry)); });
   return entries;
 }
 
 QList<ClipboardEntry> PersistenceHistoryStore::load() {
   QList<ClipboardEntry> entries;
   texts_.clear();
-  forEachStoredEntry(persistence_, [&](ClipboardEntry entry, const QString& text) {
-    texts_.insert(entry.id, Stored{entry, text});
+  forEachStoredEntry(persistence_, [&](ClipboardEntry entry, const QByteArray& text) {
+    texts_.insert(entry.id, Stored{entry, text.toStdString()});
     entries.append(std::move(entry));
   });
   return entries;
 }
 
 QCoro::Task<void> PersistenceHistoryStore::save(QList<ClipboardEntry> entries) {
-  QStringList texts;
+  std::vector<std::string> texts;
   texts.reserve(entries.size());
   QHash<QString, Stored> next;
   next.reserve(entries.size());
   for (const ClipboardEntry& entry : entries) {
     const auto known = texts_.constFind(entry.id);
-    QString text = known != texts_.constEnd() && known->entry == entry ? known->text : entryText(entry);
-    texts.append(text);
+    std::string text = known != texts_.constEnd() && known->entry == entry ? known->text : entryText(entry);
+    texts.push_back(text);
     next.insert(entry.id, Stored{entry, std::move(text)});
   }
   // The texts are the entries' whatever the write's outcome: they are kept either way.
   texts_ = std::move(next);
-  co_await persistence_.setHistoryTexts(std::move(texts));
+  co_await persistence_.setHistoryTextsUtf8(std::move(texts));
 }
 
 QStringList entryFileNames(const ClipboardEntry& entry) {

@@ -48,7 +48,7 @@ class PersistenceHistoryStore : public HistoryStore {
  private:
   struct Stored {
     ClipboardEntry entry;
-    QString text;
+    std::string text;  // UTF-8, as the store holds it
   };
 
   PersistenceService& persistence_;

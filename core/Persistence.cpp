@@ -11,6 +11,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <coroutine>
 #include <limits>
 #include <utility>
@@ -34,7 +35,7 @@ std::string keyOf(const QString& key) { return key.toStdString(); }
 
 QCoro::Task<std::unique_ptr<SettingsStore>> SettingsStore::open(QString filePath) {
   QFile file(filePath);
-  Json values = Json::object();
+  Json parsed = Json::object();
   if (file.exists()) {
     if (!file.open(QIODevice::ReadOnly)) {
       throw SettingsStoreError(
@@ -46,7 +47,7 @@ QCoro::Task<std::unique_ptr<SettingsStore>> SettingsStore::open(QString filePath
           QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(filePath), file.errorString()).toStdString());
     }
     if (!bytes.trimmed().isEmpty()) {
-      Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, /*allow_exceptions=*/false);
+      parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, /*allow_exceptions=*/false);
       if (parsed.is_discarded()) {
         throw SettingsStoreError(
             QStringLiteral("%1 is not valid JSON").arg(QDir::toNativeSeparators(filePath)).toStdString());
@@ -55,30 +56,58 @@ QCoro::Task<std::unique_ptr<SettingsStore>> SettingsStore::open(QString filePath
         throw SettingsStoreError(
             QStringLiteral("%1 does not hold a JSON object").arg(QDir::toNativeSeparators(filePath)).toStdString());
       }
-      values = std::move(parsed);
     }
   }
+  Values values;
+  values.reserve(parsed.size());
+  for (auto& [key, value] : parsed.items()) values.push_back({key, std::make_shared<const Json>(std::move(value)), nullptr});
   co_return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(filePath), std::move(values)));
 }
 
-bool SettingsStore::contains(const QString& key) const { return values_.contains(keyOf(key)); }
+const SettingsStore::Slot* SettingsStore::find(const QString& key) const {
+  const std::string name = keyOf(key);
+  const auto it = std::find_if(values_.begin(), values_.end(), [&name](const Slot& slot) { return slot.key == name; });
+  return it == values_.end() ? nullptr : &*it;
+}
+
+bool SettingsStore::contains(const QString& key) const { return find(key) != nullptr; }
 
 const SettingsStore::Json* SettingsStore::value(const QString& key) const {
-  const auto it = values_.find(keyOf(key));
-  return it == values_.end() ? nullptr : &*it;
+  const Slot* slot = find(key);
+  return slot ? slot->value.get() : nullptr;
 }
 
 QStringList SettingsStore::keys() const {
   QStringList result;
-  for (const auto& item : values_.items()) result << QString::fromStdString(item.key());
+  for (const Slot& slot : values_) result << QString::fromStdString(slot.key);
   return result;
 }
 
-namespace {
+std::string SettingsStore::fileText(Values& values) {
+  // As the values' object would dump itself: {"key":value,...} without spaces.
+  const auto dumped = [](const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  std::vector<std::string> keys;
+  keys.reserve(values.size());
+  size_t size = 2;
+  for (Slot& slot : values) {
+    if (!slot.text) slot.text = std::make_shared<const std::string>(dumped(*slot.value));
+    keys.push_back(dumped(Json(slot.key)));
+    size += keys.back().size() + slot.text->size() + 2;
+  }
+  std::string text;
+  text.reserve(size);
+  text += '{';
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text += ',';
+    text += keys[i];
+    text += ':';
+    text += *values[i].text;
+  }
+  text += '}';
+  return text;
+}
 
-// Writes the store's file; the error text, or none. Runs on the worker: it touches nothing but
-// its arguments.
-std::optional<QString> writeStoreFile(const QString& filePath, const Json& values) {
+std::optional<QString> SettingsStore::writeFile(const QString& filePath, Values& values) {
   // Unbuffered: a buffered QSaveFile flushes its last bytes inside commit(), loses the error of
   // that flush (a full disk) and renames the short file over the good one.
   QSaveFile file(filePath);
@@ -94,7 +123,7 @@ std::optional<QString> writeStoreFile(const QString& filePath, const Json& value
     if (!file.open(mode)) return failure();
   }
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  const std::string text = values.dump(-1, ' ', false, Json::error_handler_t::replace);
+  const std::string text = fileText(values);
   const char* data = text.data();
   qint64 left = static_cast<qint64>(text.size());
   // A save file that is not committed is discarded: the store file stays as it was.
@@ -108,20 +137,19 @@ std::optional<QString> writeStoreFile(const QString& filePath, const Json& value
   return std::nullopt;
 }
 
-}  // namespace
-
 // Changes asked for while no write of theirs has started; written together, in order.
 struct SettingsStore::Batch {
   std::vector<Change> changes;
   // The values after the changes; read by the worker while it writes them, by nobody else then.
-  std::shared_ptr<Json> values;
+  // A copy of the slots: the values themselves are shared, never changed in place.
+  std::shared_ptr<Values> values;
   std::optional<QString> error;
   bool done = false;
   std::vector<std::coroutine_handle<>> waiters;
 
   // Applies the changes, in order, to a copy of `from`; whether any changed it.
-  bool apply(const Json& from) {
-    values = std::make_shared<Json>(from);
+  bool apply(const Values& from) {
+    values = std::make_shared<Values>(from);
     bool changed = false;
     for (Change& change : changes) changed = change(*values) || changed;
     return changed;
@@ -135,7 +163,7 @@ struct SettingsStore::Batch {
   };
 };
 
-SettingsStore::SettingsStore(QString filePath, Json values)
+SettingsStore::SettingsStore(QString filePath, Values values)
     : filePath_(std::move(filePath)),
       values_(std::move(values)),
       worker_(std::make_unique<QThreadPool>()),
@@ -153,7 +181,7 @@ SettingsStore::~SettingsStore() {
     writing_.reset();
   }
   if (const std::shared_ptr<Batch> batch = std::exchange(queued_, nullptr))
-    settle(*batch, batch->apply(values_) ? writeStoreFile(filePath_, *batch->values) : std::nullopt);
+    settle(*batch, batch->apply(values_) ? writeFile(filePath_, *batch->values) : std::nullopt);
 }
 
 QCoro::Task<void> SettingsStore::commit(Change change) {
@@ -176,7 +204,7 @@ void SettingsStore::writeQueued() {
   }
   writing_ = std::move(batch);
   writingFile_ = QtConcurrent::run(worker_.get(), [path = filePath_, values = writing_->values] {
-    return writeStoreFile(path, *values);
+    return writeFile(path, *values);
   });
   auto* watcher = new QFutureWatcher<std::optional<QString>>(context_.get());
   QObject::connect(watcher, &QFutureWatcherBase::finished, context_.get(), [this, watcher] {
@@ -209,21 +237,29 @@ void SettingsStore::settle(Batch& batch, std::optional<QString> error) {
 // Each change is made as a task of its own before it is awaited: g++ 12 destroys the std::function
 // that a lambda argument of an awaited call converts to twice.
 QCoro::Task<void> SettingsStore::set(QString key, Json value) {
-  auto committing = commit([key = keyOf(key), value = std::move(value)](Json& values) mutable {
-    values[key] = std::move(value);
+  auto committing = commit([key = keyOf(key), value = std::make_shared<const Json>(std::move(value))](Values& values) {
+    const auto it = std::find_if(values.begin(), values.end(), [&key](const Slot& slot) { return slot.key == key; });
+    if (it == values.end()) {
+      values.push_back({key, value, nullptr});
+    } else {
+      it->value = value;
+      it->text = nullptr;
+    }
     return true;
   });
   co_await std::move(committing);
 }
 
 QCoro::Task<void> SettingsStore::remove(QString key) {
-  auto committing = commit([key = keyOf(key)](Json& values) { return values.erase(key) > 0; });
+  auto committing = commit([key = keyOf(key)](Values& values) {
+    return std::erase_if(values, [&key](const Slot& slot) { return slot.key == key; }) > 0;
+  });
   co_await std::move(committing);
 }
 
 QCoro::Task<void> SettingsStore::clear() {
-  auto committing = commit([](Json& values) {
-    values = Json::object();
+  auto committing = commit([](Values& values) {
+    values.clear();
     return true;
   });
   co_await std::move(committing);
@@ -345,6 +381,11 @@ QCoro::Task<void> PersistenceService::setFingerprint(QString text) {
 QStringList PersistenceService::historyTexts() const { return getStringList(keys::history).value_or(QStringList()); }
 QCoro::Task<void> PersistenceService::setHistoryTexts(QStringList texts) {
   co_await setStringList(keys::history, std::move(texts));
+}
+QCoro::Task<void> PersistenceService::setHistoryTextsUtf8(std::vector<std::string> texts) {
+  Json array = Json::array();
+  for (std::string& text : texts) array.push_back(std::move(text));
+  co_await store_->set(QString::fromLatin1(keys::history), std::move(array));
 }
 QStringList PersistenceService::favoriteDeviceTexts() const {
   return getStringList(keys::devices).value_or(QStringList());

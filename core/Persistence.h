@@ -19,7 +19,9 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "core/Settings.h"
 
@@ -61,10 +63,24 @@ class SettingsStore {
   QCoro::Task<void> clear();
 
  private:
-  using Change = std::function<bool(Json&)>;
+  // One stored value and, once a write has made it, its text in the file: a write makes the
+  // text only of values set since the last one.
+  struct Slot {
+    std::string key;
+    std::shared_ptr<const Json> value;
+    std::shared_ptr<const std::string> text;
+  };
+  // In file order.
+  using Values = std::vector<Slot>;
+  using Change = std::function<bool(Values&)>;
   struct Batch;
 
-  SettingsStore(QString filePath, Json values);
+  SettingsStore(QString filePath, Values values);
+  const Slot* find(const QString& key) const;
+  // The file's text of `values`, making the texts that they lack.
+  static std::string fileText(Values& values);
+  // Writes the file; the error text, or none. Runs on the worker: it touches nothing but its arguments.
+  static std::optional<QString> writeFile(const QString& filePath, Values& values);
   // Queues `change` (it says whether it changed the values it is given) and waits until the
   // write that holds it ends; throws that write's error.
   QCoro::Task<void> commit(Change change);
@@ -75,7 +91,7 @@ class SettingsStore {
   void settle(Batch& batch, std::optional<QString> error);
 
   QString filePath_;
-  Json values_;
+  Values values_;
   std::shared_ptr<Batch> queued_;
   std::shared_ptr<Batch> writing_;
   QFuture<std::optional<QString>> writingFile_;
@@ -173,6 +189,8 @@ class PersistenceService {
   // (empty when absent).
   QStringList historyTexts() const;
   QCoro::Task<void> setHistoryTexts(QStringList texts);
+  // The same with texts in UTF-8, as the store holds them.
+  QCoro::Task<void> setHistoryTextsUtf8(std::vector<std::string> texts);
   QStringList favoriteDeviceTexts() const;
   QCoro::Task<void> setFavoriteDeviceTexts(QStringList texts);
 

@@ -321,6 +321,27 @@ class TestPersistence : public QObject {
     for (int k = 1; k < 5; ++k) QCOMPARE(reopened->getInt(QStringLiteral("k%1").arg(k)), std::optional<qint64>(15 + k));
   }
 
+  // The file holds the values in the order their keys were first set, a key set again in its
+  // place with its new value, also after the store was opened again.
+  void fileTextFollowsEveryChange() {
+    QTemporaryDir tmp;
+    {
+      auto p = await(PersistenceService::open(tmp.path()));
+      await(p->setString("a", "one"));
+      await(p->setInt("b", 2));
+      await(p->setStringList("c", {QString::fromUtf8("x\n\"\xC3\xBC")}));
+      await(p->setString("b", "two"));
+      await(p->removeSettingsKey("a"));
+      QCOMPARE(readFile(settingsFilePath(tmp.path())), QByteArray("{\"b\":\"two\",\"c\":[\"x\\n\\\"\xC3\xBC\"]}"));
+    }
+    auto p = await(PersistenceService::open(tmp.path()));
+    await(p->setInt("c", 3));
+    await(p->setDouble("d", 0.5));
+    QCOMPARE(readFile(settingsFilePath(tmp.path())), QByteArray(R"({"b":"two","c":3,"d":0.5})"));
+    await(p->clearSettingsStore());
+    QCOMPARE(readFile(settingsFilePath(tmp.path())), QByteArray("{}"));
+  }
+
   // Changes written together fail together; none of them reaches memory or a later write.
   void failedChangesStayOutOfLaterWrites() {
     QTemporaryDir tmp;
