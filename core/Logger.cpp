@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 
 namespace qb {
@@ -15,6 +16,11 @@ struct RootLogger {
   std::mutex mutex;
   LogLevel level = LogLevel::Info;
   LogListener listener = printLogRecord;
+  // The local time's offset from UTC in the minute `offsetMinute` (UTC minutes since the epoch):
+  // asking the time zone for every line costs more than the line. Offsets change only at whole
+  // minutes; a zone changed by the user shows from the next minute on.
+  qint64 offsetMinute = std::numeric_limits<qint64>::min();
+  int offsetSeconds = 0;
 };
 
 RootLogger& root() {
@@ -61,7 +67,12 @@ QString logSafeText(const QString& text, qsizetype maxLength) {
 }
 
 QString formatLogRecord(const LogRecord& record) {
-  QString line = record.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+  const QDate day = record.time.date();
+  const QTime time = record.time.time();
+  char stamp[40];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03d", day.year(), day.month(), day.day(),
+                time.hour(), time.minute(), time.second(), time.msec());
+  QString line = QString::fromLatin1(stamp);
   if (record.microsecond != 0) line += QStringLiteral("%1").arg(record.microsecond, 3, 10, QLatin1Char('0'));
   line += QLatin1Char(' ');
   line += (QLatin1Char('[') + logLevelName(record.level) + QLatin1Char(']')).rightJustified(9, QLatin1Char(' '));
@@ -95,16 +106,24 @@ void setRootLogListener(LogListener listener) {
 void Logger::log(LogLevel level, const QString& message, std::optional<QString> error,
                  std::optional<QString> stackTrace) const {
   LogListener listener;
+  const auto now = std::chrono::system_clock::now();
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
+  const qint64 millis = micros / 1000;
+  const qint64 minute = millis >= 0 ? millis / 60'000 : (millis + 1) / 60'000 - 1;
+  int offsetSeconds = 0;
   {
     std::lock_guard lock(root().mutex);
     if (static_cast<int>(level) < static_cast<int>(root().level)) return;
     listener = root().listener;
+    if (!listener) return;
+    if (root().offsetMinute != minute) {
+      root().offsetSeconds = QDateTime::fromMSecsSinceEpoch(millis, Qt::LocalTime).offsetFromUtc();
+      root().offsetMinute = minute;
+    }
+    offsetSeconds = root().offsetSeconds;
   }
-  if (!listener) return;
-  const auto now = std::chrono::system_clock::now();
-  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
   LogRecord record;
-  record.time = QDateTime::fromMSecsSinceEpoch(micros / 1000, Qt::LocalTime);
+  record.time = QDateTime::fromMSecsSinceEpoch(millis, Qt::OffsetFromUTC, offsetSeconds);
   record.microsecond = static_cast<int>(micros % 1000);
   record.level = level;
   record.loggerName = name_;

@@ -1,5 +1,8 @@
 #include <QtTest>
 
+#include <ctime>
+#include <optional>
+
 #include "core/LogText.h"
 #include "core/Logger.h"
 
@@ -8,6 +11,11 @@ using namespace qb;
 class LoggingTest : public QObject {
   Q_OBJECT
  private slots:
+  // A zone that is neither UTC nor a whole hour away from it, before anything is logged.
+  void initTestCase() {
+    qputenv("TZ", "Asia/Kathmandu");
+    tzset();
+  }
   void lineFormat_data() {
     QTest::addColumn<int>("level");
     QTest::addColumn<int>("micro");
@@ -75,6 +83,20 @@ class LoggingTest : public QObject {
     r.error = "boom";
     r.stackTrace = "#0 here";
     QCOMPARE(formatLogRecord(r), QString("2026-01-02 03:04:05.006 [WARNING] [Server] m\nboom\n#0 here"));
+  }
+  // A logged record stands at the local wall time of the moment it was logged.
+  void recordTimeIsLocal() {
+    std::optional<LogRecord> seen;
+    setRootLogListener([&](const LogRecord& r) { seen = r; });
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    Logger("Init").info("now");
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    setRootLogListener(printLogRecord);
+    QVERIFY(seen);
+    QVERIFY(seen->time.toMSecsSinceEpoch() >= before && seen->time.toMSecsSinceEpoch() <= after);
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(seen->time.toMSecsSinceEpoch(), Qt::LocalTime);
+    QCOMPARE(local.offsetFromUtc(), 5 * 3600 + 45 * 60);
+    QCOMPARE(formatLogRecord(*seen).left(23), local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
   }
   void levelFilter() {
     QStringList seen;
