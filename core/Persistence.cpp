@@ -21,6 +21,14 @@
 #include "core/StoreRecovery.h"
 #include "platform/SystemInfo.h"
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 namespace qb {
 
 namespace {
@@ -107,7 +115,69 @@ std::string SettingsStore::fileText(Values& values) {
   return text;
 }
 
-std::optional<QString> SettingsStore::writeFile(const QString& filePath, Values& values) {
+namespace {
+
+#ifdef Q_OS_UNIX
+
+// The file that a write at `filePath` replaces: a link is followed, as QSaveFile follows it, so
+// that the link stays and the file it leads to is replaced.
+QString replacedFile(const QString& filePath) {
+  QFileInfo file(filePath);
+  if (!file.isSymLink()) return filePath;
+  int depth = 128;
+  while (--depth > 0 && file.isSymLink()) file.setFile(file.symLinkTarget());
+  return depth > 0 ? file.filePath() : filePath;
+}
+
+// Writes `text` to a new file beside the replaced one, flushes it to the disk and renames it over
+// that file: a failure at any step leaves the old file as it was and removes the new one. The
+// same steps as QSaveFile's, without its look-ups and its extra link of an unnamed file.
+std::optional<QString> replaceFileText(const QString& filePath, const std::string& text) {
+  const auto failure = [&filePath](int error) {
+    return QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(filePath), qt_error_string(error));
+  };
+  const QString target = replacedFile(filePath);
+  const QByteArray path = QFile::encodeName(target);
+  // As QSaveFile: a file its owner made read-only is not replaced.
+  if (::access(path.constData(), W_OK) != 0 && errno != ENOENT) return failure(errno);
+  QByteArray temporary = path + ".XXXXXX";
+  // Readable by the owner only (it holds the private key); the folder is made when the file
+  // cannot be made without it, not looked up on every write.
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QFileInfo::exists(folder)) {
+      if (!QDir().mkpath(folder)) return QStringLiteral("Cannot create folder %1").arg(QDir::toNativeSeparators(folder));
+      temporary = path + ".XXXXXX";
+      fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    }
+  }
+  if (fd < 0) return failure(errno);
+  const auto abandon = [&](int error) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temporary.constData());
+    return failure(error);
+  };
+  const char* data = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return abandon(written < 0 ? errno : EIO);
+    data += written;
+    left -= size_t(written);
+  }
+  if (::fdatasync(fd) != 0) return abandon(errno);
+  const int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return abandon(errno);
+  if (::rename(temporary.constData(), path.constData()) != 0) return abandon(errno);
+  return std::nullopt;
+}
+
+#else
+
+std::optional<QString> replaceFileText(const QString& filePath, const std::string& text) {
   // Unbuffered: a buffered QSaveFile flushes its last bytes inside commit(), loses the error of
   // that flush (a full disk) and renames the short file over the good one.
   QSaveFile file(filePath);
@@ -123,7 +193,6 @@ std::optional<QString> SettingsStore::writeFile(const QString& filePath, Values&
     if (!file.open(mode)) return failure();
   }
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  const std::string text = fileText(values);
   const char* data = text.data();
   qint64 left = static_cast<qint64>(text.size());
   // A save file that is not committed is discarded: the store file stays as it was.
@@ -135,6 +204,14 @@ std::optional<QString> SettingsStore::writeFile(const QString& filePath, Values&
   }
   if (file.error() != QFileDevice::NoError || !file.flush() || !file.commit()) return failure();
   return std::nullopt;
+}
+
+#endif
+
+}  // namespace
+
+std::optional<QString> SettingsStore::writeFile(const QString& filePath, Values& values) {
+  return replaceFileText(filePath, fileText(values));
 }
 
 // Changes asked for while no write of theirs has started; written together, in order.

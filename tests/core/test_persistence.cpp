@@ -413,6 +413,20 @@ class TestPersistence : public QObject {
     QVERIFY(perms & QFileDevice::ReadOwner);
   }
 
+  // A store file that is a link: the file it leads to is replaced and the link stays.
+  void linkedFileReplaced() {
+    QTemporaryDir tmp;
+    const QString real = tmp.filePath("elsewhere/settings.json");
+    writeFile(real, "{}");
+    QVERIFY(QDir().mkpath(tmp.filePath("support")));
+    QVERIFY(QFile::link(real, settingsFilePath(tmp.filePath("support"))));
+    auto p = await(PersistenceService::open(tmp.filePath("support")));
+    await(p->setInt("k", 1));
+    QVERIFY(QFileInfo(settingsFilePath(tmp.filePath("support"))).isSymLink());
+    QCOMPARE(readFile(real), QByteArray(R"({"k":1})"));
+    QCOMPARE(QDir(tmp.filePath("elsewhere")).entryList(QDir::Files), QStringList{"settings.json"});
+  }
+
   void resetDeletesHistoryAndClearsStore_data() {
     QTest::addColumn<QString>("historyPath");  // "<default>": key absent; "<tmp>/x": below the temp folder
     QTest::newRow("stored folder") << "<tmp>/MyHistory";
