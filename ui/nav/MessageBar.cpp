@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -16,6 +18,8 @@ namespace qb {
 MessageBar::MessageBar(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("MessageBar"));
   setAttribute(Qt::WA_StyledBackground);
+  // The bar's background covers it whole: the page under it is not painted before it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   auto* row = new QHBoxLayout(this);
   // As Material's snackbar: 16 before the icon, 8 after the last button, and the text 14 from
   // the top and bottom edges however many lines it has.
@@ -115,6 +119,18 @@ void MessageBar::setBottomInset(int inset) {
   if (inset == bottomInset_) return;
   bottomInset_ = inset;
   relayout();
+}
+
+void MessageBar::paintEvent(QPaintEvent* event) {
+  // An opaque widget gets no background from Qt: the palette's, then the style sheet's over it.
+  {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().brush(backgroundRole()));
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+  }
+  QFrame::paintEvent(event);
 }
 
 void MessageBar::mousePressEvent(QMouseEvent* event) { pressY_ = int(event->position().y()); }
