@@ -66,14 +66,16 @@ PeerRequestError badStatusFailure(const PeerResponse& response) {
                           response.status, response.body, response.json);
 }
 
-QSslConfiguration PeerClient::tlsConfiguration() const {
+const QSslConfiguration& PeerClient::tlsConfiguration() const {
+  if (tls_) return *tls_;
   QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
   tls.setCaCertificates({});
   tls.setLocalCertificate(certificate_);
   tls.setPrivateKey(privateKey_);
   tls.setPeerVerifyMode(QSslSocket::VerifyNone);
   applyPeerTlsPolicy(tls);
-  return tls;
+  tls_ = std::move(tls);
+  return *tls_;
 }
 
 QCoro::Task<PeerResponse> PeerClient::send(PeerRequest request) {

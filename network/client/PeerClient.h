@@ -150,11 +150,13 @@ class PeerClient : public QObject {
   const StreamedConnections& connections() const { return *streamed_; }
 
  private:
-  QSslConfiguration tlsConfiguration() const;
+  // Made at the first call: the identity and the policy do not change for a client.
+  const QSslConfiguration& tlsConfiguration() const;
 
   std::chrono::milliseconds timeout_;
   QSslCertificate certificate_;
   QSslKey privateKey_;
+  mutable std::optional<QSslConfiguration> tls_;
   StreamedConnections* streamed_;
 };
 
