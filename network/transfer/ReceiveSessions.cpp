@@ -27,6 +27,8 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/statvfs.h>
+
+#include <cerrno>
 #endif
 
 namespace qb {
@@ -166,15 +168,22 @@ std::optional<QString> decodeTextPrefix(const QByteArray& bytes, bool truncated)
 }
 
 std::optional<qint64> freeSpaceFor(const QString& folder) {
+#ifdef Q_OS_UNIX
+  // statvfs on the folder, else on the nearest folder above it that exists (the history folder is
+  // made with its first file): QStorageInfo reads and parses the whole mount table first, on every paste.
+  QString path = QDir(folder).absolutePath();
+  struct statvfs disk {};
+  while (::statvfs(QFile::encodeName(path).constData(), &disk) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return std::nullopt;
+    const QString up = QFileInfo(path).path();
+    if (up == path) return std::nullopt;
+    path = up;
+  }
+  return qint64(disk.f_bavail) * qint64(disk.f_frsize);
+#else
   QDir dir(folder);
   while (!dir.exists() && !dir.isRoot())
     if (!dir.cdUp()) break;
-#ifdef Q_OS_UNIX
-  // One statvfs call: QStorageInfo reads and parses the whole mount table first, on every paste.
-  struct statvfs disk {};
-  if (::statvfs(QFile::encodeName(dir.absolutePath()).constData(), &disk) != 0) return std::nullopt;
-  return qint64(disk.f_bavail) * qint64(disk.f_frsize);
-#else
   const QStorageInfo storage(dir.absolutePath());
   if (!storage.isValid() || storage.bytesAvailable() < 0) return std::nullopt;
   return storage.bytesAvailable();

@@ -291,11 +291,18 @@ class CopyPasteRoutesTest : public QObject {
   }
 
   // Kept in the history, an inline paste writes the settings file: on a nearly full disk it is
-  // refused like an upload that would leave less than the margin. Needs root for a small tmpfs.
+  // refused like an upload that would leave less than the margin, also while the history folder
+  // is not made yet (the disk is the one of the nearest folder above it). Needs root for a small tmpfs.
+  void inlinePasteKeepsTheDiskMargin_data() {
+    QTest::addColumn<QString>("below");
+    QTest::newRow("folder made") << QString();
+    QTest::newRow("folder not made yet") << QStringLiteral("/History/inner");
+  }
   void inlinePasteKeepsTheDiskMargin() {
+    QFETCH(QString, below);
     qb::testing::SmallDisk disk(1024 * 1024);
     QVERIFY2(disk.mounted(), qPrintable(disk.error()));
-    await(b_->settings().set(settings::historyPath, disk.path()));
+    await(b_->settings().set(settings::historyPath, disk.path() + below));
     const auto refused = b_->post(kPastePath, jsonText(textPaste("hi").toJson()));
     QCOMPARE(refused.status, 507);
     QCOMPARE(refused.message(), QString("Could not save file"));
