@@ -144,15 +144,17 @@ std::optional<QString> replaceFileText(const QString& filePath, const std::strin
   // Readable by the owner only (it holds the private key); the folder is made when the file
   // cannot be made without it, not looked up on every write.
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
+  int error = fd < 0 ? errno : 0;
+  if (fd < 0 && error == ENOENT) {
     const QString folder = QFileInfo(target).absolutePath();
     if (!QFileInfo::exists(folder)) {
       if (!QDir().mkpath(folder)) return QStringLiteral("Cannot create folder %1").arg(QDir::toNativeSeparators(folder));
       temporary = path + ".XXXXXX";
       fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+      error = fd < 0 ? errno : 0;
     }
   }
-  if (fd < 0) return failure(errno);
+  if (fd < 0) return failure(error);
   const auto abandon = [&](int error) {
     if (fd >= 0) ::close(fd);
     ::unlink(temporary.constData());
