@@ -40,7 +40,11 @@ InfoButton::InfoButton(QString message, QWidget* parent) : QToolButton(parent), 
   });
 }
 
-InfoButton::~InfoButton() { delete bubble_; }
+InfoButton::~InfoButton() {
+  // The bubble's destruction sends events through the application's filters, this one included.
+  qApp->removeEventFilter(this);
+  delete bubble_;
+}
 
 void InfoButton::updateIcon() { setIcon(glyphIcon(Glyph::infoOutlined, palette().color(QPalette::WindowText), 20)); }
 
@@ -118,7 +122,8 @@ void InfoButton::hideBubble() {
 }
 
 bool InfoButton::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == bubble_ && event->type() == QEvent::MouseButtonPress) {
+  // The type first: a widget being destroyed (the bubble's host may delete it) gets no press.
+  if (event->type() == QEvent::MouseButtonPress && watched == bubble_) {
     hideBubble();
     return true;
   }
