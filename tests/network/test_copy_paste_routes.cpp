@@ -285,9 +285,14 @@ class CopyPasteRoutesTest : public QObject {
     const auto html = htmlLength ? std::optional<QString>(QString(htmlLength, 'h')) : std::nullopt;
     const auto answer = b_->post(kPastePath, jsonText(textPaste(QString(textLength, 't'), html).toJson()));
     QCOMPARE(answer.status, status);
-    QTest::qWait(50);
-    QCOMPARE(b_->history().size(), status == 204 ? 1 : 0);
-    if (status == 413) QCOMPARE(b_->clipboard->writes, 0);
+    // The history is written after the answer, on a worker.
+    if (status == 204) {
+      QTRY_COMPARE(b_->history().size(), 1);
+    } else {
+      QTest::qWait(50);
+      QCOMPARE(b_->history().size(), 0);
+      QCOMPARE(b_->clipboard->writes, 0);
+    }
   }
 
   // Kept in the history, an inline paste writes the settings file: on a nearly full disk it is
