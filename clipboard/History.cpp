@@ -16,35 +16,21 @@ namespace {
 
 std::string entryText(const ClipboardEntry& entry) { return toJsonText(entry.toJson()).toStdString(); }
 
-// Each stored entry that parses, with its stored UTF-8 text, in stored order.
-template <class Take>
-void forEachStoredEntry(const PersistenceService& persistence, Take take) {
-  const QStringList texts = persistence.historyTexts();
-  for (qsizetype i = 0; i < texts.size(); ++i) {
-    const QByteArray text = texts[i].toUtf8();
-    if (auto entry = parseJson<ClipboardEntry>(text)) {
-      take(std::move(*entry), text);
-    } else {
-      clipboardLogger().warning(QStringLiteral("Skipped history entry %1: not a valid entry").arg(i));
-    }
-  }
-}
-
 }  // namespace
-
-QList<ClipboardEntry> loadHistory(const PersistenceService& persistence) {
-  QList<ClipboardEntry> entries;
-  forEachStoredEntry(persistence, [&](ClipboardEntry entry, const QByteArray&) { entries.append(std::move(entry)); });
-  return entries;
-}
 
 QList<ClipboardEntry> PersistenceHistoryStore::load() {
   QList<ClipboardEntry> entries;
   texts_.clear();
-  forEachStoredEntry(persistence_, [&](ClipboardEntry entry, const QByteArray& text) {
-    texts_.insert(entry.id, Stored{entry, text.toStdString()});
-    entries.append(std::move(entry));
-  });
+  const QStringList texts = persistence_.historyTexts();
+  for (qsizetype i = 0; i < texts.size(); ++i) {
+    const QByteArray text = texts[i].toUtf8();
+    if (auto entry = parseJson<ClipboardEntry>(text)) {
+      texts_.insert(entry->id, Stored{*entry, text.toStdString()});
+      entries.append(std::move(*entry));
+    } else {
+      clipboardLogger().warning(QStringLiteral("Skipped history entry %1: not a valid entry").arg(i));
+    }
+  }
   return entries;
 }
 

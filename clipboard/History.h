@@ -25,9 +25,6 @@ namespace qb {
 inline constexpr int kMinHistoryDepth = 10;
 inline constexpr int kMaxHistoryDepth = 1000;
 
-// The stored entries in stored order; a text that is not an entry is left out (with a warning).
-QList<ClipboardEntry> loadHistory(const PersistenceService& persistence);
-
 // Where the notifier keeps its list: the settings store, or a test's own.
 class HistoryStore {
  public:
@@ -36,7 +33,8 @@ class HistoryStore {
   virtual QCoro::Task<void> save(QList<ClipboardEntry> entries) = 0;
 };
 
-// Stores the entries' JSON texts under "history", replacing the list, and waits for the write.
+// Loads the stored entries in stored order (a text that is not an entry is left out, with a
+// warning); a save stores their JSON texts under "history", replacing the list, and waits for the write.
 // Keeps the JSON text of each entry it loaded or saved last: a save serializes only the entries
 // that are new or changed since.
 class PersistenceHistoryStore : public HistoryStore {

@@ -113,7 +113,7 @@ class HistoryTest : public QObject {
     const QStringList texts = f.persistence->historyTexts();
     QCOMPARE(texts.size(), 2);
     QVERIFY(texts[0].startsWith(R"({"id":"b","text":"text of b",)"));
-    QCOMPARE(loadHistory(*f.persistence), entries);
+    QCOMPARE(PersistenceHistoryStore(*f.persistence).load(), entries);
   }
 
   // The store reuses the texts of entries it loaded or saved before: an entry that changed under
@@ -133,7 +133,7 @@ class HistoryTest : public QObject {
     changed.files = {"f1"};
     QCoro::waitFor(store.save({changed, kept}));
     QCOMPARE(f.persistence->historyTexts().value(1), keptText);
-    QCOMPARE(loadHistory(*f.persistence), (QList<ClipboardEntry>{changed, kept}));
+    QCOMPARE(PersistenceHistoryStore(*f.persistence).load(), (QList<ClipboardEntry>{changed, kept}));
     QCOMPARE(PersistenceHistoryStore(*f.persistence).load(), (QList<ClipboardEntry>{changed, kept}));
   }
 
@@ -158,7 +158,7 @@ class HistoryTest : public QObject {
     QCOMPARE(history.state().size(), kept);
     QCOMPARE(history.state().front().id, QString::number(kept + 2));
     QCOMPARE(history.state().back().id, QString::number(3));
-    QCOMPARE(loadHistory(*f.persistence), history.state());
+    QCOMPARE(PersistenceHistoryStore(*f.persistence).load(), history.state());
   }
 
   void entryFallingOffKeepsItsFile() {
@@ -168,7 +168,7 @@ class HistoryTest : public QObject {
     QCoro::waitFor(history.addHistoryEntry(entry("old", "IMG-old.png")));
     for (int i = 0; i < 10; ++i) QCoro::waitFor(history.addHistoryEntry(entry(QString::number(i))));
     QVERIFY(!idsOf(history.state()).contains("old"));
-    QVERIFY(!idsOf(loadHistory(*f.persistence)).contains("old"));
+    QVERIFY(!idsOf(PersistenceHistoryStore(*f.persistence).load()).contains("old"));
     QVERIFY(f.exists("IMG-old.png"));
   }
 
@@ -188,7 +188,7 @@ class HistoryTest : public QObject {
     QFile::remove(f.file("T1.txt"));  // deleted by hand
     QCoro::waitFor(history.removeHistoryEntry("1"));
     QCOMPARE(idsOf(history.state()), QStringList{"2"});
-    QCOMPARE(idsOf(loadHistory(*f.persistence)), QStringList{"2"});
+    QCOMPARE(idsOf(PersistenceHistoryStore(*f.persistence).load()), QStringList{"2"});
     QVERIFY(!f.exists("I1.png"));
     QVERIFY(f.exists("I2.png"));
   }
@@ -232,7 +232,7 @@ class HistoryTest : public QObject {
     QCoro::waitFor(history.addHistoryEntry(entry("through link", std::nullopt, std::nullopt, {"link/secret.txt"})));
     QCoro::waitFor(history.clearHistory());
     QCOMPARE(history.state().size(), 0);
-    QCOMPARE(loadHistory(*f.persistence).size(), 0);
+    QCOMPARE(PersistenceHistoryStore(*f.persistence).load().size(), 0);
     for (const char* name : {"T.txt", "I.png", "sub/part.bin", "shared.png"}) QVERIFY2(!f.exists(name), name);
     QVERIFY(QFile::exists(outside));
     QVERIFY(QFile::exists(elsewhere + "/secret.txt"));
@@ -269,7 +269,7 @@ class HistoryTest : public QObject {
     QCoro::waitFor(history.addHistoryEntry(entry("c", "C.png", std::nullopt, {}, QString("fp1"))));
     QCoro::waitFor(history.removeHistoryEntries([](const ClipboardEntry& e) { return e.fingerprint == "fp1"; }));
     QCOMPARE(idsOf(history.state()), QStringList{"b"});
-    QCOMPARE(idsOf(loadHistory(*f.persistence)), QStringList{"b"});
+    QCOMPARE(idsOf(PersistenceHistoryStore(*f.persistence).load()), QStringList{"b"});
     QVERIFY(!f.exists("A.png"));
     QVERIFY(f.exists("B.png"));
     QVERIFY(!f.exists("C.png"));
