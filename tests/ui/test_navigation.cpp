@@ -201,6 +201,32 @@ class NavigationTest : public QObject {
     }
   }
 
+  // The theme changed while a message shows: its icon takes the new colours with the rest.
+  void shownMessageFollowsTheTheme() {
+    Shell shell;
+    MessageBar* bar = shell.nav().messageBar();
+    const auto iconColour = [bar]() -> std::optional<QColor> {
+      for (QLabel* label : bar->findChildren<QLabel*>()) {
+        const QImage image = label->pixmap().toImage();
+        for (int y = 0; y < image.height(); ++y)
+          for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 255) return QColor(image.pixel(x, y));
+      }
+      return std::nullopt;
+    };
+    ColorScheme next = shell.root->theme().scheme;
+    next.onInverseSurface = QColor(10, 200, 30);
+    next.onError = QColor(200, 10, 30);
+    for (const bool info : {true, false}) {
+      if (info) showInfoMessage(shell.nav(), "done");
+      else showMessage(shell.nav(), "failed");
+      QVERIFY(iconColour() != (info ? next.onInverseSurface : next.onError));
+      shell.nav().setColorScheme(next);
+      QCOMPARE(iconColour(), std::optional(info ? next.onInverseSurface : next.onError));
+      shell.nav().setColorScheme(shell.root->theme().scheme);
+    }
+  }
+
   void messageGoesAwayAfterFourSeconds() {
     Shell shell;
     showInfoMessage(shell.nav(), "done");

@@ -57,9 +57,7 @@ void MessageBar::showMessage(MessageKind kind, const QString& text, std::optiona
   if (isVisible()) dismiss();
   kind_ = kind;
   setProperty("kind", kind == MessageKind::error ? "error" : "info");
-  const QColor iconColor = kind == MessageKind::error ? scheme.onError : scheme.onInverseSurface;
-  icon_->setPixmap(glyphPixmap(kind == MessageKind::error ? Glyph::error : Glyph::info, iconColor, 24,
-                               devicePixelRatioF()));
+  paintIcon(scheme);
   label_->setText(text.size() > kMaxTextLength ? text.left(kMaxTextLength - 1) + QChar(0x2026) : text);
   onAction_ = action ? action->onPressed : std::function<void()>{};
   action_->setText(action ? action->label : QString());
@@ -131,6 +129,17 @@ void MessageBar::paintEvent(QPaintEvent* event) {
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
   }
   QFrame::paintEvent(event);
+}
+
+void MessageBar::paintIcon(const ColorScheme& scheme) {
+  const QColor iconColor = kind_ == MessageKind::error ? scheme.onError : scheme.onInverseSurface;
+  icon_->setPixmap(glyphPixmap(kind_ == MessageKind::error ? Glyph::error : Glyph::info, iconColor, 24,
+                               devicePixelRatioF()));
+}
+
+void MessageBar::setColorScheme(const ColorScheme& scheme) {
+  // The style sheet recolours the rest of a message that shows; its icon is a picture.
+  if (!isHidden()) paintIcon(scheme);
 }
 
 void MessageBar::mousePressEvent(QMouseEvent* event) { pressY_ = int(event->position().y()); }

@@ -49,6 +49,8 @@ class MessageBar : public QFrame {
   // Places the bar along the bottom of its parent, `bottomInset` above its lower edge; a hidden
   // bar is placed when it next shows (measuring its text loads fonts the window may not need yet).
   void relayout();
+  // The theme changed: a message that shows takes its colours.
+  void setColorScheme(const ColorScheme& scheme);
   void setBottomInset(int inset);
 
  signals:
@@ -61,6 +63,7 @@ class MessageBar : public QFrame {
 
  private:
   void place();
+  void paintIcon(const ColorScheme& scheme);
 
   QLabel* icon_;
   WrappedLabel* label_;

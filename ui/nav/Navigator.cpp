@@ -283,6 +283,11 @@ std::optional<PageTransition> Navigator::transitionOf(const QWidget* page) const
   return routes_[size_t(i)].transition;
 }
 
+void Navigator::setColorScheme(const ColorScheme& scheme) {
+  scheme_ = scheme;
+  messageBar_->setColorScheme(scheme_);
+}
+
 void Navigator::showMessage(const QString& text, std::optional<MessageAction> action) {
   messageBar_->showMessage(MessageKind::error, text, std::move(action), scheme_);
 }

@@ -74,7 +74,7 @@ class Navigator : public QObject {
   // Room that the message bar leaves free at the bottom while `page` is the top page (its
   // bottom navigation bar).
   void setMessageBarInset(QWidget* page, int inset);
-  void setColorScheme(const ColorScheme& scheme) { scheme_ = scheme; }
+  void setColorScheme(const ColorScheme& scheme);
   const ColorScheme& colorScheme() const { return scheme_; }
 
   void showMessage(const QString& text, std::optional<MessageAction> action = std::nullopt);
